@@ -1,0 +1,60 @@
+# Helpers that keep every subsystem's CMakeLists.txt a line or two long.
+# Sources are globbed per folder, so adding a file needs no CMake edit.
+
+set(KQ_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
+
+# Qt's code generators run only for the targets that say QT.
+function(kq_enable_qt target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON AUTOUIC ON)
+endfunction()
+
+# kq_library(<name> [QT] [DEPS <targets>...])
+# Builds src/<name>/*.cpp into the static library kq_<name>; headers are
+# included as "<name>/Header.h".
+function(kq_library name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${KQ_SRC_DIR}/${name}/*.cpp ${KQ_SRC_DIR}/${name}/*.h ${KQ_SRC_DIR}/${name}/*.qrc
+       ${KQ_SRC_DIR}/${name}/*.ui)
+  add_library(kq_${name} STATIC ${sources})
+  target_include_directories(kq_${name} PUBLIC ${KQ_SRC_DIR})
+  target_link_libraries(kq_${name} PUBLIC ${ARG_DEPS})
+  if(ARG_QT)
+    kq_enable_qt(kq_${name})
+  endif()
+endfunction()
+
+# kq_test(<name> [QT] [DEPS <targets>...])
+# Builds tests/<name>/*.cpp into the GoogleTest executable <name>_tests and
+# registers it with CTest as "<name>".
+function(kq_test name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${name}/*.h)
+  add_executable(${name}_tests ${sources})
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name}_tests PRIVATE
+    KQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KQ_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    KQ_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(ARG_QT)
+    kq_enable_qt(${name}_tests)
+  endif()
+  add_test(NAME ${name} COMMAND ${name}_tests)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;TZ=UTC"
+    TIMEOUT 900)
+endfunction()
+
+# kq_bench(<name> [QT] [DEPS <targets>...])
+# Builds bench/<name>/*.cpp into the executable bench_<name>. Never a test.
+function(kq_bench name)
+  cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/${name}/*.cpp)
+  add_executable(bench_${name} ${sources})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS})
+  if(ARG_QT)
+    kq_enable_qt(bench_${name})
+  endif()
+endfunction()
