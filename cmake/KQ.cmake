@@ -16,6 +16,17 @@ function(kq_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${KQ_SRC_DIR}/${name}/*.cpp ${KQ_SRC_DIR}/${name}/*.h ${KQ_SRC_DIR}/${name}/*.qrc
        ${KQ_SRC_DIR}/${name}/*.ui)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  if(NOT sources)
+    # A subsystem whose issue has not come yet: a header-only placeholder.
+    add_library(kq_${name} INTERFACE)
+    target_include_directories(kq_${name} INTERFACE ${KQ_SRC_DIR})
+    target_link_libraries(kq_${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${KQ_SRC_DIR}/${name}/*.cpp ${KQ_SRC_DIR}/${name}/*.h ${KQ_SRC_DIR}/${name}/*.qrc
+       ${KQ_SRC_DIR}/${name}/*.ui)
   add_library(kq_${name} STATIC ${sources})
   target_include_directories(kq_${name} PUBLIC ${KQ_SRC_DIR})
   target_link_libraries(kq_${name} PUBLIC ${ARG_DEPS})
@@ -31,6 +42,9 @@ function(kq_test name)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp ${CMAKE_SOURCE_DIR}/tests/${name}/*.h)
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
