@@ -1,0 +1,59 @@
+#include "printqueue/QsoChooser.h"
+
+#include <algorithm>
+#include <bitset>
+
+#include "printqueue/SelectionEntry.h"
+
+namespace kq::printqueue {
+
+namespace {
+
+bool lessNoCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto up = [](unsigned char c) {
+            return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
+        };
+        return up(x) < up(y);
+    });
+}
+
+// Band and mode characters are 64..127, so a pair fits one bit of 64 x 64.
+size_t pairOf(const std::string& e, size_t bandPos, size_t modePos) {
+    const auto b = static_cast<unsigned char>(e[bandPos]) & 63u;
+    const auto m = static_cast<unsigned char>(e[modePos]) & 63u;
+    return b * 64 + m;
+}
+
+}  // namespace
+
+void ChooseQsos(std::vector<std::string>& entries, const ConfirmationRules& rules) {
+    std::sort(entries.begin(), entries.end(), lessNoCase);
+    if (rules.CfmAllQ) {
+        if (!rules.CfmAgnQ)
+            for (auto& e : entries)
+                if (SelectionEntry::isSent(e)) SelectionEntry::leaveOut(e);
+        return;
+    }
+    const size_t bandPos = SelectionEntry::bandPos(rules.SortTyp);
+    const size_t modePos = SelectionEntry::modePos(rules.SortTyp);
+    std::bitset<64 * 64> sentPairs;
+    std::bitset<64 * 64> chosenPairs;
+    for (const auto& e : entries)
+        if (SelectionEntry::isSent(e)) sentPairs.set(pairOf(e, bandPos, modePos));
+    const auto visit = [&](std::string& e) {
+        const size_t pair = pairOf(e, bandPos, modePos);
+        if ((rules.CfmNewB && sentPairs.test(pair)) || chosenPairs.test(pair) ||
+            (!rules.CfmAgnQ && SelectionEntry::isSent(e))) {
+            SelectionEntry::leaveOut(e);
+            return;
+        }
+        chosenPairs.set(pair);
+    };
+    if (rules.PriFiFo)
+        std::for_each(entries.begin(), entries.end(), visit);
+    else
+        std::for_each(entries.rbegin(), entries.rend(), visit);
+}
+
+}  // namespace kq::printqueue
