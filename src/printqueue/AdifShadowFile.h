@@ -1,0 +1,47 @@
+#pragma once
+// The print queue's ADIF shadow file KQADIFExport.adi in the temporary
+// folder: one ADIF record line per QSO put on a label, kept open for
+// appending during a fill and closed when the fill ends. Exporting copies
+// its records into an ADIF file of the user's choice.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace kq::printqueue {
+
+class AdifShadowFile {
+  public:
+    static constexpr std::string_view kFileName = "KQADIFExport.adi";
+
+    // tmpFolder: the temporary folder (KQTmpPath), without a trailing separator.
+    explicit AdifShadowFile(const std::string& tmpFolder);
+    ~AdifShadowFile();
+    AdifShadowFile(const AdifShadowFile&) = delete;
+    AdifShadowFile& operator=(const AdifShadowFile&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool isOpen() const { return file_ != nullptr; }
+
+    // Opens for appending when the file exists, else creates it with the
+    // ADIF header. False when neither works.
+    bool OpenAdifShadowFile();
+    // Writes one record line (without line end). A file that cannot be
+    // opened or written loses only this line; the next one tries again.
+    void AppendAdifShadowFile(std::string_view line);
+    void CloseAdifShadowFile();
+    // Closes and deletes the file (the queue was emptied).
+    void DiscardAdifShadowFile();
+
+    // Writes destination anew: the header, then the destination's records
+    // (append) and this file's records, each line once regardless of letter
+    // case. Nothing happens when there is no shadow file. Throws core::Error
+    // naming the file when reading or writing fails.
+    void ExportAdifShadowFile(const std::string& destination, bool append);
+
+  private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+};
+
+}  // namespace kq::printqueue

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "TempDir.h"
+#include "core/Error.h"
+#include "printqueue/AdifShadowFile.h"
+
+namespace kq::printqueue {
+namespace {
+
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+const std::string kHeader =
+    "ADIF Export for KQ Version 7 - QSL Administration and Label Printing by "
+    "Q9LUM\r\n\r\n<eoh>\r\n";
+const std::string kLine1 = "<call:5>W1QQX <qso_date:8:d>20240305 <eor>";
+const std::string kLine2 = "<call:6>DL1ABC <qso_date:8:d>20240306 <eor>";
+
+TEST(AdifShadowFileTest, CreatesWithHeaderAndAppendsAcrossRuns) {
+    TempDir dir;
+    {
+        AdifShadowFile shadow(dir.str());
+        EXPECT_EQ(shadow.path(), dir.file("KQADIFExport.adi"));
+        shadow.AppendAdifShadowFile(kLine1);
+        EXPECT_TRUE(shadow.isOpen());
+        shadow.CloseAdifShadowFile();
+        EXPECT_FALSE(shadow.isOpen());
+        // The next fill appends without a second header.
+        shadow.AppendAdifShadowFile(kLine2);
+    }
+    EXPECT_EQ(readFile(dir.file("KQADIFExport.adi")), kHeader + kLine1 + "\r\n" + kLine2 + "\r\n");
+}
+
+TEST(AdifShadowFileTest, LineThatCannotBeWrittenIsDroppedAndNextTriesAgain) {
+    TempDir dir;
+    AdifShadowFile shadow(dir.file("missing-folder"));
+    shadow.AppendAdifShadowFile(kLine1);
+    EXPECT_FALSE(shadow.isOpen());
+    std::filesystem::create_directory(dir.file("missing-folder"));
+    shadow.AppendAdifShadowFile(kLine2);
+    shadow.CloseAdifShadowFile();
+    EXPECT_EQ(readFile(shadow.path()), kHeader + kLine2 + "\r\n");
+}
+
+TEST(AdifShadowFileTest, DiscardClosesAndDeletes) {
+    TempDir dir;
+    AdifShadowFile shadow(dir.str());
+    shadow.AppendAdifShadowFile(kLine1);
+    shadow.DiscardAdifShadowFile();
+    EXPECT_FALSE(shadow.isOpen());
+    EXPECT_FALSE(std::filesystem::exists(shadow.path()));
+    shadow.DiscardAdifShadowFile();  // nothing to delete is no error
+}
+
+struct ExportCase {
+    const char* what;
+    std::string destination;  // empty: no destination file
+    std::string shadowRecords;
+    bool append;
+    std::string expectedRecords;
+};
+
+void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.what; }
+
+class ExportAdifShadowFileTest : public testing::TestWithParam<ExportCase> {};
+
+TEST_P(ExportAdifShadowFileTest, WritesHeaderAndDistinctLines) {
+    const auto& c = GetParam();
+    TempDir dir;
+    AdifShadowFile shadow(dir.str());
+    writeFile(shadow.path(), kHeader + c.shadowRecords);
+    const std::string dest = dir.file("out.adi");
+    if (!c.destination.empty()) writeFile(dest, c.destination);
+    shadow.ExportAdifShadowFile(dest, c.append);
+    EXPECT_EQ(readFile(dest), kHeader + c.expectedRecords);
+    EXPECT_EQ(readFile(shadow.path()), kHeader + c.shadowRecords);  // left as it was
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ExportAdifShadowFileTest,
+    testing::Values(
+        ExportCase{"new file", "", "A <eor>\r\nB <eor>\r\n", true, "A <eor>\r\nB <eor>\r\n"},
+        ExportCase{"append keeps old, adds new", kHeader + "A <eor>\r\nX <eor>\r\n",
+                   "A <eor>\r\nB <eor>\r\n", true, "A <eor>\r\nX <eor>\r\nB <eor>\r\n"},
+        ExportCase{"letter case does not make a new line", kHeader + "<call:2>ab <eor>\r\n",
+                   "<CALL:2>AB <EOR>\r\n<call:2>Ab <eor>\r\n", true, "<call:2>ab <eor>\r\n"},
+        ExportCase{"Windows-1252 letters fold too", "", "Q9\xF8Z\r\nQ9\xD8Z\r\n", false,
+                   "Q9\xF8Z\r\n"},
+        ExportCase{"overwrite drops old records", kHeader + "X <eor>\r\n", "A <eor>\r\n", false,
+                   "A <eor>\r\n"},
+        ExportCase{"foreign header of three lines skipped, LF lines",
+                   "Other header\n\n<EOH>\nX <eor>\n", "A <eor>\r\n", true,
+                   "X <eor>\r\nA <eor>\r\n"}));
+
+TEST(ExportAdifShadowFileTest, TwiceInAppendModeLeavesEachLineOnce) {
+    TempDir dir;
+    AdifShadowFile shadow(dir.str());
+    shadow.AppendAdifShadowFile(kLine1);
+    shadow.AppendAdifShadowFile(kLine2);
+    shadow.CloseAdifShadowFile();
+    const std::string dest = dir.file("out.adi");
+    shadow.ExportAdifShadowFile(dest, true);
+    shadow.ExportAdifShadowFile(dest, true);
+    EXPECT_EQ(readFile(dest), kHeader + kLine1 + "\r\n" + kLine2 + "\r\n");
+}
+
+TEST(ExportAdifShadowFileTest, NoShadowFileWritesNothing) {
+    TempDir dir;
+    AdifShadowFile shadow(dir.str());
+    shadow.ExportAdifShadowFile(dir.file("out.adi"), false);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.adi")));
+}
+
+TEST(ExportAdifShadowFileTest, WriteErrorNamesTheDestination) {
+    TempDir dir;
+    AdifShadowFile shadow(dir.str());
+    shadow.AppendAdifShadowFile(kLine1);
+    const std::string dest = dir.file("no/such/folder/out.adi");
+    try {
+        shadow.ExportAdifShadowFile(dest, false);
+        FAIL();
+    } catch (const core::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(dest), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace kq::printqueue
