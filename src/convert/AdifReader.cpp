@@ -1,0 +1,295 @@
+#include "convert/AdifReader.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "core/Cp1252.h"
+
+namespace kq::convert {
+
+namespace {
+
+enum class Tag {
+    Call,
+    QsoDate,
+    TimeOn,
+    Band,
+    Mode,
+    Submode,
+    RstSent,
+    RstReceived,
+    QslSent,
+    QslReceived,
+    QslSentDate,
+    QslReceivedDate,
+    Dxcc,
+    Freq,
+    QslVia,
+    Comment,
+    Satellite,
+    None
+};
+
+struct Named {
+    std::string_view name;
+    Tag tag;
+};
+
+// In the order the rows are tried: a comment source that is one of these
+// fills its own field.
+constexpr std::array<Named, 15> kTags = {{
+    {"CALL", Tag::Call},
+    {"QSO_DATE", Tag::QsoDate},
+    {"TIME_ON", Tag::TimeOn},
+    {"BAND", Tag::Band},
+    {"MODE", Tag::Mode},
+    {"SUBMODE", Tag::Submode},
+    {"RST_SENT", Tag::RstSent},
+    {"RST_RCVD", Tag::RstReceived},
+    {"QSL_SENT", Tag::QslSent},
+    {"QSL_RCVD", Tag::QslReceived},
+    {"QSLSDATE", Tag::QslSentDate},
+    {"QSLRDATE", Tag::QslReceivedDate},
+    {"DXCC", Tag::Dxcc},
+    {"FREQ", Tag::Freq},
+    {"QSL_VIA", Tag::QslVia},
+}};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Upper case of Windows-1252 text: ASCII and the accented Latin-1 letters.
+void toUpper(std::string& s) {
+    for (char& ch : s) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= 'a' && c <= 'z')
+            ch = static_cast<char>(c - 32);
+        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+            ch = static_cast<char>(c - 32);
+    }
+}
+
+bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+class Parser {
+  public:
+    Parser(ConversionEngine& engine, TKQLogSpec& spec, std::string_view data)
+        : engine_(engine), spec_(spec), data_(data) {
+        std::string_view source = engine.settings().adifCommentTag;
+        if (!source.empty() && source.front() == '<') source.remove_prefix(1);
+        if (!source.empty() && source.back() == '>') source.remove_suffix(1);
+        commentSource_ = source;
+        utf8_ = core::Cp1252::hasHighBytes(data) && core::Cp1252::isUtf8(data);
+    }
+
+    bool run() {
+        std::size_t pos = data_.find('<');
+        while (pos != std::string_view::npos && !engine_.cancelRequested()) {
+            const std::size_t lineEnd = endOfLine(pos);
+            if (pos + 5 <= lineEnd && equalsIgnoringCase(data_.substr(pos, 5), "<EOR>")) {
+                engine_.EndRecord(spec_);
+                pos = data_.find('<', pos + 5);
+                continue;
+            }
+            std::size_t nameEnd = data_.find_first_of(":>", pos + 1);
+            if (nameEnd == std::string_view::npos || nameEnd >= lineEnd) {
+                // A "<" without a tag on its line: skip it like text.
+                pos = data_.find('<', pos + 1);
+                continue;
+            }
+            Tag tag = classify(data_.substr(pos + 1, nameEnd - pos - 1));
+            if (tag == Tag::None) {
+                pos = data_.find('<', pos + 1);
+                continue;
+            }
+            std::size_t next = 0;
+            if (!readTag(tag, nameEnd, lineEnd, next)) return false;
+            pos = data_.find('<', next);
+        }
+        return true;
+    }
+
+  private:
+    std::size_t endOfLine(std::size_t pos) const {
+        std::size_t e = data_.find_first_of("\r\n", pos);
+        return e == std::string_view::npos ? data_.size() : e;
+    }
+
+    Tag classify(std::string_view name) const {
+        for (const auto& n : kTags)
+            if (equalsIgnoringCase(name, n.name)) return n.tag;
+        if (equalsIgnoringCase(name, commentSource_)) return Tag::Comment;
+        if (equalsIgnoringCase(name, "SAT_MODE") || equalsIgnoringCase(name, "SAT_NAME"))
+            return Tag::Satellite;
+        return Tag::None;
+    }
+
+    bool endsWell(std::size_t end) const {
+        if (end >= data_.size()) return true;
+        char c = data_[end];
+        return c == '<' || c == ' ' || c == '\t' || isLineBreak(c);
+    }
+
+    // Reads the length and value of a recognised tag whose name ends at
+    // nameEnd; next becomes the position after the value. False ends the
+    // file's reading: the length has no digits.
+    bool readTag(Tag tag, std::size_t nameEnd, std::size_t lineEnd, std::size_t& next) {
+        std::size_t gt = data_.find('>', nameEnd);
+        if (data_[nameEnd] != ':') return false;  // "<CALL>" has no length
+        std::size_t i = nameEnd + 1;
+        std::uint64_t length = 0;
+        std::size_t digits = 0;
+        while (i < lineEnd && std::isdigit(static_cast<unsigned char>(data_[i]))) {
+            if (length < (std::uint64_t{1} << 40)) length = length * 10 + (data_[i] - '0');
+            ++i, ++digits;
+        }
+        if (digits == 0) return false;
+        if (gt == std::string_view::npos || gt >= lineEnd) {
+            // No ">" on the line: nothing to hand over, go on after the digits.
+            next = i;
+            return true;
+        }
+        const std::size_t start = gt + 1;
+        std::size_t end = valueEnd(start, length, lineEnd);
+        next = end;
+        if (length == 0) return true;
+        hand(tag, value(start, end));
+        return true;
+    }
+
+    std::size_t valueEnd(std::size_t start, std::uint64_t length, std::size_t lineEnd) const {
+        const std::size_t available = data_.size() - start;
+        std::size_t byBytes =
+            start + static_cast<std::size_t>(std::min<std::uint64_t>(length, available));
+        std::size_t end = byBytes;
+        if (utf8_) {
+            std::size_t prefix = core::Cp1252::utf8Prefix(
+                data_.substr(start),
+                static_cast<std::size_t>(std::min<std::uint64_t>(length, available)));
+            std::size_t byChars = prefix == std::string_view::npos ? data_.size() : start + prefix;
+            if (byChars != byBytes && !endsWell(byBytes) && endsWell(byChars)) end = byChars;
+        }
+        // A value running past its line is whole only when it ends cleanly;
+        // otherwise the length is wrong and the line end is trusted.
+        if (end > lineEnd && !endsWell(end)) end = lineEnd;
+        return end;
+    }
+
+    std::string value(std::size_t start, std::size_t end) const {
+        std::string v;
+        v.reserve(end - start);
+        for (std::size_t i = start; i < end; ++i) {
+            char c = data_[i];
+            if (!isLineBreak(c)) {
+                v += c;
+            } else if (i + 1 < end && c == '\r' && data_[i + 1] == '\n') {
+                continue;  // CR LF becomes one blank, at the LF
+            } else {
+                v += ' ';
+            }
+        }
+        if (utf8_) v = core::Cp1252::fromUtf8(v);
+        return v;
+    }
+
+    void hand(Tag tag, std::string v) {
+        if (tag != Tag::Comment && tag != Tag::Satellite) toUpper(v);
+        auto date = [&](auto set) {
+            std::string d = v.substr(0, 8);
+            if (d.size() == 6) set(d, "yymmdd");
+            if (d.size() == 8) set(d, "yyyymmdd");
+        };
+        ConversionEngine& e = engine_;
+        switch (tag) {
+            case Tag::Call:
+                e.SetCall(v);
+                break;
+            case Tag::QsoDate:
+                date([&](auto& d, auto f) { e.SetDate(d, f); });
+                break;
+            case Tag::TimeOn:
+                e.SetTime(v.substr(0, 4));
+                break;
+            case Tag::Band:
+                e.SetBand(v);
+                break;
+            case Tag::Mode:
+                e.SetMode(v);
+                break;
+            case Tag::Submode:
+                e.SetSubmode(v);
+                break;
+            case Tag::RstSent:
+                e.SetReportSent(v.substr(0, 6));
+                break;
+            case Tag::RstReceived:
+                e.SetReportReceived(v.substr(0, 6));
+                break;
+            case Tag::QslSent: {
+                char c = v.empty() ? ' ' : v[0];
+                if (c == '!' || c == 'I')
+                    e.SetQslSent("!");
+                else if (c == 'R')
+                    e.SetMark("Y");
+                else if (c == 'T' || c == 'Y')
+                    e.SetQslSent("Y");
+                break;
+            }
+            case Tag::QslReceived: {
+                char c = v.empty() ? ' ' : v[0];
+                if (c == '!' || c == 'I')
+                    e.SetQslReceived("!");
+                else if (c == 'R' || c == 'T' || c == 'Y')
+                    e.SetQslReceived("Y");
+                break;
+            }
+            case Tag::QslSentDate:
+                date([&](auto& d, auto f) { e.SetQslSentDate(d, f); });
+                break;
+            case Tag::QslReceivedDate:
+                date([&](auto& d, auto f) { e.SetQslReceivedDate(d, f); });
+                break;
+            case Tag::Dxcc:
+                e.SetDxcc(v);
+                break;
+            case Tag::Freq:
+                e.SetFrequency(v);
+                break;
+            case Tag::QslVia:
+                e.SetManager(v);
+                break;
+            case Tag::Comment:
+                e.SetComment(v.substr(0, 255));
+                break;
+            case Tag::Satellite:
+            case Tag::None:
+                break;
+        }
+    }
+
+    ConversionEngine& engine_;
+    TKQLogSpec& spec_;
+    std::string_view data_;
+    std::string commentSource_;
+    bool utf8_ = false;
+};
+
+}  // namespace
+
+bool AdifReader::ReadAdifLog(ConversionEngine& engine, TKQLogSpec& spec) {
+    spec.BandOrMHz = 0;
+    engine.setBandInterpretation(0);
+    TextLog log;
+    engine.LoadTextLog(spec, log, 0);
+    if (engine.LogSizeOnly) return true;
+    return Parser(engine, spec, log.data).run();
+}
+
+}  // namespace kq::convert

@@ -1,0 +1,838 @@
+#include "convert/ConversionEngine.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "convert/AdifLogWriter.h"
+#include "convert/AdifReader.h"
+#include "convert/Normalisation.h"
+#include "convert/OwnLogFormat.h"
+#include "convert/XmlLogWriter.h"
+
+namespace kq::convert {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string_view trimRight(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+std::string padded(std::string_view s, std::size_t width) {
+    std::string p(s.substr(0, width));
+    p.resize(width, ' ');
+    return p;
+}
+
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool validDate(std::string_view d) {
+    if (!allDigits(d) || d.size() != 8) return false;
+    int y = std::stoi(std::string(d.substr(0, 4)));
+    int m = std::stoi(std::string(d.substr(4, 2)));
+    int day = std::stoi(std::string(d.substr(6, 2)));
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || day < 1) return false;
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return day <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+bool validTime(std::string_view t) {
+    if (!allDigits(t) || t.size() != 4) return false;
+    return std::stoi(std::string(t.substr(0, 2))) < 24 && std::stoi(std::string(t.substr(2))) < 60;
+}
+
+bool validCall(std::string_view call) {
+    if (call.empty()) return false;
+    for (char c : call)
+        if (!(c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
+    return true;
+}
+
+// A date text in a date format: "yyyy", "mm", "dd" (and shorter runs) are
+// replaced by the date's digits, anything else is copied.
+std::string formatDate(std::string_view yyyymmdd, std::string_view format) {
+    if (yyyymmdd.size() != 8 || format.empty() || format == "yyyymmdd")
+        return std::string(yyyymmdd);
+    std::string out;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        char f = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+        std::size_t run = 1;
+        while (i + run < format.size() &&
+               std::tolower(static_cast<unsigned char>(format[i + run])) == f)
+            ++run;
+        if (f == 'y')
+            out += yyyymmdd.substr(run >= 4 ? 0 : 2, run >= 4 ? 4 : 2);
+        else if (f == 'm')
+            out += yyyymmdd.substr(4, 2);
+        else if (f == 'd')
+            out += yyyymmdd.substr(6, 2);
+        else
+            out += format.substr(i, run);
+        i += run;
+    }
+    return out;
+}
+
+void removeFirst(std::string& s, std::string_view word) {
+    std::size_t at = s.find(word);
+    if (at != std::string::npos) s.erase(at, word.size());
+    s = upper(trim(s));
+}
+
+}  // namespace
+
+const std::vector<std::string>& ConversionEngine::fieldCodes() {
+    static const std::vector<std::string> codes = {"CALL", "DATE", "TIME", "BAND", "MODE", "SUBM",
+                                                   "RSTS", "RSTR", "QSLS", "QSLR", "QMGR", "DATS",
+                                                   "DATR", "COMM", "FREQ", "DXCC", "XBND", "MARK"};
+    return codes;
+}
+
+int ConversionEngine::fieldIndex(std::string_view code) {
+    const std::string u = upper(trim(code));
+    const auto& codes = fieldCodes();
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] == u) return static_cast<int>(i);
+    return -1;
+}
+
+ConversionEngine::ConversionEngine(core::UserInterface& ui, ConversionSettings settings)
+    : ui_(ui), settings_(std::move(settings)) {
+    records_.setImportDupes(settings_.importDupes);
+    registerReader(45, &AdifReader::ReadAdifLog);
+    registerReader(42, &OwnLogFormat::ReadOwnLog);
+    registerWriter(45, &AdifLogWriter::WriteAdifLog);
+    registerWriter(46, &XmlLogWriter::WriteXmlLog);
+    registerWriter(42, &OwnLogFormat::WriteOwnLog);
+}
+
+void ConversionEngine::resetRecord() {
+    current_.reset(order_);
+    bandText_.assign(6, ' ');
+    modeText_.assign(12, ' ');
+}
+
+void ConversionEngine::BeginConversion(int outputFormat, bool analyseOnly) {
+    switch (outputFormat) {
+        case 19:
+        case 27:
+        case 45:
+        case 46:
+        case 47:
+        case 48:
+            order_ = ConversionRecord::Order::Date;
+            break;
+        case 20:
+        case 40:
+        case 42:
+            order_ = ConversionRecord::Order::Call;
+            break;
+        default:
+            break;  // other formats keep the order of the last conversion
+    }
+    resetRecord();
+    analyseOnly_ = analyseOnly;
+    QSOToRead = QSORead = QSOReadOk = 0;
+    ErrorCount = -1;
+    errorLines_.clear();
+    QSOToWrite = QSOWritten = LogsRead = 0;
+    lastPercent_ = 0;
+    step_ = 0;
+    overrideComment_.clear();
+    cancel_ = false;
+    lastError_.clear();
+    records_.setImportDupes(settings_.importDupes);
+}
+
+bool ConversionEngine::ReadLog(TKQLogSpec& spec) {
+    spec.CallSign.clear();
+    spec.QSOCount = 0;
+    spec.Analyzed = false;
+    lastPercent_ = 0;
+    step_ = 5;
+    dateFormat_ = spec.DateFormat;
+    bandOrMHz_ = spec.BandOrMHz;
+    meters_ = spec.BandOrMHz != 1;
+    overrideComment_ = std::string(trim(spec.Comment));
+    lastError_.clear();
+    resetRecord();
+    bool ok = false;
+    try {
+        auto it = readers_.find(spec.LogType);
+        if (it != readers_.end()) {
+            ok = it->second(*this, spec);
+        } else if (spec.LogType == 25 || spec.LogType == 36) {
+            // No reader for these; the wizard still shows an estimated size.
+            std::error_code ec;
+            auto size = static_cast<std::int64_t>(fs::file_size(spec.FileName, ec));
+            if (!ec && spec.LogType == 36)
+                spec.QSOCount = static_cast<std::int32_t>((size - 750) / 125);
+            if (!ec && spec.LogType == 25) {
+                TextLog log;
+                TKQLogSpec probe = spec;
+                LoadTextLog(probe, log, 4);
+                if (log.lines.size() >= 4 && log.lines[3].size() > 3)
+                    spec.QSOCount = static_cast<std::int32_t>(
+                        size / static_cast<std::int64_t>(log.lines[3].size() - 3));
+            }
+            lastError_ = spec.FileName + ": this log format cannot be read";
+        } else {
+            lastError_ =
+                spec.FileName + ": no reader for log format " + std::to_string(spec.LogType);
+        }
+    } catch (const std::exception& e) {
+        lastError_ = e.what();
+        if (spec.LogType == 42) ui_.warning("Log still open?");
+        ok = false;
+    }
+    spec.CallSign = std::string(trim(spec.CallSign));
+    resetRecord();
+    return ok;
+}
+
+void ConversionEngine::SetFieldByName(std::string_view value, std::string_view code,
+                                      std::string_view dateFormat) {
+    switch (fieldIndex(code)) {
+        case 0:
+            SetCall(value);
+            break;
+        case 1:
+            SetDate(value, dateFormat);
+            break;
+        case 2:
+            SetTime(value);
+            break;
+        case 3:
+            SetBand(value);
+            break;
+        case 4:
+            SetMode(value);
+            break;
+        case 5:
+            SetSubmode(value);
+            break;
+        case 6:
+            SetReportSent(value);
+            break;
+        case 7:
+            SetReportReceived(value);
+            break;
+        case 8:
+            SetQslSent(value);
+            break;
+        case 9:
+            SetQslReceived(value);
+            break;
+        case 10:
+            SetManager(value);
+            break;
+        case 11:
+            SetQslSentDate(value, dateFormat);
+            break;
+        case 12:
+            SetQslReceivedDate(value, dateFormat);
+            break;
+        case 13:
+            SetComment(value);
+            break;
+        case 14:
+            SetFrequency(value);
+            break;
+        case 15:
+            SetDxcc(value);
+            break;
+        case 16:
+            SetCrossBand(value);
+            break;
+        case 17:
+            SetMark(value);
+            break;
+        default:
+            break;  // unknown codes change nothing
+    }
+}
+
+void ConversionEngine::SetCall(std::string_view value) {
+    std::string call = upper(trim(value)).substr(0, 16);
+    if (!call.empty()) current_.setCallIfEmpty(call);
+}
+
+void ConversionEngine::SetDate(std::string_view value, std::string_view dateFormat) {
+    std::string date = Normalisation::ConvertDate(trim(value), dateFormat);
+    if (!date.empty()) current_.setDate(date);
+}
+
+void ConversionEngine::SetTime(std::string_view value) {
+    std::string digits;
+    for (char c : trim(value)) {
+        if (c >= '0' && c <= '9') digits += c;
+        if (digits.size() == 4) break;
+    }
+    if (digits.empty()) return;
+    current_.setTime(std::string(4 - digits.size(), '0') + digits);
+}
+
+void ConversionEngine::setBandFallback(const std::string& value) { bandText_ = padded(value, 6); }
+
+void ConversionEngine::SetBand(std::string_view raw) {
+    std::string value = upper(trim(raw));
+    for (char& c : value)
+        if (c == ',') c = '.';
+    if (value.empty()) return;
+    if (value == "SAT" || value == "999") {
+        current_.setBandCode(Normalisation::kSatCode);
+        return;
+    }
+    if (std::size_t at = value.find("MHZ"); at != std::string::npos) {
+        value.erase(at, 3);
+        if (at < value.size() && value[at] == ' ')
+            value.erase(at, 1);
+        else if (at > 0 && at == value.size() && value[at - 1] == ' ')
+            value.erase(at - 1, 1);
+    }
+    auto setCode = [&](char code, bool meters) {
+        current_.setBandCode(code);
+        meters_ = meters;
+    };
+    auto fromFrequency = [&]() {
+        SetFrequency(value);
+        return current_.bandCode() != Normalisation::kNoCode;
+    };
+    struct Entry {
+        std::string_view text;
+        char code;
+    };
+    if (bandOrMHz_ == 0) {
+        if (value.find('M') != std::string::npos) {
+            char code = Normalisation::bandCodeOfName(value);
+            if (code != Normalisation::kNoCode) return setCode(code, true);
+        } else {
+            static constexpr Entry kMetres[] = {
+                {"2190", 'A'}, {"160", 'B'}, {"16", 'B'}, {"80", 'C'},  {"60", 'D'}, {"40", 'E'},
+                {"30", 'F'},   {"20", 'G'},  {"17", 'H'}, {"15", 'I'},  {"12", 'J'}, {"10", 'K'},
+                {"6", 'L'},    {"4", 'M'},   {"2", 'N'},  {"1.25", 'O'}};
+            for (const auto& e : kMetres)
+                if (e.text == value) return current_.setBandCode(e.code);
+        }
+        return setBandFallback(value);
+    }
+    if (bandOrMHz_ == 1) {
+        if (value.find('.') != std::string::npos) {
+            if (!fromFrequency()) setBandFallback(value);
+            return;
+        }
+        char code = Normalisation::bandCodeOfMegahertz(value, true);
+        if (code == Normalisation::kNoCode) {
+            static constexpr Entry kLetters[] = {
+                {"A", 'L'}, {"B", 'M'}, {"D", 'N'}, {"E", 'O'}, {"F", 'P'}};
+            for (const auto& e : kLetters)
+                if (e.text == value) code = e.code;
+        }
+        if (code != Normalisation::kNoCode) return current_.setBandCode(code);
+        return setBandFallback(value);
+    }
+    // Band or frequency: decide by the look of the value.
+    if (value.find('M') != std::string::npos || value.find("SAT") != std::string::npos) {
+        char code = Normalisation::bandCodeOfName(value);
+        if (code != Normalisation::kNoCode) return setCode(code, true);
+    }
+    if (value.find('.') != std::string::npos) {
+        if (fromFrequency()) return;
+    } else {
+        char code = Normalisation::bandCodeOfMegahertz(value, false);
+        if (code != Normalisation::kNoCode) return setCode(code, false);
+    }
+    static constexpr Entry kMetres[] = {{"2190", 'A'}, {"160", 'B'}, {"80", 'C'}, {"75", 'C'},
+                                        {"60", 'D'},   {"40", 'E'},  {"20", 'G'}, {"17", 'H'},
+                                        {"15", 'I'},   {"12", 'J'},  {"6", 'L'},  {"4", 'M'},
+                                        {"2", 'N'}};
+    for (const auto& e : kMetres)
+        if (e.text == value) return setCode(e.code, true);
+    // 10 and 30 are both a band in metres and a frequency in MHz: the last
+    // recognised value of this log decides.
+    if (value == "10") return current_.setBandCode(meters_ ? 'K' : 'F');
+    if (value == "30") return current_.setBandCode(meters_ ? 'F' : 'K');
+    setBandFallback(value);
+}
+
+void ConversionEngine::SetMode(std::string_view raw) {
+    std::string value = upper(trim(raw));
+    if (value.empty()) {
+        modeText_ = "empty!      ";
+        return;
+    }
+    std::string submode;
+    char code = Normalisation::modeCodeOf(value, submode);
+    if (code == Normalisation::kNoCode) {
+        modeText_ = padded(value, 12);
+        return;
+    }
+    current_.setModeCode(code);
+    if (!submode.empty()) SetSubmode(submode);
+}
+
+void ConversionEngine::SetSubmode(std::string_view value) {
+    value = trim(value);
+    if (!value.empty()) current_.appendTag(ConversionRecord::kSubmode, value);
+}
+
+void ConversionEngine::SetReportSent(std::string_view value) {
+    value = trim(value);
+    if (!value.empty()) current_.overwriteReportSent(value);
+}
+
+void ConversionEngine::SetReportReceived(std::string_view value) {
+    value = trim(value);
+    if (!value.empty()) current_.overwriteReportReceived(value);
+}
+
+void ConversionEngine::SetQslSent(std::string_view value) {
+    value = trim(value);
+    if (value.empty()) return;
+    char c = value.front();
+    if (c == '!' || c == 'B' || c == 'D' || c == 'N' || c == 'Y') current_.setQslSent(c);
+    if (c == 'S') current_.setQslSent('Y');
+}
+
+void ConversionEngine::SetQslReceived(std::string_view value) {
+    value = trim(value);
+    if (value.empty()) return;
+    char c = value.front();
+    if (c == '!' || c == 'B' || c == 'D' || c == 'N' || c == 'Y') current_.setQslReceived(c);
+    if (c == 'R') current_.setQslReceived('Y');
+}
+
+void ConversionEngine::SetManager(std::string_view value) {
+    std::string m = upper(trim(value));
+    if (m.empty()) return;
+    static constexpr std::string_view kWords[] = {"VIA:",     "VIA",  "BURO",     "BUREAU",
+                                                  "DIRECT",   "MAIL", "MANAGER:", "MANAGER",
+                                                  "QSL:",     "QSL",  "CALLBOOK", " HC",
+                                                  "HOMECALL", " CBA"};
+    for (auto w : kWords) removeFirst(m, w);
+    if (!m.empty() && m != "CBA" && m != "HC") current_.appendTag(ConversionRecord::kManager, m);
+}
+
+void ConversionEngine::SetQslSentDate(std::string_view value, std::string_view dateFormat) {
+    std::string date = Normalisation::ConvertDate(trim(value), dateFormat);
+    if (!date.empty()) current_.appendTag(ConversionRecord::kQslSentDate, date);
+}
+
+void ConversionEngine::SetQslReceivedDate(std::string_view value, std::string_view dateFormat) {
+    std::string date = Normalisation::ConvertDate(trim(value), dateFormat);
+    if (!date.empty()) current_.appendTag(ConversionRecord::kQslReceivedDate, date);
+}
+
+void ConversionEngine::SetComment(std::string_view value) {
+    if (trim(value).empty()) return;
+    std::string_view c =
+        overrideComment_.empty() ? trim(value) : std::string_view(overrideComment_);
+    current_.appendTag(ConversionRecord::kComment, c);
+}
+
+void ConversionEngine::SetFrequency(std::string_view raw) {
+    std::string value = upper(trim(raw));
+    if (value.empty()) return;
+    if (value == "SAT") {
+        if (current_.bandCode() == Normalisation::kNoCode)
+            current_.setBandCode(Normalisation::kSatCode);
+        return;
+    }
+    for (char c : value)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == ',')) return;
+    bool seen = false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '.' && value[i] != ',') continue;
+        if (seen) {
+            value.resize(i);
+            break;
+        }
+        value[i] = '.';
+        seen = true;
+    }
+    current_.appendTag(ConversionRecord::kFrequency, value);
+    if (current_.bandCode() != Normalisation::kNoCode) return;
+    double number = 0;
+    auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec != std::errc()) return;
+    current_.setBandCode(Normalisation::bandCodeOfFrequency(number));
+}
+
+void ConversionEngine::SetDxcc(std::string_view value) {
+    value = trim(value);
+    if (allDigits(value)) current_.appendTag(ConversionRecord::kDxcc, value);
+}
+
+void ConversionEngine::SetCrossBand(std::string_view value) {
+    value = trim(value);
+    if (allDigits(value)) current_.appendTag(ConversionRecord::kCrossBand, value);
+}
+
+void ConversionEngine::SetMark(std::string_view value) {
+    value = trim(value);
+    if (value.empty()) return;
+    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(value.front())));
+    if (c == '1' || c == 'J' || c == 'Y') current_.setMark('Y');
+}
+
+bool ConversionEngine::passesFilterAndValidation(const TKQLogSpec& spec) {
+    std::string_view date = current_.date();
+    if (!spec.SelDateFrom.empty() &&
+        date.substr(0, spec.SelDateFrom.size()) < std::string_view(spec.SelDateFrom))
+        return false;
+    if (!spec.SelDateTo.empty() &&
+        date.substr(0, spec.SelDateTo.size()) > std::string_view(spec.SelDateTo))
+        return false;
+    // "Only QSOs with QSL sent flag No": anything else counts as sent.
+    if (spec.Option1 && current_.qslSent() != 'N') return false;
+
+    std::string problems;
+    if (!validCall(current_.call())) problems += "wrong call ";
+    if (!validDate(date)) problems += "wrong date ";
+    if (!validTime(current_.time())) problems += "wrong time ";
+    if (current_.bandCode() == Normalisation::kNoCode)
+        problems += "unknown band ";
+    else
+        bandText_ = padded(Normalisation::bandName(current_.bandCode()), 6);
+    if (current_.modeCode() == Normalisation::kNoCode)
+        problems += "unknown mode ";
+    else
+        modeText_ = padded(Normalisation::modeName(current_.modeCode()), 12);
+
+    if (problems.empty()) {
+        normaliseReports(spec);
+        if (!overrideComment_.empty() && !current_.hasTag(ConversionRecord::kComment))
+            current_.appendTag(ConversionRecord::kComment, overrideComment_);
+        return true;
+    }
+    if (ErrorCount == -1) {
+        errorLines_.push_back("KQ7 Error log for file: " + spec.FileName);
+        ErrorCount = 0;
+    }
+    if (ErrorCount == 0) {
+        errorLines_.emplace_back();
+        errorLines_.emplace_back(
+            "QSO # |Call            |Date    |Time|Band  |Mode        |Problem");
+        errorLines_.emplace_back(
+            "------+----------------+--------+----+------+------------+--------------------------");
+    }
+    ++ErrorCount;
+    char number[16];
+    std::snprintf(number, sizeof number, "%6d", QSORead + 1);
+    std::string line = number;
+    line += '|';
+    line += current_.call();
+    if (line.size() < 23) line.resize(23, ' ');
+    line += '|';
+    line += date;
+    line += '|';
+    line += current_.time();
+    line += '|';
+    line += bandText_;
+    line += '|';
+    line += modeText_;
+    line += '|';
+    line += problems;
+    errorLines_.push_back(std::move(line));
+    return false;
+}
+
+void ConversionEngine::normaliseReports(const TKQLogSpec& spec) {
+    char mode = current_.modeCode();
+    if (mode == Normalisation::kNoCode) return;
+    const std::size_t len = static_cast<std::size_t>(Normalisation::standardReportLength(mode));
+    auto normalise = [&](std::string_view slotView) {
+        std::string slot(slotView);
+        if (spec.Option3) return std::string("599").substr(0, len);
+        bool readability = slot[0] == 'R' && std::isdigit(static_cast<unsigned char>(slot[1])) &&
+                           std::isdigit(static_cast<unsigned char>(slot[2]));
+        if (readability || slot[2] == 'A' || slot[3] == 'A') return std::string(trim(slot));
+        if (spec.Option2 && slot[len] != '+' && len <= 5)
+            for (std::size_t i = len; i < slot.size(); ++i) slot[i] = ' ';
+        std::string report;
+        for (char c : trim(slot))
+            if ((c >= '0' && c <= '9') || c == '+') report += c;
+        return report;
+    };
+    current_.setReportSent(normalise(current_.reportSent()));
+    current_.setReportReceived(normalise(current_.reportReceived()));
+}
+
+void ConversionEngine::store() {
+    if (LogsRead > 1 && AppendUpdate != imOverwrite) {
+        std::size_t at = 0;
+        if (records_.findKey(current_.key(), at)) {
+            if (AppendUpdate == imNoUpdateFromSource) return;
+            records_.remove(at);
+        }
+    }
+    records_.add(current_.takeText());
+}
+
+void ConversionEngine::reportProgress(std::int64_t done, std::int64_t total,
+                                      std::int64_t stepAbove) {
+    if (total <= 0) return;
+    if (total > stepAbove) step_ = 1;
+    if (step_ <= 0) step_ = 5;
+    int percent = static_cast<int>(done * 100 / total);
+    if (percent > lastPercent_ && percent % step_ == 0) {
+        lastPercent_ = percent;
+        ui_.processEvents();
+    }
+}
+
+void ConversionEngine::EndRecord(TKQLogSpec& spec) {
+    bool passed = false;
+    bool checked = false;
+    try {
+        passed = passesFilterAndValidation(spec);
+        checked = true;
+    } catch (const std::exception&) {
+        // A record that cannot be checked is not counted.
+    }
+    if (checked && passed) {
+        if (!analyseOnly_) {
+            try {
+                store();
+            } catch (const std::exception&) {
+                // A record that cannot be stored is lost alone; the read goes on.
+            }
+        }
+        ++QSORead;
+        ++QSOReadOk;
+    } else if (checked) {
+        ++QSORead;
+    }
+    if (spec.QSOCount > 0) {
+        QSOToRead = spec.QSOCount;
+        reportProgress(QSOReadOk, spec.QSOCount, 6000);
+    }
+    resetRecord();
+}
+
+void ConversionEngine::LoadTextLog(TKQLogSpec& spec, TextLog& log, std::size_t maximum) {
+    std::error_code ec;
+    auto size = fs::file_size(spec.FileName, ec);
+    if (ec)
+        throw std::runtime_error(spec.FileName + ": cannot open the file (" + ec.message() + ")");
+    if (fs::is_directory(spec.FileName, ec))
+        throw std::runtime_error(spec.FileName + ": is a folder, not a log file");
+    if (size > kMaxTextLogBytes)
+        throw std::runtime_error(spec.FileName + ": the file is too large to import (" +
+                                 std::to_string(size / (1024 * 1024)) + " MB, at most " +
+                                 std::to_string(kMaxTextLogBytes / (1024 * 1024)) + " MB)");
+    std::ifstream in(spec.FileName, std::ios::binary);
+    if (!in) throw std::runtime_error(spec.FileName + ": cannot open the file");
+    log.data.resize(size);
+    in.read(log.data.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size)
+        throw std::runtime_error(spec.FileName + ": read error");
+    log.lines.clear();
+
+    const std::string_view data(log.data);
+    std::size_t lineNumber = 0;
+    std::int64_t count = 0;
+    bool first = true;
+    for (std::size_t pos = 0; pos < data.size();) {
+        std::size_t end = data.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = data.size();
+        std::string_view line = data.substr(pos, end - pos);
+        pos = end;
+        while (pos < data.size() && (data[pos] == '\r' || data[pos] == '\n')) ++pos;
+        if (line.empty()) continue;
+        bool keep = true;
+        switch (spec.LogType) {
+            case 10:
+                if (line.size() >= 20 && line[19] == ':') ++count;
+                break;
+            case 12: {
+                std::size_t slash = line.find('/');
+                if (slash != std::string_view::npos && slash > 0 && slash + 1 < line.size() &&
+                    std::isdigit(static_cast<unsigned char>(line[slash - 1])) &&
+                    std::isdigit(static_cast<unsigned char>(line[slash + 1])))
+                    ++count;
+                std::string up = upper(line);
+                if (std::size_t at = up.find("CALLSIGN:"); at != std::string::npos) {
+                    std::string_view rest = trim(line.substr(at + 9));
+                    spec.CallSign = std::string(rest.substr(0, rest.find_first_of(" \t")));
+                }
+                break;
+            }
+            case 26:
+                if (first) {
+                    spec.CallSign = line.size() > 14 ? std::string(trim(line.substr(14, 10))) : "";
+                    keep = false;
+                } else if (line.substr(0, 2) == "--") {
+                    keep = false;
+                } else {
+                    ++count;
+                }
+                break;
+            case 27:
+                if (line.find("QSO:") != std::string_view::npos) ++count;
+                if (line.find("CALLSIGN:") != std::string_view::npos)
+                    spec.CallSign = line.size() > 10 ? std::string(line.substr(10)) : "";
+                break;
+            case 45: {
+                // Case-insensitive search for "<EOR>", one count per line.
+                for (std::size_t at = line.find('<'); at != std::string_view::npos;
+                     at = line.find('<', at + 1)) {
+                    if (at + 5 <= line.size() && (line[at + 1] | 0x20) == 'e' &&
+                        (line[at + 2] | 0x20) == 'o' && (line[at + 3] | 0x20) == 'r' &&
+                        line[at + 4] == '>') {
+                        ++count;
+                        break;
+                    }
+                }
+                break;
+            }
+            default:
+                ++count;
+                break;
+        }
+        first = false;
+        if (keep && ++lineNumber <= maximum) log.lines.push_back(line);
+    }
+    spec.QSOCount = static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
+}
+
+bool ConversionEngine::WriteLog(TKQLogSpec& out) {
+    bool ok = true;
+    lastError_.clear();
+    records_.finish();
+    if (!records_.empty()) {
+        QSOToWrite = static_cast<std::int32_t>(records_.size());
+        QSOWritten = 0;
+        lastPercent_ = 0;
+        step_ = 5;
+        ui_.processEvents();
+        auto it = writers_.find(out.LogType);
+        if (it == writers_.end()) {
+            lastError_ = out.FileName + ": no writer for log format " + std::to_string(out.LogType);
+            ok = false;
+        } else {
+            try {
+                ok = it->second(*this, out);
+            } catch (const std::exception& e) {
+                lastError_ = e.what();
+                ok = false;
+            }
+        }
+    }
+    records_.clear();
+    resetRecord();
+    try {
+        saveErrorLog(out);
+    } catch (const std::exception& e) {
+        if (lastError_.empty()) lastError_ = e.what();
+    }
+    return ok;
+}
+
+void ConversionEngine::saveErrorLog(const TKQLogSpec& out) {
+    if (ErrorCount == -1) return;
+    fs::path name = fs::path(out.FileName).filename();
+    if (name.empty()) name = fs::path(out.FileName).parent_path().filename();
+    name.replace_extension();
+    ErrorLogFileName = (fs::path(settings_.tmpPath) / (name.string() + "_error.txt")).string();
+    std::ofstream file(ErrorLogFileName, std::ios::binary | std::ios::trunc);
+    for (const auto& line : errorLines_) file << line << "\r\n";
+    errorLines_.clear();
+    if (!file) throw std::runtime_error(ErrorLogFileName + ": cannot write the error log");
+}
+
+void ConversionEngine::makeCurrent(std::size_t index) {
+    current_ = ConversionRecord(order_, records_.at(index));
+}
+
+std::string ConversionEngine::GetField(std::string_view code, bool trimmed,
+                                       std::string_view dateFormat) const {
+    return GetField(fieldIndex(code), trimmed, dateFormat);
+}
+
+std::string ConversionEngine::GetField(int index, bool trimmed, std::string_view dateFormat) const {
+    std::string v;
+    switch (index) {
+        case 0:
+            v = current_.call();
+            if (!trimmed) v = padded(v, 16);
+            break;
+        case 1:
+            v = formatDate(current_.date(), dateFormat);
+            break;
+        case 2:
+            v = current_.time();
+            break;
+        case 3:
+            v = Normalisation::bandName(current_.bandCode());
+            if (!trimmed) v = padded(v, 5);
+            break;
+        case 4:
+            v = Normalisation::modeName(current_.modeCode());
+            if (!trimmed) v = padded(v, 5);
+            break;
+        case 6:
+            v = current_.reportSent();
+            break;
+        case 7:
+            v = current_.reportReceived();
+            break;
+        case 8:
+            v = std::string(1, current_.qslSent());
+            break;
+        case 9:
+            v = std::string(1, current_.qslReceived());
+            break;
+        case 17:
+            v = std::string(1, current_.mark());
+            break;
+        case 5:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            v = std::string(trim(current_.tag(index).value_or("")));
+            break;
+        default:
+            return {};
+    }
+    if (trimmed) v = std::string(trimRight(v));
+    return v;
+}
+
+void ConversionEngine::CountWritten(TKQLogSpec& out, std::size_t index) {
+    ++QSOWritten;
+    ++out.QSOCount;
+    reportProgress(static_cast<std::int64_t>(index), static_cast<std::int64_t>(records_.size()),
+                   6000);
+}
+
+}  // namespace kq::convert

@@ -1,0 +1,143 @@
+#pragma once
+// The conversion engine every import and export runs through:
+// BeginConversion; ReadLog per input (the reader calls the field setters and
+// EndRecord per QSO); WriteLog. Records are validated (problems go to the
+// error log), filtered, normalised and kept in a sorted record list that
+// drops duplicates and merges inputs; writers walk that list through
+// GetField. Readers and writers are chosen by format number; formats whose
+// reader or writer is not registered fail cleanly.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/ConversionRecord.h"
+#include "convert/ConversionSettings.h"
+#include "convert/RecordList.h"
+#include "convert/TKQLogSpec.h"
+#include "convert/TextLog.h"
+#include "core/UserInterface.h"
+
+namespace kq::convert {
+
+class ConversionEngine {
+  public:
+    using Reader = std::function<bool(ConversionEngine&, TKQLogSpec&)>;
+    using Writer = std::function<bool(ConversionEngine&, TKQLogSpec&)>;
+
+    // Field codes in log table order; their index is the field index.
+    static const std::vector<std::string>& fieldCodes();
+    static int fieldIndex(std::string_view code);  // -1 when unknown
+
+    // Largest file LoadTextLog reads into memory.
+    static constexpr std::uintmax_t kMaxTextLogBytes = std::uintmax_t{1} << 30;
+
+    ConversionEngine(core::UserInterface& ui, ConversionSettings settings);
+
+    ConversionSettings& settings() { return settings_; }
+    core::UserInterface& ui() { return ui_; }
+    RecordList& records() { return records_; }
+
+    // Readers and writers of further formats plug in here.
+    void registerReader(int format, Reader reader) { readers_[format] = std::move(reader); }
+    void registerWriter(int format, Writer writer) { writers_[format] = std::move(writer); }
+
+    // Published state.
+    bool LogSizeOnly = false;
+    std::int32_t QSOToRead = 0, QSORead = 0, QSOReadOk = 0, QSOToWrite = 0, QSOWritten = 0,
+                 LogsRead = 0;
+    std::int32_t ErrorCount = -1;
+    std::string ErrorLogFileName;
+    TExportMode AppendUpdate = imOverwrite;
+
+    void BeginConversion(int outputFormat, bool analyseOnly);
+    bool ReadLog(TKQLogSpec& spec);
+
+    void SetFieldByName(std::string_view value, std::string_view code, std::string_view dateFormat);
+    void SetCall(std::string_view value);
+    void SetDate(std::string_view value, std::string_view dateFormat);
+    void SetTime(std::string_view value);
+    void SetBand(std::string_view value);
+    void SetMode(std::string_view value);
+    void SetSubmode(std::string_view value);
+    void SetReportSent(std::string_view value);
+    void SetReportReceived(std::string_view value);
+    void SetQslSent(std::string_view value);
+    void SetQslReceived(std::string_view value);
+    void SetManager(std::string_view value);
+    void SetQslSentDate(std::string_view value, std::string_view dateFormat);
+    void SetQslReceivedDate(std::string_view value, std::string_view dateFormat);
+    void SetComment(std::string_view value);
+    void SetFrequency(std::string_view value);
+    void SetDxcc(std::string_view value);
+    void SetCrossBand(std::string_view value);
+    void SetMark(std::string_view value);
+
+    void EndRecord(TKQLogSpec& spec);
+
+    // Reads spec.FileName whole, splits it into lines (at most maximum kept)
+    // and counts QSOs into spec.QSOCount by format. Throws std::runtime_error
+    // naming the file when it cannot be read.
+    void LoadTextLog(TKQLogSpec& spec, TextLog& log, std::size_t maximum);
+
+    bool WriteLog(TKQLogSpec& out);
+    // For writers: the number of records and making one current.
+    std::size_t recordCount() const { return records_.size(); }
+    void makeCurrent(std::size_t index);
+    std::string GetField(std::string_view code, bool trimmed, std::string_view dateFormat) const;
+    std::string GetField(int index, bool trimmed, std::string_view dateFormat) const;
+    void CountWritten(TKQLogSpec& out, std::size_t index);
+
+    void CancelConversion() { cancel_ = true; }
+    bool cancelRequested() const { return cancel_; }
+
+    // The record under construction (readers' and tests' view).
+    const ConversionRecord& current() const { return current_; }
+    ConversionRecord::Order order() const { return order_; }
+    bool metersMemory() const { return meters_; }
+    // A reader that knows what its band values are sets the interpretation
+    // (and the meters memory) for the rest of its input.
+    void setBandInterpretation(int bandOrMHz) {
+        bandOrMHz_ = bandOrMHz;
+        meters_ = bandOrMHz != 1;
+    }
+    // The error-log lines not yet saved.
+    const std::vector<std::string>& errorLog() const { return errorLines_; }
+    // Why the last ReadLog or WriteLog failed (empty after success).
+    const std::string& lastError() const { return lastError_; }
+
+  private:
+    bool passesFilterAndValidation(const TKQLogSpec& spec);
+    void normaliseReports(const TKQLogSpec& spec);
+    void store();
+    void reportProgress(std::int64_t done, std::int64_t total, std::int64_t stepAbove);
+    void resetRecord();
+    void setBandFallback(const std::string& value);
+    void saveErrorLog(const TKQLogSpec& out);
+
+    core::UserInterface& ui_;
+    ConversionSettings settings_;
+    RecordList records_;
+    std::map<int, Reader> readers_;
+    std::map<int, Writer> writers_;
+
+    ConversionRecord::Order order_ = ConversionRecord::Order::Date;
+    ConversionRecord current_;
+    bool analyseOnly_ = false;
+    bool cancel_ = false;
+    std::string overrideComment_;
+    std::vector<std::string> errorLines_;
+    std::string bandText_ = std::string(6, ' ');
+    std::string modeText_ = std::string(12, ' ');
+    std::string dateFormat_;
+    int bandOrMHz_ = -1;
+    bool meters_ = true;
+    int lastPercent_ = 0;
+    int step_ = 0;
+    std::string lastError_;
+};
+
+}  // namespace kq::convert

@@ -1,0 +1,227 @@
+#include "convert/Normalisation.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kq::convert {
+
+namespace {
+
+constexpr std::array<std::string_view, 29> kBands = {
+    "2190m", "160m", "80m",    "60m", "40m",   "30m",   "20m",  "17m",  "15m",  "12m",
+    "10m",   "6m",   "4m",     "2m",  "1.25m", "70cm",  "33cm", "23cm", "13cm", "9cm",
+    "6cm",   "3cm",  "1.25cm", "6mm", "4mm",   "2.5mm", "2mm",  "1mm",  "SAT"};
+
+constexpr std::array<std::string_view, 32> kModes = {
+    "SSB",  "CW",   "RTTY",  "TOR",   "PKT",   "AM",     "FM",   "SSTV",  "ATV",    "PAC",   "CLO",
+    "PAC2", "GTOR", "FSK31", "PSK31", "PSK63", "PSK125", "MT63", "MFSK8", "MFSK16", "HFSK",  "MTTY",
+    "THRB", "ASCI", "HELL",  "Q15",   "PCW",   "WSJT",   "FAX",  "JT44",  "JT6M",   "FSK441"};
+
+struct Alias {
+    std::string_view alias;
+    std::string_view mode;
+    std::string_view submode;
+};
+
+constexpr std::array<Alias, 49> kAliases = {{
+    {"LSB", "SSB", ""},       {"USB", "SSB", ""},        {"SB", "SSB", ""},
+    {"PH", "SSB", ""},        {"PHO", "SSB", ""},        {"PHONE", "SSB", ""},
+    {"J3E", "SSB", ""},       {"A1A", "CW", ""},         {"RTY", "RTTY", ""},
+    {"FSK", "RTTY", ""},      {"RY", "RTTY", ""},        {"AMTOR", "TOR", ""},
+    {"AMTO", "TOR", ""},      {"AMT", "TOR", ""},        {"ATOR", "TOR", ""},
+    {"PACKET", "PKT", ""},    {"PACK", "PKT", ""},       {"PR", "PKT", ""},
+    {"PCK", "PKT", ""},       {"STV", "SSTV", ""},       {"PACTOR", "PAC", ""},
+    {"PACT", "PAC", ""},      {"PTR", "PAC", ""},        {"PT1", "PAC", ""},
+    {"PT-1", "PAC", ""},      {"PT", "PAC", ""},         {"PCT1", "PAC", ""},
+    {"PCT", "PAC", ""},       {"CLOVER", "CLO", ""},     {"CLOV", "CLO", ""},
+    {"PT2", "PAC2", ""},      {"PT-2", "PAC2", ""},      {"PCT2", "PAC2", ""},
+    {"PTC2", "PAC2", ""},     {"PAC2", "PAC2", ""},      {"PSK3", "PSK31", ""},
+    {"PSK", "PSK31", ""},     {"MT6", "MT63", ""},       {"MT", "MT63", ""},
+    {"MFSK", "MFSK16", ""},   {"THROB", "THRB", ""},     {"ASCII", "ASCI", ""},
+    {"ASC", "ASCI", ""},      {"HEL", "HELL", ""},       {"FHELL", "HELL", ""},
+    {"FELDHELL", "HELL", ""}, {"BPSK", "PSK31", "BPSK"}, {"QPSK", "PSK31", "QPSK"},
+    {"FSK44", "FSK441", ""},
+}};
+
+struct Range {
+    double low;
+    double high;
+    char code;
+};
+
+// Frequency ranges in MHz of the band table, inclusive.
+constexpr std::array<Range, 28> kRanges = {{
+    {0.136, 0.137, 'A'}, {1.8, 2, 'B'},         {3.5, 4, 'C'},         {5.25, 5.4, 'D'},
+    {7, 7.3, 'E'},       {10.1, 10.15, 'F'},    {14, 14.45, 'G'},      {18.068, 18.168, 'H'},
+    {21, 21.45, 'I'},    {24.89, 24.99, 'J'},   {28, 29.7, 'K'},       {50, 54, 'L'},
+    {70, 71, 'M'},       {144, 148, 'N'},       {222, 225, 'O'},       {420, 450, 'P'},
+    {902, 928, 'Q'},     {1240, 1300, 'R'},     {2300, 2450, 'S'},     {3300, 3500, 'T'},
+    {5650, 5925, 'U'},   {10000, 10500, 'V'},   {24000, 24250, 'W'},   {47000, 47200, 'X'},
+    {75500, 81000, 'Y'}, {119980, 120020, 'Z'}, {142000, 149000, '['}, {241000, 250000, '\\'},
+}};
+
+// Whole MHz values of a band value read as frequency.
+struct Value {
+    std::string_view text;
+    char code;
+};
+constexpr std::array<Value, 13> kMegahertzValues = {{
+    {"1", 'B'},
+    {"3", 'C'},
+    {"5", 'D'},
+    {"7", 'E'},
+    {"10", 'F'},
+    {"14", 'G'},
+    {"18", 'H'},
+    {"21", 'I'},
+    {"24", 'J'},
+    {"28", 'K'},
+    {"29", 'K'},
+    {"50", 'L'},
+    {"70", 'M'},
+}};
+
+bool allDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::optional<int> toInt(std::string_view s) {
+    if (!allDigits(s) || s.size() > 9) return std::nullopt;
+    int v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+bool validDate(int y, int m, int d) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1) return false;
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    int last = kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+    return d <= last;
+}
+
+char lowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+std::string Normalisation::ConvertDate(std::string_view text, std::string_view format) {
+    if (text.empty() || format.empty()) return {};
+    std::string year, day, monthDigits, monthLetters;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        char f = lowerAscii(format[i]);
+        if (f != 'y' && f != 'm' && f != 'd') continue;
+        if (i >= text.size()) return {};
+        char c = text[i];
+        if (f == 'y')
+            year += c;
+        else if (f == 'd')
+            day += c;
+        else if (c >= '0' && c <= '9')
+            monthDigits += c;
+        else
+            monthLetters += c;
+    }
+    std::string month = monthDigits;
+    if (monthDigits.empty() && !monthLetters.empty()) {
+        static constexpr std::array<std::string_view, 12> kNames = {
+            "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+        std::string up;
+        for (char c : monthLetters.substr(0, 3))
+            up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (std::size_t k = 0; k < kNames.size(); ++k)
+            if (up == kNames[k]) month = (k < 9 ? "0" : "") + std::to_string(k + 1);
+    }
+    if (year.size() == 2) year = (year >= "49" && year <= "99" ? "19" : "20") + year;
+    auto y = toInt(year), m = toInt(month), d = toInt(day);
+    if (!y || !m || !d || !validDate(*y, *m, *d)) return {};
+    int twoDigits = *y % 100;
+    int fullYear = (twoDigits >= 49 ? 1900 : 2000) + twoDigits;
+    char out[16];
+    std::snprintf(out, sizeof out, "%04d%02d%02d", fullYear, *m, *d);
+    return out;
+}
+
+int Normalisation::bandCount() { return static_cast<int>(kBands.size()); }
+int Normalisation::modeCount() { return static_cast<int>(kModes.size()); }
+
+std::string Normalisation::bandName(char code) {
+    int i = static_cast<unsigned char>(code) - 'A';
+    if (i < 0 || i >= bandCount()) return {};
+    return std::string(kBands[i]);
+}
+
+std::string Normalisation::modeName(char code) {
+    int i = static_cast<unsigned char>(code) - 'A';
+    if (i < 0 || i >= modeCount()) return {};
+    return std::string(kModes[i]);
+}
+
+char Normalisation::bandCodeOfName(std::string_view upperName) {
+    for (std::size_t i = 0; i < kBands.size(); ++i) {
+        std::string_view b = kBands[i];
+        if (b.size() != upperName.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < b.size() && same; ++k)
+            same = std::toupper(static_cast<unsigned char>(b[k])) ==
+                   static_cast<unsigned char>(upperName[k]);
+        if (same) return static_cast<char>('A' + i);
+    }
+    return kNoCode;
+}
+
+char Normalisation::modeCodeOf(std::string_view upperMode, std::string& submode) {
+    for (std::size_t i = 0; i < kModes.size(); ++i)
+        if (kModes[i] == upperMode) return static_cast<char>('A' + i);
+    for (const auto& a : kAliases) {
+        if (a.alias != upperMode) continue;
+        submode = a.submode;
+        for (std::size_t i = 0; i < kModes.size(); ++i)
+            if (kModes[i] == a.mode) return static_cast<char>('A' + i);
+    }
+    return kNoCode;
+}
+
+int Normalisation::standardReportLength(char modeCode) {
+    switch (modeCode) {
+        case 'A':  // SSB
+        case 'E':  // PKT
+        case 'F':  // AM
+        case 'G':  // FM
+        case 'I':  // ATV
+        case 'Z':  // Q15
+            return 2;
+        default:
+            return 3;
+    }
+}
+
+char Normalisation::bandCodeOfFrequency(double value) {
+    for (const auto& r : kRanges)
+        if (value >= r.low && value <= r.high) return r.code;
+    for (const auto& r : kRanges)
+        if (value >= r.low * 1000 && value <= r.high * 1000) return r.code;
+    return kNoCode;
+}
+
+char Normalisation::bandCodeOfMegahertz(std::string_view value, bool withTenAndHighRanges) {
+    for (const auto& v : kMegahertzValues) {
+        if (v.text == "10" && !withTenAndHighRanges) continue;
+        if (v.text == value) return v.code;
+    }
+    auto n = toInt(value);
+    if (!n) return kNoCode;
+    for (std::size_t i = 13; i < kRanges.size(); ++i) {  // from 144-148 MHz on
+        const auto& r = kRanges[i];
+        if (!withTenAndHighRanges && r.low >= 10000) break;
+        if (*n >= r.low && *n <= r.high) return r.code;
+    }
+    return kNoCode;
+}
+
+}  // namespace kq::convert

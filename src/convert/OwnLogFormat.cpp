@@ -1,0 +1,104 @@
+#include "convert/OwnLogFormat.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "dbase/Table.h"
+#include "logs/LogFiles.h"
+
+namespace kq::convert {
+
+namespace fs = std::filesystem;
+using logs::LogFiles;
+
+namespace {
+
+// Removes the staging folder however the write ends.
+struct StagingFolder {
+    fs::path path;
+    ~StagingFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+bool OwnLogFormat::ReadOwnLog(ConversionEngine& engine, TKQLogSpec& spec) {
+    spec.BandOrMHz = 0;
+    engine.setBandInterpretation(0);
+    try {
+        spec.CallSign = LogFiles::readDescriptor(spec.FileName).call;
+        dbase::OpenOptions o;
+        o.fileName = fs::path(spec.FileName).replace_extension(".dbf").string();
+        o.readOnly = true;
+        dbase::Table t(o);
+        spec.QSOCount = static_cast<std::int32_t>(t.recordCount());
+        if (engine.LogSizeOnly) return true;
+        static constexpr const char* kFields[] = {"CALL", "DATE", "TIME", "BAND", "MODE", "SUBM",
+                                                  "RSTS", "RSTR", "QSLS", "QSLR", "QMGR", "DATS",
+                                                  "DATR", "COMM", "FREQ", "DXCC", "XBND"};
+        for (t.first(); !t.eof() && !engine.cancelRequested(); t.next()) {
+            for (const char* f : kFields) engine.SetFieldByName(t.fieldText(f), f, "yyyymmdd");
+            if (t.fieldBool("MARK")) engine.SetMark("Y");
+            engine.EndRecord(spec);
+        }
+        return true;
+    } catch (const std::exception&) {
+        engine.ui().error("Error opening " + spec.FileName);
+        return false;
+    }
+}
+
+bool OwnLogFormat::WriteOwnLog(ConversionEngine& engine, TKQLogSpec& out) {
+    const std::string name = LogFiles::logName(out.FileName);
+    const std::string logFolder = engine.settings().logPath;
+    if (name.empty()) throw std::runtime_error(out.FileName + ": no log name");
+    StagingFolder staging{fs::path(logFolder) / (".kqnew-" + name)};
+    std::error_code ec;
+    fs::remove_all(staging.path, ec);
+    fs::create_directories(staging.path, ec);
+    if (ec)
+        throw std::runtime_error(staging.path.string() + ": cannot create (" + ec.message() + ")");
+    const std::string folder = staging.path.string();
+    if (!LogFiles::CreateLogTable(folder, name) || !LogFiles::CreateLogDescriptor(folder, name))
+        throw std::runtime_error(LogFiles::tablePath(logFolder, name) + ": cannot create the log");
+
+    {
+        dbase::OpenOptions o;
+        o.fileName = LogFiles::tablePath(folder, name);
+        o.activeTag = "DATETIME";
+        o.exclusive = true;
+        dbase::Table t(o);
+        static constexpr const char* kText[] = {"CALL", "DATE", "TIME", "MODE", "SUBM", "RSTS",
+                                                "RSTR", "QSLS", "QSLR", "QMGR", "DATS", "DATR",
+                                                "COMM", "FREQ", "DXCC", "XBND"};
+        const std::size_t n = engine.recordCount();
+        for (std::size_t i = 0; i < n; ++i) {
+            engine.makeCurrent(i);
+            t.append();
+            for (const char* f : kText) t.setField(f, engine.GetField(f, true, "yyyymmdd"));
+            t.setField("BAND", engine.GetField("BAND", false, "yyyymmdd"));
+            t.setLogical("MARK", engine.GetField("MARK", true, "") == "Y");
+            t.post();
+            engine.CountWritten(out, i);
+        }
+        t.addTag(LogFiles::managerTag());
+        t.close();
+    }
+    LogFiles::appendDescriptorCall(LogFiles::descriptorPath(folder, name), out.CallSign);
+
+    // The descriptor marks a log, so it moves last.
+    fs::create_directories(logFolder, ec);
+    for (const auto& [from, to] :
+         {std::pair{LogFiles::tablePath(folder, name), LogFiles::tablePath(logFolder, name)},
+          std::pair{LogFiles::indexPath(folder, name), LogFiles::indexPath(logFolder, name)},
+          std::pair{LogFiles::descriptorPath(folder, name),
+                    LogFiles::descriptorPath(logFolder, name)}}) {
+        fs::rename(from, to, ec);
+        if (ec) throw std::runtime_error(to + ": cannot replace the log (" + ec.message() + ")");
+    }
+    return true;
+}
+
+}  // namespace kq::convert
