@@ -1,0 +1,513 @@
+#include "printqueue/PrintQueueFiller.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "convert/AdifWriter.h"
+#include "core/Settings.h"
+#include "core/UserInterface.h"
+#include "dbase/Table.h"
+#include "printqueue/PrintQueue.h"
+#include "printqueue/PrintQueueSchema.h"
+#include "printqueue/QsoChooser.h"
+#include "printqueue/SelectionEntry.h"
+
+namespace kq::printqueue {
+
+namespace {
+
+constexpr int kPumpEvery = 16;  // QSOs between two rounds of window events
+
+// Names of the QSO line fields, [line - 1][suffix].
+using LineNames = std::array<std::array<std::string, PrintQueueSchema::kFieldsPerLine>,
+                             PrintQueueSchema::kQsoLines>;
+
+const LineNames& lineNames() {
+    static const LineNames names = [] {
+        LineNames n;
+        const auto& suffixes = PrintQueueSchema::lineSuffixes();
+        for (int line = 1; line <= PrintQueueSchema::kQsoLines; ++line)
+            for (int s = 0; s < PrintQueueSchema::kFieldsPerLine; ++s)
+                n[line - 1][s] = PrintQueueSchema::lineField(line, suffixes[s].name);
+        return n;
+    }();
+    return names;
+}
+
+// Positions in PrintQueueSchema::lineSuffixes().
+enum Suffix { kDate, kTime, kBand, kMode, kSubm, kRsts, kRstr, kComm, kFreq, kPseq };
+constexpr int kDashedFields = kPseq + 1;
+
+// A key part as the queue stores it: cut to the field width, no trailing blanks.
+std::string stored(std::string_view s) {
+    s = s.substr(0, PrintQueueSchema::kKeyFieldWidth);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string padded(std::string s) {
+    s.resize(PrintQueueSchema::kKeyFieldWidth, ' ');
+    return s;
+}
+
+std::string yyyymmdd(const core::DateTime& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
+    return buf;
+}
+
+}  // namespace
+
+// The values of one QSO of the current station group, read once when the
+// walk passes it.
+struct PrintQueueFiller::GroupQso {
+    std::uint32_t rec = 0;
+    bool marked = false;
+    std::string call, date, time, band, mode, subm, rsts, rstr, qsls, qslr, qmgr, comm, freq;
+};
+
+struct PrintQueueFiller::Group {
+    std::vector<GroupQso> qsos;  // every QSO of the station, also those never confirmed
+    std::vector<std::string> entries;
+
+    void clear() {
+        qsos.clear();
+        entries.clear();
+    }
+    const GroupQso* byRecord(std::uint32_t rec) const {
+        for (const auto& q : qsos)
+            if (q.rec == rec) return &q;
+        return nullptr;
+    }
+};
+
+PrintQueueFiller::PrintQueueFiller(PrintQueue& queue, core::Settings& settings,
+                                   core::UserInterface& ui, ContinueDialog& continueDialog,
+                                   FillState& state, const SearchState& search,
+                                   FillStatistics& statistics, FillHooks hooks)
+    : queue_(queue),
+      settings_(settings),
+      ui_(ui),
+      continueDialog_(continueDialog),
+      state_(state),
+      search_(search),
+      stats_(statistics),
+      hooks_(std::move(hooks)),
+      formatter_(LabelValueFormatter::optionsFrom(settings)) {}
+
+PrintQueueFiller::~PrintQueueFiller() = default;
+
+int PrintQueueFiller::FillPrintQueue(const FillInput& input) {
+    state_.Terminated = 0;
+    state_.Printing = true;
+    formatter_ = LabelValueFormatter(LabelValueFormatter::optionsFrom(settings_));
+    log_ = input.log;
+    ownCall_ = formatter_.SlashZeros(input.ownCall);
+    footerLines_ = input.footerLines;
+    selected_ = input.selectedRecords;
+    priRows_ = std::clamp(settings_.PriRows, 1, PrintQueueSchema::kQsoLines);
+    placed_.clear();
+    group_ = std::make_unique<Group>();
+    steps_ = 0;
+    const bool printRun = state_.PrintRun;
+
+    int result = kCompleted;
+    try {
+        if (printRun) {
+            auto& q = queue_.table();
+            q.cancelRange();
+            q.setActiveTag("INDEXA");
+            queue_.startSequence();
+        }
+        ui_.escapePressed();  // a press from before the fill does not count
+        if (printRun && hooks_.freezeLogDisplay) hooks_.freezeLogDisplay(true);
+        switch (state_.scope) {
+            case 1:
+                result = walkSelection();
+                break;
+            case 2:
+                result = walkCurrent();
+                break;
+            default:
+                result = walkLog();
+                break;
+        }
+    } catch (const std::exception& e) {
+        // The label being written is dropped; the QSOs already on labels get
+        // their log update so that queue and log agree.
+        cancelPendingEdits();
+        if (printRun) {
+            try {
+                UpdateLogAfterFill();
+            } catch (const std::exception&) {
+                cancelPendingEdits();
+            }
+        }
+        ui_.error(e.what());
+        result = kFailed;
+    }
+
+    // Always, also after an error.
+    queue_.shadowFile().CloseAdifShadowFile();
+    group_.reset();
+    placed_.clear();
+    selected_.clear();
+    if (printRun && hooks_.freezeLogDisplay) hooks_.freezeLogDisplay(false);
+    state_.Printing = false;
+    if (printRun) {
+        try {
+            queue_.restoreOrder();
+        } catch (const std::exception&) {
+            // The queue is reopened in its order at the next start.
+        }
+        queue_.CountLabels();
+    }
+    return result;
+}
+
+int PrintQueueFiller::walkLog() {
+    auto& log = *log_;
+    if (search_.ExactMatch || !state_.PrintRun) log.first();
+    std::string previous;
+    while (!log.eof()) {
+        const std::string call = log.fieldText("CALL");
+        if (!call.empty()) {
+            if (!previous.empty() && call != previous) {
+                const auto here = log.bookmark();
+                const int r = closeGroup();
+                // After a stop the log stays on the first QSO not handled, so
+                // that the next fill goes on from there.
+                if (state_.PrintRun) log.gotoBookmark(here);
+                if (r == kStopped) return kStopped;
+            }
+            collect(call);
+            previous = call;
+        }
+        log.next();
+        // Escape: the station being collected gets no labels.
+        if (stopRequested()) return kCompleted;
+        if (!call.empty() && beyondRangeEnd(call)) {
+            log.prior();
+            group_->clear();
+            stats_.closeStation();
+            return kCompleted;
+        }
+    }
+    const int r = closeGroup();
+    if (state_.PrintRun) {
+        log.last();
+        if (!search_.ExactMatch) log.next();
+    }
+    return r;
+}
+
+int PrintQueueFiller::walkSelection() {
+    auto& log = *log_;
+    std::string previous;
+    for (const auto rec : selected_) {
+        log.gotoRecord(rec);
+        const std::string call = log.fieldText("CALL");
+        if (call.empty()) continue;
+        if (!previous.empty() && call != previous) {
+            if (closeGroup() == kStopped) return kStopped;
+            log.gotoRecord(rec);
+        }
+        collect(call);
+        previous = call;
+    }
+    if (state_.Terminated == -1) return kCompleted;
+    return closeGroup();
+}
+
+int PrintQueueFiller::walkCurrent() {
+    auto& log = *log_;
+    if (log.eof() && log.bof()) return kCompleted;
+    const std::string call = log.fieldText("CALL");
+    if (call.empty()) return kCompleted;
+    const auto here = log.bookmark();
+    collect(call);
+    const int r = closeGroup();
+    if (state_.PrintRun) log.gotoBookmark(here);
+    return r;
+}
+
+void PrintQueueFiller::collect(const std::string& call) {
+    auto& log = *log_;
+    GroupQso q;
+    q.rec = log.recNo();
+    q.call = call;
+    q.qsls = log.fieldText("QSLS");
+    q.marked = log.hasField("MARK") && log.fieldBool("MARK");
+    // A QSO whose card will never be sent is only remembered for its mark.
+    if (q.qsls == "!") {
+        group_->qsos.push_back(std::move(q));
+        return;
+    }
+    q.date = log.fieldText("DATE");
+    q.time = log.fieldText("TIME");
+    q.band = log.fieldText("BAND");
+    q.mode = log.fieldText("MODE");
+    q.qmgr = log.fieldText("QMGR");
+    if (state_.PrintRun) {
+        q.subm = log.fieldText("SUBM");
+        q.rsts = log.fieldText("RSTS");
+        q.rstr = log.fieldText("RSTR");
+        q.qslr = log.fieldText("QSLR");
+        q.comm = log.fieldText("COMM");
+        q.freq = log.fieldText("FREQ");
+    }
+    const int band = LabelValueFormatter::bandIndex(q.band);
+    const int mode = LabelValueFormatter::modeIndex(q.mode);
+    group_->entries.push_back(SelectionEntry::build(
+        {q.qmgr, band, mode, q.date, q.time, static_cast<long>(q.rec), q.qsls}, settings_.SortTyp));
+    stats_.collect(band, mode, q.qsls != "N");
+    group_->qsos.push_back(std::move(q));
+}
+
+int PrintQueueFiller::closeGroup() {
+    const int r = BuildLabels();
+    if (state_.PrintRun) UpdateLogAfterFill();
+    group_->clear();
+    return r;
+}
+
+int PrintQueueFiller::BuildLabels() {
+    auto& entries = group_->entries;
+    const bool printRun = state_.PrintRun;
+    const ConfirmationRules rules{settings_.SortTyp, settings_.CfmAgnQ, settings_.CfmAllQ,
+                                  settings_.CfmNewB, settings_.PriFiFo};
+    ChooseQsos(entries, rules);
+    // A full label (or the last one) is complete: count it, or offer to stop.
+    const auto labelComplete = [&] {
+        if (!printRun) {
+            ++stats_.LabelsNeeded;
+            return kCompleted;
+        }
+        return pageCheck();
+    };
+    int result = kCompleted;
+    int n = 0;
+    for (const auto& e : entries) {
+        if (n == priRows_) {
+            n = 0;
+            if (labelComplete() == kStopped) {
+                result = kStopped;
+                break;
+            }
+        }
+        if (SelectionEntry::isLeftOut(e)) continue;
+        if (!printRun) {
+            ++n;
+            continue;
+        }
+        const GroupQso* q = group_->byRecord(SelectionEntry::recordNumber(e));
+        if (q) n = placeQso(*q) + 1;
+    }
+    if (result == kCompleted && n > 0 && labelComplete() == kStopped) result = kStopped;
+    entries.clear();
+    stats_.closeStation();
+    return result;
+}
+
+int PrintQueueFiller::placeQso(const GroupQso& q) {
+    const bool hasManager = SelectionEntry::hasManager(q.qmgr);
+    const std::string manager = hasManager ? q.qmgr : std::string();
+    // The card travels to the manager, so the manager decides the bureau.
+    const std::string bureauKey =
+        formatter_.FormatLabelValue(hasManager ? manager : q.call, LabelValueFormatter::BureauKey);
+    const std::string printedCall = formatter_.SlashZeros(q.call);
+    const std::string managerText =
+        hasManager ? settings_.ManagerText + " " + formatter_.SlashZeros(manager) : std::string();
+    // Formatted before the label is touched: a date that is no date stops the
+    // fill without leaving a half-written label.
+    const std::string date = formatter_.FormatLabelValue(q.date, LabelValueFormatter::Date);
+    const std::string time = formatter_.FormatLabelValue(q.time, LabelValueFormatter::Time);
+    const std::string band = formatter_.FormatLabelValue(q.band, LabelValueFormatter::Band);
+
+    const int u = FindOrCreateLabel(printedCall, managerText);
+    auto& t = queue_.table();
+    t.setField("INDEXB", bureauKey);
+    t.setField("HISCALL", printedCall);
+    t.setField("MANAGER", managerText);
+    t.setField("MYCALL", ownCall_);
+    t.setField("NUMQSOS", std::to_string(u + 1));
+    const auto& f = lineNames()[u];
+    t.setField(f[kDate], date);
+    t.setField(f[kTime], time);
+    t.setField(f[kBand], band);
+    t.setField(f[kMode], q.mode);
+    t.setField(f[kSubm], q.subm);
+    t.setField(f[kRsts], q.rsts);
+    t.setField(f[kRstr], q.rstr);
+    t.setField(f[kComm], q.comm);
+    t.setField(f[kFreq], q.freq);
+    t.setField(f[kPseq], q.qslr == "N" ? settings_.PseText : settings_.TnxText);
+    t.post();
+
+    convert::AdifQso a;
+    a.call = q.call;
+    a.date = q.date;
+    a.time = q.time;
+    a.band = q.band;
+    a.mode = q.mode;
+    a.rstSent = q.rsts;
+    a.rstReceived = q.rstr;
+    a.comment = q.comm;
+    a.qslSent = q.qsls;
+    a.qslReceived = q.qslr;
+    a.manager = manager;
+    queue_.shadowFile().AppendAdifShadowFile(convert::AdifWriter::shadowLine(a));
+    placed_.push_back(q.rec);
+    return u;
+}
+
+int PrintQueueFiller::usedLines() {
+    auto& t = queue_.table();
+    int used = 0;
+    for (int line = 0; line < priRows_; ++line) {
+        const std::string band = t.fieldText(lineNames()[line][kBand]);
+        if (!band.empty() && band != PrintQueueSchema::kDashBand) ++used;
+    }
+    return used;
+}
+
+int PrintQueueFiller::FindOrCreateLabel(const std::string& printedCall,
+                                        const std::string& managerText) {
+    auto& t = queue_.table();
+    if (settings_.MergeLabels) {
+        // In INDEXA order the labels of one call, manager and own call stand
+        // together; compared as stored, so long manager texts merge too.
+        const std::string c = stored(printedCall), m = stored(managerText), own = stored(ownCall_);
+        t.findNearest(padded(c) + padded(m) + padded(own));
+        while (!t.eof() && t.fieldText("HISCALL") == c && t.fieldText("MANAGER") == m &&
+               t.fieldText("MYCALL") == own) {
+            const int used = usedLines();
+            if (used < priRows_) {
+                t.edit();
+                return used;
+            }
+            t.next();
+        }
+    }
+    if (settings_.IndexOnKQPQ != 0)
+        t.insert();
+    else
+        t.append();
+    char seq[16];
+    std::snprintf(seq, sizeof seq, "%6d", queue_.nextSequence());
+    t.setField("INDEXD", seq);
+    const size_t footers =
+        std::min({footerLines_.size(), static_cast<size_t>(std::max(settings_.PriBoLN, 0)),
+                  static_cast<size_t>(PrintQueueSchema::kFooterLines)});
+    for (size_t i = 0; i < footers; ++i)
+        t.setField(PrintQueueSchema::footerField(static_cast<int>(i) + 1), footerLines_[i]);
+    if (settings_.FillDashes) {
+        const auto& suffixes = PrintQueueSchema::lineSuffixes();
+        for (int line = 0; line < priRows_; ++line)
+            for (int s = 0; s < kDashedFields; ++s)
+                t.setField(lineNames()[line][s], std::string(suffixes[s].width, '-'));
+    }
+    queue_.setLabelsInQueue(queue_.LabelsInQueue() + 1);
+    return 0;
+}
+
+int PrintQueueFiller::pageCheck() {
+    if (!state_.ContinueAsk || settings_.PageConf <= 0) return kCompleted;
+    const int labels = queue_.LabelsInQueue();
+    const int perPage = std::max(state_.LabelsPerPage, 1);
+    if (labels <= 0 || labels % perPage != 0 || (labels / perPage) % settings_.PageConf != 0)
+        return kCompleted;
+    const std::string text = std::to_string(labels) +
+                             " labels = " + std::to_string(labels / perPage) +
+                             " page(s) in print queue. Continue?";
+    bool dontShow = !state_.ContinueAsk;
+    const ContinueChoice choice = continueDialog_.ask(text, dontShow);
+    state_.ContinueAsk = !dontShow;
+    switch (choice) {
+        case ContinueChoice::Yes:
+            return kCompleted;
+        case ContinueChoice::PrintLabels: {
+            if (hooks_.printLabels) hooks_.printLabels();
+            // Printing restores the queue's own order; merging needs INDEXA.
+            auto& q = queue_.table();
+            q.setActiveTag("INDEXA");
+            q.cancelRange();
+            queue_.CountLabels();
+            return kCompleted;
+        }
+        case ContinueChoice::No:
+            break;
+    }
+    return kStopped;
+}
+
+void PrintQueueFiller::UpdateLogAfterFill() {
+    auto& log = *log_;
+    const bool hasDats = log.hasField("DATS");
+    const bool hasDatr = log.hasField("DATR");
+    const bool hasMark = log.hasField("MARK");
+    const std::string& sentMark = settings_.QSLsFlag;
+    const std::string& receivedMark = settings_.QSLrFlag;
+    auto& qsos = group_->qsos;
+    for (auto it = qsos.rbegin(); it != qsos.rend(); ++it) {
+        const auto placed = std::find(placed_.begin(), placed_.end(), it->rec);
+        if (placed != placed_.end()) {
+            log.gotoRecord(it->rec);
+            log.edit();
+            if (hasDats && sentMark != "N" && settings_.QSLSentDate)
+                log.setField("DATS", yyyymmdd(*settings_.QSLSentDate));
+            if (hasDatr && receivedMark != "N" && settings_.QSLReceivedDate)
+                log.setField("DATR", yyyymmdd(*settings_.QSLReceivedDate));
+            if (sentMark != "-") log.setField("QSLS", sentMark);
+            // "N" only fills an empty flag: a card that came in stays received.
+            if (receivedMark != "-" && (receivedMark != "N" || log.fieldText("QSLR").empty()))
+                log.setField("QSLR", receivedMark);
+            if (hasMark) log.setLogical("MARK", false);
+            log.post();
+            placed_.erase(placed);
+        } else if (it->marked && hasMark) {
+            log.gotoRecord(it->rec);
+            log.edit();
+            log.setLogical("MARK", false);
+            log.post();
+        }
+    }
+    placed_.clear();
+}
+
+void PrintQueueFiller::cancelPendingEdits() {
+    try {
+        if (queue_.isOpen() && queue_.table().state() != dbase::Table::State::Browse)
+            queue_.table().cancel();
+    } catch (const std::exception&) {
+    }
+    try {
+        if (log_ && log_->state() != dbase::Table::State::Browse) log_->cancel();
+    } catch (const std::exception&) {
+    }
+}
+
+bool PrintQueueFiller::stopRequested() {
+    if (++steps_ % kPumpEvery == 0) ui_.processEvents();
+    if (state_.PrintRun) {
+        if (ui_.escapePressed() || state_.Terminated == -1) {
+            state_.Terminated = -1;
+            ui_.information("Print aborted");
+            return true;
+        }
+    } else if (state_.Terminated == -1) {
+        ui_.information("Statistics Run aborted");
+        return true;
+    }
+    return false;
+}
+
+bool PrintQueueFiller::beyondRangeEnd(const std::string& call) const {
+    if (search_.ExactMatch || search_.IndexNumber != 0) return false;
+    const std::string& key = search_.EndKey.empty() ? search_.BeginKey : search_.EndKey;
+    if (key.empty()) return false;
+    return call.compare(0, key.size(), key) > 0;
+}
+
+}  // namespace kq::printqueue

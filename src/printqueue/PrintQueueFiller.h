@@ -1,0 +1,121 @@
+#pragma once
+// FillPrintQueue: walks QSOs of a log (the whole log from the current
+// record, the selected rows, or the current QSO), collects them by station,
+// chooses which need a card (ChooseQsos), writes them as QSO lines onto
+// labels of the print queue, merging into a label of the same station that
+// still has free lines, appends their ADIF records to the shadow file and
+// sets the QSL-sent status of exactly the QSOs it placed. A statistics run
+// walks the same way and only counts.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "printqueue/ContinueDialog.h"
+#include "printqueue/FillStatistics.h"
+#include "printqueue/LabelValueFormatter.h"
+
+namespace kq::core {
+class Settings;
+class UserInterface;
+}  // namespace kq::core
+
+namespace kq::dbase {
+class Table;
+}
+
+namespace kq::printqueue {
+
+class PrintQueue;
+
+// Run-time values of the data module that a fill reads and changes.
+struct FillState {
+    bool PrintRun = true;   // false: statistics run
+    int scope = 0;          // 0 walk the log, 1 selected rows, 2 current QSO
+    int LabelsPerPage = 1;  // columns x rows of the loaded layout
+    bool ContinueAsk = true;
+    int Terminated = 0;  // -1: stop (Escape, statistics dialog)
+    bool Printing = false;
+};
+
+// The search state shared by the log windows.
+struct SearchState {
+    int IndexNumber = 0;  // 0: log in call order
+    std::string BeginKey;
+    std::string EndKey;
+    bool ExactMatch = false;
+};
+
+// What the log window hands over.
+struct FillInput {
+    dbase::Table* log = nullptr;  // in the window's order, range and filter
+    std::string ownCall;
+    std::vector<std::string> footerLines;
+    std::vector<std::uint32_t> selectedRecords;  // scope 1, in selection order
+};
+
+struct FillHooks {
+    // "&Print Labels" chosen in the continue dialog.
+    std::function<void()> printLabels;
+    // Freeze (true) and release (false) the log window's display.
+    std::function<void(bool)> freezeLogDisplay;
+};
+
+class PrintQueueFiller {
+  public:
+    static constexpr int kCompleted = 0;
+    static constexpr int kStopped = -1;  // continue dialog answered No
+    static constexpr int kFailed = -2;   // an error ended the fill (it was shown)
+
+    PrintQueueFiller(PrintQueue& queue, core::Settings& settings, core::UserInterface& ui,
+                     ContinueDialog& continueDialog, FillState& state, const SearchState& search,
+                     FillStatistics& statistics, FillHooks hooks = {});
+
+    ~PrintQueueFiller();
+
+    // kCompleted, kStopped or kFailed.
+    int FillPrintQueue(const FillInput& input);
+
+  private:
+    struct GroupQso;
+    struct Group;
+
+    int walkLog();
+    int walkSelection();
+    int walkCurrent();
+    void collect(const std::string& call);
+    int closeGroup();
+    int BuildLabels();
+    int placeQso(const GroupQso& qso);
+    int FindOrCreateLabel(const std::string& printedCall, const std::string& managerText);
+    int usedLines();
+    int pageCheck();
+    void UpdateLogAfterFill();
+    void cancelPendingEdits();
+    bool stopRequested();
+    bool beyondRangeEnd(const std::string& call) const;
+
+    PrintQueue& queue_;
+    core::Settings& settings_;
+    core::UserInterface& ui_;
+    ContinueDialog& continueDialog_;
+    FillState& state_;
+    const SearchState& search_;
+    FillStatistics& stats_;
+    FillHooks hooks_;
+    LabelValueFormatter formatter_;
+
+    // Per fill.
+    dbase::Table* log_ = nullptr;
+    std::string ownCall_;
+    std::vector<std::string> footerLines_;
+    std::vector<std::uint32_t> selected_;
+    std::vector<std::uint32_t> placed_;
+    std::unique_ptr<Group> group_;
+    int priRows_ = 6;
+    long steps_ = 0;
+};
+
+}  // namespace kq::printqueue
