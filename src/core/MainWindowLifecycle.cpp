@@ -1,0 +1,150 @@
+#include "core/MainWindowLifecycle.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace kq::core {
+
+namespace {
+
+std::string lower(std::string s) {
+    for (auto& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// A log's name is its file name without folder and extension.
+std::string logName(const std::string& text) {
+    std::string name = text;
+    auto slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    auto dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+}  // namespace
+
+void MainWindowLifecycle::mainWindowCreated(const std::vector<std::string>& arguments) {
+    if (dm_.ShutDown) return;
+    bool opened = false;
+    try {
+        opened = dm_.operations().OpenPrintQueue();
+    } catch (const std::exception& e) {
+        dm_.ui().error(e.what());
+    }
+    if (!opened) {
+        dm_.ShutDown = true;
+        return;
+    }
+    dm_.operations().OpenManagerDatabase();
+    collectLogsToOpen(arguments);
+    dm_.IndexNumber = 0;
+}
+
+int MainWindowLifecycle::collectLogsToOpen(const std::vector<std::string>& arguments) {
+    dm_.logsToOpen.clear();
+    for (const auto& arg : arguments)
+        if (lower(arg).find(".kq7") != std::string::npos) dm_.logsToOpen.push_back(logName(arg));
+    for (int n = 0; n <= 31; ++n) {
+        std::string value = dm_.ini().readString("OpenLogs", std::to_string(n), "");
+        if (!value.empty()) dm_.logsToOpen.push_back(logName(value));
+    }
+    pendingLogCount_ = static_cast<int>(dm_.logsToOpen.size());
+    return pendingLogCount_;
+}
+
+void MainWindowLifecycle::mainWindowActivated() {
+    if (dm_.ShutDown) {
+        view_.closeMainWindow();
+        return;
+    }
+    if (pendingLogCount_ > 0) {
+        pendingLogCount_ = 0;
+        dm_.operations().OpenLogWindows(dm_.logsToOpen);
+    }
+    view_.updateCommands();
+    switch (dm_.FormActivated) {
+        case -1:
+            dm_.FormActivated = 0;
+            break;
+        case 1:
+            dm_.FormActivated = 2;
+            if (dm_.settings.Maximize && view_.logWindowActive()) view_.maximizeActiveLogWindow();
+            if (!dm_.LogCount) offerSampleLog();
+            break;
+        case 20:
+            view_.bringDesignerToFront();
+            break;
+        case 0:
+        case 2:
+            break;
+        default:
+            dm_.FormActivated = 10;
+            view_.focusSearchField();
+            break;
+    }
+    view_.updateCommands();
+    dm_.ui().processEvents();
+}
+
+void MainWindowLifecycle::offerSampleLog() {
+    if (dm_.ui().confirm(kSampleLogQuestion, ButtonYes | ButtonNo | ButtonCancel) != Answer::Yes)
+        return;
+    std::string name = dm_.operations().NewLogFromAdif(
+        (std::filesystem::path(dm_.settings.KQTmpPath) / "sample.adi").string());
+    if (name.empty()) return;
+    dm_.LogCount = true;
+    dm_.logsToOpen.assign(1, name);
+    dm_.operations().OpenLogWindows(dm_.logsToOpen);
+    view_.updateCommands();
+}
+
+void MainWindowLifecycle::designerActivated(bool minimized) {
+    if (dm_.FormActivated == 0) {
+        if (!dm_.LabelDesignLoaded) {
+            std::error_code ec;
+            auto layout = dm_.lastLayoutPath();
+            if (!layout.empty() && std::filesystem::is_regular_file(layout, ec))
+                dm_.operations().LoadLayout(layout.string());
+        }
+        dm_.FormActivated = 1;
+        view_.showAndFocusMainWindow();
+    } else if (dm_.FormActivated > 2 && !minimized) {
+        dm_.FormActivated = 20;
+    }
+}
+
+void MainWindowLifecycle::designerMinimized() {
+    if (dm_.FormActivated > 2) dm_.FormActivated = 10;
+}
+
+void MainWindowLifecycle::designerClosed() { dm_.FormActivated = 10; }
+
+void MainWindowLifecycle::logWindowActivated() { dm_.FormActivated = 10; }
+
+void MainWindowLifecycle::startUpFinished() {
+    dm_.FormActivated = 3;
+    view_.focusSearchField();
+}
+
+bool MainWindowLifecycle::queryClose() {
+    if (dm_.PrinterAvailable && dm_.LabelDesignChanged) {
+        Answer a = dm_.ui().confirm(kLayoutNotSaved, ButtonYes | ButtonNo | ButtonCancel);
+        if (a == Answer::Cancel) {
+            view_.showDesigner();
+            return false;
+        }
+        if (a == Answer::Yes) dm_.operations().SaveLayout();
+    }
+    return true;
+}
+
+void MainWindowLifecycle::close() {
+    view_.closeLogWindows();
+    view_.hideBatchInputWindow();
+    dm_.writeShutdownSettings();
+}
+
+}  // namespace kq::core

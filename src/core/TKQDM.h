@@ -1,0 +1,136 @@
+#pragma once
+// The data module: created first and destroyed last, it holds the working
+// settings, the run-time state every window shares, and the operations of
+// the subsystems above core. Those operations are wired by the program
+// (Operations); until a subsystem is wired, its operation is a placeholder
+// that says it is not available yet and never stops the start-up.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/IniFile.h"
+#include "core/Settings.h"
+#include "core/UserInterface.h"
+
+namespace kq::core {
+
+class TKQDM {
+  public:
+    struct Operations {
+        // Open (creating when missing) the print queue; false stops the start-up.
+        std::function<bool()> OpenPrintQueue;
+        // Open the manager database; on failure it switches UseManagerDB off.
+        std::function<void()> OpenManagerDatabase;
+        // Open the batch input tables; the count is that of the first table,
+        // or -1 when they could not be opened.
+        std::function<std::int64_t()> OpenBatchInputTables;
+        // Make a log from an ADIF file; the new log's name, or empty.
+        std::function<std::string(const std::string& adifFile)> NewLogFromAdif;
+        // Open a log window for every name of the logs-to-open list.
+        std::function<void(const std::vector<std::string>& names)> OpenLogWindows;
+        // Load a layout file into the designer; save the current layout.
+        std::function<bool(const std::string& file)> LoadLayout;
+        std::function<bool()> SaveLayout;
+        // Close the tables at the end, in the order batch, manager, queue.
+        std::function<void()> CloseBatchInputTables;
+        std::function<void()> CloseManagerTables;
+        std::function<void()> ClosePrintQueue;
+        // The printer check: true when a printer can be used.
+        std::function<bool()> PrintersInstalled;
+        // The 18 log field names and titles in table order.
+        std::function<std::vector<std::string>()> LogFieldNames;
+        std::function<std::vector<std::string>()> LogFieldTitles;
+    };
+
+    // The one text the printer check shows.
+    static constexpr const char* kNoPrinterText =
+        "No printer installed!\r\nLabel Designer and printing will be disabled.";
+
+    // Nothing happens until create().
+    TKQDM(std::filesystem::path programFolder, UserInterface& ui, Operations operations = {});
+    ~TKQDM();
+    TKQDM(const TKQDM&) = delete;
+    TKQDM& operator=(const TKQDM&) = delete;
+
+    // Creates the data module: engine start, settings, folders, batch
+    // tables, start-up writes, log count, lists, printer check. An engine
+    // that cannot start sets ShutDown and nothing is read or written.
+    // Throws kq::core::Error when kq7.ini cannot be written.
+    void create(const DateTime& today = DateTime::today());
+
+    // Whether the settings were read, so that writing them back cannot
+    // replace the stored ones by defaults.
+    bool settingsLoaded() const { return settingsLoaded_; }
+    // Why the engine could not start (empty when it did).
+    const std::string& engineError() const { return engineError_; }
+
+    const std::filesystem::path& programFolderPath() const { return programFolder_; }
+    IniFile& ini() { return ini_; }
+    UserInterface& ui() { return ui_; }
+    Operations& operations() { return ops_; }
+    // Operations still answered by a placeholder that ran this run, in the
+    // user's words ("print queue", ...), for the status bar.
+    const std::vector<std::string>& unavailable() const { return unavailable_; }
+
+    // The layout file LastKQD names; a relative name lies in the layout folder.
+    std::filesystem::path lastLayoutPath() const;
+    // The location of the manager tables: the manager folder and a separator.
+    std::string managerLocation() const { return settings.KQManagerPath + "/"; }
+
+    // The shutdown writes of the settings, skipped when they were never read.
+    void writeShutdownSettings();
+
+    // Working settings (held under the key names) and run-time state.
+    Settings settings;
+    bool ShutDown = false;
+    bool PrinterAvailable = false;
+    bool LogCount = false;
+    bool UseBatchInput = false;
+    int FormActivated = -1;
+    std::string LogToOpen;
+    int IndexNumber = 0;
+    int SearchMethod = 3;
+    bool ExactMatch = false;
+    std::string BeginKey, EndKey;
+    bool PrintRun = false, Printing = false, PrintAborted = false;
+    bool LabelDesignLoaded = false, LabelDesignChanged = false;
+    int LabelsPerPage = 1;
+    std::int64_t LabelsInQueue = 0;
+    bool ContinueAsk = true;
+    int Terminated = 0;
+    int ConfigTabSheet = 1;
+    bool SWLMode = false;
+    int MaxBand = 29, MaxMode = 32;
+
+    // dBase engine information for the configuration dialog.
+    int BDEVersion = 0;
+    std::string BDEDefaultDriver;
+    std::string BDELangDriverDesc;
+    int BDECodePage = 0;
+
+    std::vector<std::string> logsToOpen;
+    std::vector<std::string> logFieldNames;
+    std::vector<std::string> logFieldTitles;
+
+    // Our engine's version, as the configuration dialog shows it.
+    static constexpr int kEngineVersion = 500;
+
+  private:
+    bool startEngine();
+    void configureEngine();
+    void fillDefaultOperations();
+
+    std::filesystem::path programFolder_;
+    UserInterface& ui_;
+    Operations ops_;
+    IniFile ini_;
+    bool settingsLoaded_ = false;
+    bool engineStarted_ = false;
+    std::string engineError_;
+    std::vector<std::string> unavailable_;
+};
+
+}  // namespace kq::core
