@@ -166,20 +166,27 @@ class Parser {
 
     std::size_t valueEnd(std::size_t start, std::uint64_t length, std::size_t lineEnd) const {
         const std::size_t available = data_.size() - start;
-        std::size_t byBytes =
-            start + static_cast<std::size_t>(std::min<std::uint64_t>(length, available));
-        std::size_t end = byBytes;
+        if (length > available) return std::min(lineEnd, data_.size());  // truncated file
+        std::size_t end = start + static_cast<std::size_t>(length);
         if (utf8_) {
-            std::size_t prefix = core::Cp1252::utf8Prefix(
-                data_.substr(start),
-                static_cast<std::size_t>(std::min<std::uint64_t>(length, available)));
-            std::size_t byChars = prefix == std::string_view::npos ? data_.size() : start + prefix;
-            if (byChars != byBytes && !endsWell(byBytes) && endsWell(byChars)) end = byChars;
+            std::size_t prefix =
+                core::Cp1252::utf8Prefix(data_.substr(start), static_cast<std::size_t>(length));
+            if (prefix != std::string_view::npos && start + prefix != end && !endsWell(end) &&
+                endsWell(start + prefix))
+                end = start + prefix;
         }
-        // A value running past its line is whole only when it ends cleanly;
-        // otherwise the length is wrong and the line end is trusted.
-        if (end > lineEnd && !endsWell(end)) end = lineEnd;
+        // A value running past its line is whole only when it ends cleanly and
+        // holds no record end; otherwise its length is wrong and the line end
+        // is trusted.
+        if (end > lineEnd && (!endsWell(end) || holdsRecordEnd(lineEnd, end))) end = lineEnd;
         return end;
+    }
+
+    bool holdsRecordEnd(std::size_t from, std::size_t to) const {
+        for (std::size_t at = data_.find('<', from); at != std::string_view::npos && at + 5 <= to;
+             at = data_.find('<', at + 1))
+            if (equalsIgnoringCase(data_.substr(at, 5), "<EOR>")) return true;
+        return false;
     }
 
     std::string value(std::size_t start, std::size_t end) const {
