@@ -17,12 +17,30 @@ packages=(
   hyperfine
 )
 
+# The independent ADIF parser the interoperability test and bench/import read
+# KQ's exports with (npm registry; installed into the test folder).
+install_adif_parser() {
+  local dir
+  dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/convert/interop"
+  [[ -d "$dir/node_modules/adif-parser-ts" ]] && return 0
+  if ! command -v npm >/dev/null 2>&1; then
+    local sudo=""
+    [[ $(id -u) -ne 0 ]] && sudo="sudo"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+  fi
+  echo "Installing the ADIF parser for the interoperability test"
+  (cd "$dir" && npm ci --no-audit --no-fund --silent >/dev/null)
+}
+
 missing=()
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -eq 0 ]]; then
+  install_adif_parser
+  exit 0
+fi
 
 echo "Installing: ${missing[*]}"
 sudo=""
@@ -30,3 +48,4 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+install_adif_parser
