@@ -1,0 +1,110 @@
+#include "printqueue/FillCommands.h"
+
+#include "core/Settings.h"
+#include "core/UserInterface.h"
+#include "printqueue/PrintQueue.h"
+
+namespace kq::printqueue {
+
+FillCommands::FillCommands(PrintQueue& queue, core::Settings& settings, core::UserInterface& ui,
+                           ContinueDialog& continueDialog, FillState& state,
+                           const SearchState& search, FillStatistics& statistics,
+                           FillCommandHost& host)
+    : queue_(queue),
+      settings_(settings),
+      ui_(ui),
+      continueDialog_(continueDialog),
+      state_(state),
+      search_(search),
+      stats_(statistics),
+      host_(host) {}
+
+bool FillCommands::confirm() {
+    if (search_.ExactMatch || !settings_.ConfirmF2) return true;
+    if (ui_.confirm(kConfirmText, core::ButtonYes | core::ButtonNo) == core::Answer::Yes)
+        return true;
+    host_.focusSearchField();
+    return false;
+}
+
+int FillCommands::fillOne(FillTarget& window, int scopeWithoutSelection) {
+    struct Restore {
+        FillState& state;
+        FillTarget& window;
+        ~Restore() {
+            state.PrintRun = false;
+            window.setGridEnabled(true);
+            window.clearSelection();
+        }
+    } restore{state_, window};
+    state_.PrintRun = true;
+    window.setGridEnabled(false);
+    FillInput in;
+    in.log = &window.logTable();
+    in.ownCall = window.ownCall();
+    in.footerLines = window.footerLines();
+    in.selectedRecords = window.selectedRecords();
+    state_.scope = in.selectedRecords.empty() ? scopeWithoutSelection : 1;
+    FillHooks hooks;
+    hooks.printLabels = [this] { host_.printLabels(); };
+    hooks.freezeLogDisplay = [&window](bool frozen) { window.freezeDisplay(frozen); };
+    PrintQueueFiller filler(queue_, settings_, ui_, continueDialog_, state_, search_, stats_,
+                            std::move(hooks));
+    return filler.FillPrintQueue(in);
+}
+
+void FillCommands::fillWindows(const std::vector<FillTarget*>& windows) {
+    host_.showStatusMessage(" Printing...");
+    host_.setLabelCountRefresh(true);
+    for (FillTarget* window : windows) {
+        if (!window) continue;
+        const int result = fillOne(*window, 0);
+        // Escape or an error ends the whole command; the continue dialog's
+        // No ends only this log.
+        if (state_.Terminated == -1 || result == PrintQueueFiller::kFailed) break;
+    }
+    host_.setLabelCountRefresh(false);
+    host_.showStatusMessage("");
+    queue_.CountLabels();
+    state_.Terminated = 0;
+    host_.updateCommandStates();
+    if (settings_.ClearSearchFields) host_.wipeSearchFields();
+    queue_.restoreOrder();
+    host_.focusSearchField();
+}
+
+void FillCommands::F2ActionExecute(FillTarget* active) {
+    state_.Terminated = 0;
+    if (!confirm()) return;
+    fillWindows({active});
+}
+
+void FillCommands::F3ActionExecute(const std::vector<FillTarget*>& windows) {
+    state_.Terminated = 0;
+    if (!confirm()) return;
+    fillWindows(windows);
+}
+
+void FillCommands::ShiftF2ActionExecute(FillTarget* active) {
+    state_.Terminated = 0;
+    if (!confirm()) return;
+    fillWindows({active});
+    host_.printLabels();
+}
+
+void FillCommands::ShiftF3ActionExecute(const std::vector<FillTarget*>& windows) {
+    state_.Terminated = 0;
+    if (!confirm()) return;
+    fillWindows(windows);
+    host_.printLabels();
+}
+
+void FillCommands::PutSelectedIntoPrintQueue(FillTarget& window, bool SWLMode) {
+    if (SWLMode) return;
+    fillOne(window, 2);
+    queue_.CountLabels();
+    host_.updateCommandStates();
+    window.moveToNextQso();
+}
+
+}  // namespace kq::printqueue

@@ -1,0 +1,48 @@
+#pragma once
+// The commands that fill the print queue: F2 (active log), F3 (all open
+// logs), Shift+F2 and Shift+F3 (the same, then print) and "Put selected
+// QSO(s) into print queue" (also a drop on the queue window). They ask for
+// confirmation, run FillPrintQueue for each log window and tidy up after.
+
+#include <vector>
+
+#include "printqueue/FillCommandHost.h"
+#include "printqueue/FillTarget.h"
+#include "printqueue/PrintQueueFiller.h"
+
+namespace kq::printqueue {
+
+class FillCommands {
+  public:
+    static constexpr const char* kConfirmText = "Do you want to print all calls?";
+
+    FillCommands(PrintQueue& queue, core::Settings& settings, core::UserInterface& ui,
+                 ContinueDialog& continueDialog, FillState& state, const SearchState& search,
+                 FillStatistics& statistics, FillCommandHost& host);
+
+    // active: the active log window, or null.
+    void F2ActionExecute(FillTarget* active);
+    // windows: the open log windows from the back of the window order to the
+    // active one.
+    void F3ActionExecute(const std::vector<FillTarget*>& windows);
+    void ShiftF2ActionExecute(FillTarget* active);
+    void ShiftF3ActionExecute(const std::vector<FillTarget*>& windows);
+    // Only outside SWL mode; no confirmation.
+    void PutSelectedIntoPrintQueue(FillTarget& window, bool SWLMode);
+
+  private:
+    bool confirm();
+    void fillWindows(const std::vector<FillTarget*>& windows);
+    int fillOne(FillTarget& window, int scopeWithoutSelection);
+
+    PrintQueue& queue_;
+    core::Settings& settings_;
+    core::UserInterface& ui_;
+    ContinueDialog& continueDialog_;
+    FillState& state_;
+    const SearchState& search_;
+    FillStatistics& stats_;
+    FillCommandHost& host_;
+};
+
+}  // namespace kq::printqueue
