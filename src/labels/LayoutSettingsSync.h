@@ -1,0 +1,25 @@
+#pragma once
+// Carries a load or save of a layout into the settings: PriRows, PriBoLN,
+// LastKQD, and the History section of kq7.ini. LabelsPerPage belongs to the
+// data module, which takes it from AfterLoadOrSaveResult.
+
+#include <string>
+#include <vector>
+
+#include "core/IniFile.h"
+#include "core/Settings.h"
+#include "labels/LayoutDocument.h"
+
+namespace kq::labels {
+
+class LayoutSettingsSync {
+  public:
+    static void apply(const AfterLoadOrSaveResult& result, core::Settings& settings);
+    // History9 down to History1, each non-empty entry (at most 200
+    // characters) moved to the top.
+    static std::vector<std::string> readHistory(const core::IniFile& ini);
+    // History1 up to the number of entries.
+    static void writeHistory(core::IniFile& ini, const std::vector<std::string>& history);
+};
+
+}  // namespace kq::labels

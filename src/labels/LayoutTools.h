@@ -1,0 +1,52 @@
+#pragma once
+// The layout tools of the designer: a new empty layout, the standard label
+// template, aligning QSO and footer lines, adding missing line fields, the
+// derived line counts and the check for elements outside the label.
+
+#include "core/UserInterface.h"
+#include "labels/TDesignQuickReport.h"
+#include "labels/TextMeasure.h"
+
+namespace kq::labels {
+
+struct LineCounts {
+    int qsoLines = 0;     // becomes PriRows
+    int footerLines = 0;  // becomes PriBoLN
+    bool operator==(const LineCounts&) const = default;
+};
+
+class LayoutTools {
+  public:
+    static void NewEmptyLayout(TDesignQuickReport& layout);
+    static int CountQsoLines(const TDesignQuickReport& layout);
+    static int CountFooterLines(const TDesignQuickReport& layout);
+    static LineCounts counts(const TDesignQuickReport& layout) {
+        return {CountQsoLines(layout), CountFooterLines(layout)};
+    }
+
+    // Aligns every QSO and footer line on its line-1 template; returns the
+    // recomputed counts.
+    static LineCounts AdjustLines(TDesignQuickReport& layout);
+
+    // Asks "Overwrite existing layout and create new label layout template?"
+    // and builds the template on OK; false when cancelled.
+    static bool CreateLayoutTemplate(TDesignQuickReport& layout, core::UserInterface& ui,
+                                     const TextMeasure& measure = TextMeasure());
+    // The template itself, without asking (the wizard's Finish action).
+    static void buildLayoutTemplate(TDesignQuickReport& layout,
+                                    const TextMeasure& measure = TextMeasure());
+
+    // True when fields were added; tells how many were added and deleted.
+    static bool AddMissingFields(TDesignQuickReport& layout, core::UserInterface& ui);
+
+    // Number of elements outside the label; warns when there are any, and
+    // says so when none are and the user asked.
+    static int AnalyzeLayout(const TDesignQuickReport& layout, core::UserInterface& ui,
+                             bool requestedByUser);
+
+    // A data field bound to a queue field, named and captioned.
+    static TQRDesignElement newDataField(const TDesignQuickReport& layout,
+                                         const std::string& field);
+};
+
+}  // namespace kq::labels

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "labels/LabelCatalogue.h"
+#include "labels/PaperTable.h"
+#include "labels/TQRPage.h"
+
+using namespace kq::labels;
+
+namespace {
+
+UnitContext mm() { return UnitContext{}; }
+
+TEST(TQRPage, DefaultsByLocaleAndDerivedLabelSize) {
+    const TQRPage metric = TQRPage::defaults(false);
+    EXPECT_EQ(metric.paperSize(), kPaperA4);
+    EXPECT_DOUBLE_EQ(metric.width(), 2100);
+    EXPECT_DOUBLE_EQ(metric.length(), 2970);
+    EXPECT_DOUBLE_EQ(metric.TopMargin, 100);
+    EXPECT_EQ(metric.QSOLines, 6);
+    EXPECT_EQ(metric.PageTo, 9999);
+    const TQRPage inch = TQRPage::defaults(true);
+    EXPECT_EQ(inch.paperSize(), kPaperLetter);
+    EXPECT_DOUBLE_EQ(inch.LeftMargin, 127);
+
+    TQRPage p = metric;
+    p.setColumns(3);
+    p.setRows(8);
+    p.setColumns(0);  // ignored
+    p.setRows(-2);
+    p.LeftMargin = p.RightMargin = 0;
+    p.TopMargin = p.BottomMargin = 0;
+    p.ColumnSpace = 0;
+    EXPECT_EQ(p.labelsPerSheet(), 24);
+    EXPECT_DOUBLE_EQ(p.labelWidth(), 700);
+    EXPECT_DOUBLE_EQ(p.labelHeight(), 371.25);
+    p.LeftMargin = 3000;  // more margin than paper counts as 0
+    EXPECT_DOUBLE_EQ(p.labelWidth(), 0);
+}
+
+TEST(TQRPage, PaperAndOrientationSetTheExtent) {
+    TQRPage p = TQRPage::defaults();
+    p.setOrientation(Orientation::Landscape);
+    EXPECT_DOUBLE_EQ(p.width(), 2970);
+    EXPECT_DOUBLE_EQ(p.length(), 2100);
+    p.setWidth(1000);  // a standard paper keeps its size
+    EXPECT_DOUBLE_EQ(p.width(), 2970);
+    p.setPaperSize(kPaperCustom);
+    p.setWidth(1000);
+    p.setLength(1480);
+    EXPECT_DOUBLE_EQ(p.width(), 1000);
+    EXPECT_DOUBLE_EQ(p.length(), 1480);
+    p.setPaperSize(kPaperA5);
+    EXPECT_DOUBLE_EQ(p.width(), 2100);  // landscape A5
+    EXPECT_EQ(paperIndexByDisplayText("Custom Size"), kPaperCustom);
+    EXPECT_EQ(paperIndexByDisplayText("A4 210 x 297 mm"), kPaperA4);
+}
+
+TEST(Units, ConversionsToTenthsOfAMillimetre) {
+    UnitContext u;
+    EXPECT_DOUBLE_EQ(u.toTenths(12.5), 125);
+    u.unit = TQRUnit::Inches;
+    EXPECT_DOUBLE_EQ(u.toTenths(1), 254);
+    u.unit = TQRUnit::Pixels;
+    u.zoomPercent = 200;
+    EXPECT_DOUBLE_EQ(u.toTenths(96), 508);
+    u.unit = TQRUnit::Characters;
+    u.fontPointSize = 10;
+    EXPECT_NEAR(u.toTenths(10), 10 * (145.3 / (2.54 * 10)) / 10, 1e-12);
+    u.landscape = true;
+    EXPECT_NEAR(u.fromTenths(u.toTenths(7)), 7, 1e-12);
+    EXPECT_EQ(unitCaption(TQRUnit::Characters), "Chars");
+    EXPECT_EQ(unitCaption(TQRUnit::Native), "");
+}
+
+struct TellingRow {
+    const char* line;
+    int paper;
+    bool landscape;
+    double top, left, right, bottom, width, height, columnSpace, rowSpace;
+    int columns, rows;
+};
+
+TEST(LabelCatalogue, TellingRowsGiveTheirSheets) {
+    const TellingRow rows[] = {
+        {"28171;2;1,65;9,02;4,23;2;6;4,23;9,27;;", kPaperA4, false, 20, 16.5, 10.6, 23.2, 90.2,
+         42.3, 2.5, 0, 2, 6},
+        {"28204;0;0;7,42;4,2;4;5;4,2;7,42;A4Q;", kPaperA4, true, 0, 0, 0.2, 0, 74.2, 42, 0, 0, 4,
+         5},
+        {"C6103;0;0;14,8;10;1;1;;;PQ;", kPaperCustom, true, 0, 0, 0, 0, 148, 100, 0, 0, 1, 1},
+        {"L7410-5M_L;4,76;2,54;5,5;1,27;2;10;2,12;10,41;;", kPaperA4, false, 47.6, 25.4, 25.5, 45.9,
+         55, 12.7, 49.1, 8.5, 2, 10},
+    };
+    for (const auto& r : rows) {
+        auto g = LabelCatalogue::applyFormat(r.line, mm());
+        ASSERT_TRUE(g) << r.line;
+        EXPECT_EQ(g->paperSize, r.paper) << r.line;
+        EXPECT_EQ(g->landscape, r.landscape) << r.line;
+        EXPECT_NEAR(g->topMargin, r.top, 1e-9) << r.line;
+        EXPECT_NEAR(g->leftMargin, r.left, 1e-9) << r.line;
+        EXPECT_NEAR(g->rightMargin, r.right, 1e-9) << r.line;
+        EXPECT_NEAR(g->bottomMargin, r.bottom, 1e-9) << r.line;
+        EXPECT_NEAR(g->labelWidth, r.width, 1e-9) << r.line;
+        EXPECT_NEAR(g->labelHeight, r.height, 1e-9) << r.line;
+        EXPECT_NEAR(g->columnSpace, r.columnSpace, 1e-9) << r.line;
+        EXPECT_NEAR(g->rowSpace, r.rowSpace, 1e-9) << r.line;
+        EXPECT_EQ(g->columns, r.columns);
+        EXPECT_EQ(g->rows, r.rows);
+    }
+    // C6103: a 100 x 148 mm card printed landscape is 148 across.
+    auto card = LabelCatalogue::applyFormat("C6103;0;0;14,8;10;1;1;;;PQ;", mm());
+    EXPECT_DOUBLE_EQ(card->pageWidth, 148);
+    EXPECT_DOUBLE_EQ(card->pageHeight, 100);
+    EXPECT_EQ(
+        LabelCatalogue::parseFormatLine("L7410-5M_L;4,76;2,54;5,5;1,27;2;10;2,12;10,41;;", mm())
+            ->name,
+        "L7410-5M L");
+}
+
+TEST(LabelCatalogue, EmptyCodeAndA4AreTheSameSheetA4QIsLandscape) {
+    const auto plain = LabelCatalogue::applyFormat("X;1;1;9;4;2;6;4;9,5;;", mm());
+    const auto a4 = LabelCatalogue::applyFormat("X;1;1;9;4;2;6;4;9,5;a4;", mm());
+    const auto a4q = LabelCatalogue::applyFormat("X;1;1;9;4;2;6;4;9,5;A4Q;", mm());
+    EXPECT_DOUBLE_EQ(plain->bottomMargin, a4->bottomMargin);
+    EXPECT_DOUBLE_EQ(plain->rightMargin, a4->rightMargin);
+    EXPECT_DOUBLE_EQ(plain->bottomMargin, 297 - 10 - 240);
+    EXPECT_TRUE(a4q->landscape);
+    EXPECT_DOUBLE_EQ(a4q->bottomMargin, 210 - 10 - 240);     // 210 mm down
+    EXPECT_DOUBLE_EQ(a4q->rightMargin, 297 - 10 - 180 - 5);  // 297 mm across
+}
+
+TEST(LabelCatalogue, LinesThatDoNotParse) {
+    for (const char* bad : {"X;2.5;1;9;4;2;6;;;;", "X;2;1;9;4;two;6;;;;", "X;2;1;9;4;2;6;;;Z9;",
+                            "X;2;1;9,,4;4;2;6;;;;"})
+        EXPECT_FALSE(LabelCatalogue::parseFormatLine(bad, mm())) << bad;
+}
+
+TEST(LabelCatalogue, ListsManufacturersAndFormatsWithSizes) {
+    const LabelCatalogue cat(
+        "Zweckform\r\n3474;0;0;7;3,7;3;8;;7;;\r\nbroken;x;;;;;;;;;\r\nAOne\r\n"
+        "28171;2;1,65;9,02;4,23;2;6;4,23;9,27;;\r\n");
+    EXPECT_EQ(cat.manufacturers(), (std::vector<std::string>{"Custom", "AOne", "Zweckform"}));
+    auto aone = cat.formats("AOne", mm(), ',');
+    ASSERT_EQ(aone.size(), 1u);
+    EXPECT_EQ(aone[0].display, "28171 (90,2 x 42,3)");
+    auto z = cat.formats("Zweckform", mm(), '.');
+    ASSERT_EQ(z.size(), 1u);  // the broken line is not listed
+    EXPECT_EQ(z[0].display, "3474 (70 x 37)");
+    EXPECT_TRUE(cat.formats("Nobody", mm(), ',').empty());
+    UnitContext inches;
+    inches.unit = TQRUnit::Inches;
+    EXPECT_EQ(cat.formats("AOne", inches, '.')[0].display, "28171 (3.55 x 1.67)");
+}
+
+}  // namespace
