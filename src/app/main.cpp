@@ -1,0 +1,178 @@
+// The program kq7: single instance, splash, data module, main window and
+// designer, then the event loop until the main window closes.
+//
+// Options besides the log files to open:
+//   --home DIR         program folder (else KQ7_HOME, else the executable's folder)
+//   --no-pdf-printer   do not count PDF output as a printer
+//   --screenshot FILE  save pictures of the splash and the main window, then exit
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPrinterInfo>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScreenCapture.h"
+#include "core/Error.h"
+#include "core/ProgramFolder.h"
+#include "core/TKQDM.h"
+#include "ui/QtUserInterface.h"
+#include "ui/SingleInstance.h"
+#include "ui/TKQDesigner.h"
+#include "ui/TKQForm.h"
+#include "ui/TKQSplashForm.h"
+
+namespace {
+
+using namespace kq;
+
+struct Options {
+    std::vector<std::string> arguments;  // without the program's own options
+    bool noPdfPrinter = false;
+    QString screenshot;
+};
+
+Options parseOptions(const std::vector<std::string>& all) {
+    Options o;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == "--no-pdf-printer") {
+            o.noPdfPrinter = true;
+        } else if (all[i] == "--screenshot" && i + 1 < all.size()) {
+            o.screenshot = QString::fromStdString(all[++i]);
+        } else {
+            o.arguments.push_back(all[i]);
+        }
+    }
+    o.arguments = core::ProgramFolder::withoutHome(o.arguments);
+    return o;
+}
+
+// A start-up failure: said on the terminal and, where a user can answer it,
+// in a message box.
+int fail(ui::QtUserInterface& ui, const std::string& text) {
+    std::fprintf(stderr, "kq7: %s\n", text.c_str());
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
+        QGuiApplication::platformName() != QLatin1String("minimal"))
+        ui.error(text);
+    return 1;
+}
+
+void pumpEvents(int milliseconds) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < milliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(ui::TKQForm::kTitle));
+    std::vector<std::string> all(argv + 1, argv + argc);
+    const Options options = parseOptions(all);
+    const auto home = core::ProgramFolder::resolve(
+        all, std::getenv("KQ7_HOME"), QCoreApplication::applicationDirPath().toStdString());
+    if (!home) {
+        std::fprintf(stderr, "kq7: --home needs a folder\n");
+        return 2;
+    }
+
+    // Another instance runs: bring it to the front and create nothing.
+    if (ui::SingleInstance::activateRunningInstance()) return 0;
+    ui::SingleInstance instance;
+    if (!instance.listen())
+        std::fprintf(stderr, "kq7: cannot watch for a second start (%s)\n",
+                     qPrintable(ui::SingleInstance::serverName()));
+
+    ui::QtUserInterface userInterface;
+    ui::TKQSplashForm splash(ui::TKQSplashForm::Mode::Splash);
+    splash.setSteps(4);
+    splash.show();
+    splash.setStatusText(QStringLiteral("Initialize Application..."));
+    QApplication::processEvents();
+    if (!options.screenshot.isEmpty()) {
+        // Timers also fire inside the loops of question boxes, which would
+        // otherwise wait for an answer nobody gives.
+        QTimer::singleShot(300, &app, [&options] {
+            app::ScreenCapture::save(app::ScreenCapture::withSuffix(options.screenshot, "-splash"));
+        });
+        QTimer::singleShot(2500, &app, [&options] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                app::ScreenCapture::save(
+                    app::ScreenCapture::withSuffix(options.screenshot, "-question"));
+                modal->close();
+            }
+        });
+    }
+
+    core::TKQDM::Operations operations;
+    const bool pdfCounts = !options.noPdfPrinter;
+    operations.PrintersInstalled = [pdfCounts] {
+        return pdfCounts || !QPrinterInfo::availablePrinterNames().isEmpty();
+    };
+    core::TKQDM dm(*home, userInterface, operations);
+    try {
+        dm.create();
+    } catch (const core::Error& e) {
+        return fail(userInterface, e.what());
+    }
+    if (dm.ShutDown && !dm.engineError().empty()) return fail(userInterface, dm.engineError());
+    splash.step();
+
+    bool closed = false;
+    ui::TKQForm form(dm, options.arguments);
+    QObject::connect(&form, &ui::TKQForm::closed, &app, [&] {
+        closed = true;
+        QApplication::quit();
+    });
+    userInterface.setParentWidget(&form);
+    splash.step();
+
+    std::unique_ptr<ui::TKQDesigner> designer;
+    if (dm.PrinterAvailable) {
+        splash.setStatusText(QStringLiteral("Initialize Label Designer..."));
+        designer = std::make_unique<ui::TKQDesigner>(dm, form.lifecycle());
+        form.setDesigner(designer.get());
+        splash.step();
+        // Showing a window makes it active, as the start-up expects, also
+        // where no window manager does that.
+        designer->show();
+        designer->activateWindow();
+    } else {
+        splash.step();
+    }
+
+    form.show();
+    splash.setStatusText(QString());
+    splash.step();
+    pumpEvents(1000);
+    if (closed) return dm.ShutDown ? 1 : 0;
+    form.lifecycle().startUpFinished();
+    splash.hide();
+
+    QObject::connect(&instance, &ui::SingleInstance::activationRequested, &form, [&form] {
+        form.showNormal();
+        form.raise();
+        form.activateWindow();
+    });
+
+    if (!options.screenshot.isEmpty()) {
+        // Picture the windows as the user sees them, answer an open question
+        // box with its cancel button, then leave through Exit.
+        QTimer::singleShot(1000, &form, [&form, &options] {
+            app::ScreenCapture::save(options.screenshot);
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+            QTimer::singleShot(200, &form, [&form] { form.exitAction()->trigger(); });
+        });
+    }
+    const int result = app.exec();
+    return result != 0 ? result : (dm.ShutDown ? 1 : 0);
+}

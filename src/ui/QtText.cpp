@@ -1,0 +1,19 @@
+#include "ui/QtText.h"
+
+#include "core/Cp1252.h"
+
+namespace kq::ui {
+
+QString fromCp1252(std::string_view text) {
+    return QString::fromStdString(core::Cp1252::toUtf8(text));
+}
+
+std::string toCp1252(const QString& text) { return core::Cp1252::fromUtf8(text.toStdString()); }
+
+QString messageText(std::string_view text) {
+    QString s = fromCp1252(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+}  // namespace kq::ui
