@@ -56,12 +56,12 @@ constexpr std::array<Named, 15> kTags = {{
     {"QSL_VIA", Tag::QslVia},
 }};
 
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
     return true;
 }
 
@@ -86,6 +86,7 @@ class Parser {
         if (!source.empty() && source.front() == '<') source.remove_prefix(1);
         if (!source.empty() && source.back() == '>') source.remove_suffix(1);
         commentSource_ = source;
+        for (char& c : commentSource_) c = asciiUpper(c);
         utf8_ = core::Cp1252::hasHighBytes(data) && core::Cp1252::isUtf8(data);
     }
 
@@ -117,17 +118,28 @@ class Parser {
     }
 
   private:
-    std::size_t endOfLine(std::size_t pos) const {
-        std::size_t e = data_.find_first_of("\r\n", pos);
-        return e == std::string_view::npos ? data_.size() : e;
+    // The end of the line holding pos; remembered, since tags go left to right.
+    std::size_t endOfLine(std::size_t pos) {
+        if (pos >= lineStart_ && pos < lineEnd_) return lineEnd_;
+        std::size_t e = pos;
+        while (e < data_.size() && !isLineBreak(data_[e])) ++e;
+        lineStart_ = pos;
+        lineEnd_ = e;
+        return e;
     }
 
     Tag classify(std::string_view name) const {
+        if (name.size() > 10) {
+            if (equalsIgnoringCase(name, commentSource_)) return Tag::Comment;
+            return Tag::None;
+        }
+        char upper[10];
+        for (std::size_t i = 0; i < name.size(); ++i) upper[i] = asciiUpper(name[i]);
+        const std::string_view u(upper, name.size());
         for (const auto& n : kTags)
-            if (equalsIgnoringCase(name, n.name)) return n.tag;
-        if (equalsIgnoringCase(name, commentSource_)) return Tag::Comment;
-        if (equalsIgnoringCase(name, "SAT_MODE") || equalsIgnoringCase(name, "SAT_NAME"))
-            return Tag::Satellite;
+            if (n.name == u) return n.tag;
+        if (u == commentSource_) return Tag::Comment;
+        if (u == "SAT_MODE" || u == "SAT_NAME") return Tag::Satellite;
         return Tag::None;
     }
 
@@ -190,16 +202,18 @@ class Parser {
     }
 
     std::string value(std::size_t start, std::size_t end) const {
+        std::string_view raw = data_.substr(start, end - start);
         std::string v;
-        v.reserve(end - start);
-        for (std::size_t i = start; i < end; ++i) {
-            char c = data_[i];
-            if (!isLineBreak(c)) {
-                v += c;
-            } else if (i + 1 < end && c == '\r' && data_[i + 1] == '\n') {
-                continue;  // CR LF becomes one blank, at the LF
-            } else {
-                v += ' ';
+        if (raw.find_first_of("\r\n") == std::string_view::npos) {
+            v.assign(raw);
+        } else {
+            v.reserve(raw.size());
+            for (std::size_t i = 0; i < raw.size(); ++i) {
+                char c = raw[i];
+                if (!isLineBreak(c))
+                    v += c;
+                else if (!(c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n'))
+                    v += ' ';  // CR LF becomes one blank, at the LF
             }
         }
         if (utf8_) v = core::Cp1252::fromUtf8(v);
@@ -286,6 +300,8 @@ class Parser {
     std::string_view data_;
     std::string commentSource_;
     bool utf8_ = false;
+    std::size_t lineStart_ = 0;
+    std::size_t lineEnd_ = 0;
 };
 
 }  // namespace
