@@ -84,7 +84,9 @@ bool TKQDM::startEngine() {
     // below it; it can work only where it can write.
     std::error_code ec;
     if (!std::filesystem::is_directory(programFolder_, ec)) {
-        engineError_ = "The program folder " + programFolder_.string() + " does not exist.";
+        engineError_ = "The program folder " + programFolder_.string() +
+                       (std::filesystem::exists(programFolder_, ec) ? " is not a folder."
+                                                                    : " does not exist.");
         return false;
     }
     const auto probe = programFolder_ / ".kq7-write-test";
