@@ -20,6 +20,9 @@ struct OpenOptions {
     // rebuilt with these (plus any it still could read); missing ones are
     // added when the table is opened for writing.
     std::vector<TagDef> expectedTags;
+    // Fields this handle treats as required on top of those the table was
+    // created with (the log writer also requires BAND and MODE).
+    std::vector<std::string> requiredFields;
 };
 
 }  // namespace kq::dbase

@@ -1,0 +1,268 @@
+#include "dbase/IndexBuilder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <numeric>
+
+#include "dbase/ByteOrder.h"
+#include "dbase/Error.h"
+#include "dbase/KeyExpression.h"
+
+namespace kq::dbase {
+
+namespace {
+
+constexpr int kBlock = 1024;
+
+void today(unsigned char* out) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    out[0] = static_cast<unsigned char>(local.tm_year);
+    out[1] = static_cast<unsigned char>(local.tm_mon + 1);
+    out[2] = static_cast<unsigned char>(local.tm_mday);
+}
+
+// Appends whole blocks to the output in page order.
+class BlockWriter {
+  public:
+    BlockWriter(FileHandle& out, std::uint32_t firstPage)
+        : out_(out), next_(firstPage), start_(firstPage) {}
+    std::uint32_t nextPage() const { return next_; }
+    unsigned char* add() {
+        if (buffer_.size() >= (1u << 20)) flush();
+        buffer_.resize(buffer_.size() + kBlock, 0);
+        next_ += 2;
+        return buffer_.data() + buffer_.size() - kBlock;
+    }
+    void flush() {
+        out_.writeAt(std::uint64_t(start_) * 512, buffer_.data(), buffer_.size());
+        start_ = next_;
+        buffer_.clear();
+    }
+
+  private:
+    FileHandle& out_;
+    std::uint32_t next_;
+    std::uint32_t start_;
+    std::vector<unsigned char> buffer_;
+};
+
+struct TagBuild {
+    const TagDef* def;
+    KeyExpression expression;
+    std::vector<char> keys;  // record order
+    std::uint32_t root = 0, firstLeaf = 0, lastLeaf = 0, blocks = 0;
+};
+
+}  // namespace
+
+void IndexBuilder::checkTags(const std::vector<TagDef>& tags, const std::vector<FieldDef>& fields,
+                             const std::vector<int>& offsets, const std::string& file) {
+    if (tags.size() > 47) throw Error(file, "an index holds at most 47 tags");
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        const std::string& name = tags[i].name;
+        bool ok = !name.empty() && name.size() <= 10 &&
+                  std::all_of(name.begin(), name.end(), [](unsigned char c) {
+                      return std::isupper(c) || std::isdigit(c) || c == '_';
+                  });
+        if (!ok)
+            throw Error(file,
+                        "invalid tag name \"" + name + "\" (upper case, at most 10 characters)");
+        for (std::size_t j = 0; j < i; ++j)
+            if (tags[j].name == name) throw Error(file, "duplicate tag \"" + name + "\"");
+        if (tags[i].expression.size() > 219)
+            throw Error(file, "tag " + name + ": expression too long");
+        KeyExpression(tags[i].expression, fields, offsets, file);
+    }
+}
+
+std::uint32_t IndexBuilder::build(FileHandle& out, const DbfFile& table,
+                                  const std::vector<TagDef>& tags) {
+    const std::string& file = out.path();
+    checkTags(tags, table.fields(), table.offsets(), file);
+    std::vector<TagBuild> builds;
+    builds.reserve(tags.size());
+    for (const auto& t : tags)
+        builds.push_back(
+            TagBuild{&t, KeyExpression(t.expression, table.fields(), table.offsets(), file), {}});
+    const std::uint32_t records = table.recordCount();
+    for (auto& b : builds) b.keys.resize(std::size_t(records) * b.expression.length());
+
+    // One sequential pass over the records for every tag.
+    std::uint32_t deleted = 0;
+    const int recordLength = table.recordLength();
+    const std::uint32_t chunk =
+        std::max<std::uint32_t>(1, (1u << 20) / static_cast<std::uint32_t>(recordLength));
+    std::vector<char> buffer(std::size_t(chunk) * recordLength);
+    for (std::uint32_t first = 1; first <= records; first += chunk) {
+        std::uint32_t n = std::min(chunk, records - first + 1);
+        table.readRecords(first, n, buffer.data());
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* record = buffer.data() + std::size_t(i) * recordLength;
+            if (record[0] == '*') ++deleted;
+            for (auto& b : builds)
+                b.expression.build(
+                    record, b.keys.data() + std::size_t(first - 1 + i) * b.expression.length());
+        }
+    }
+
+    out.truncate(0);
+    const std::uint32_t tagCount = static_cast<std::uint32_t>(tags.size());
+    BlockWriter writer(out, 4 + 2 * tagCount);
+    for (auto& b : builds) {
+        const int keyLength = b.expression.length();
+        const int entryLength = (keyLength + 4 + 3) & ~3;
+        const int maxKeys = (kBlock - 12) / entryLength;
+        const bool descending = b.def->descending;
+        std::vector<std::uint32_t> order(records);
+        std::iota(order.begin(), order.end(), 0u);
+        const char* keys = b.keys.data();
+        std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+            int c =
+                std::memcmp(keys + std::size_t(x) * keyLength, keys + std::size_t(y) * keyLength,
+                            static_cast<std::size_t>(keyLength));
+            if (descending) c = -c;
+            return c != 0 ? c < 0 : x < y;
+        });
+        if (b.def->unique) {
+            auto last =
+                std::unique(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+                    return std::memcmp(keys + std::size_t(x) * keyLength,
+                                       keys + std::size_t(y) * keyLength,
+                                       static_cast<std::size_t>(keyLength)) == 0;
+                });
+            order.erase(last, order.end());
+        }
+        // Leaves, then one interior level after another.
+        struct Child {
+            std::uint32_t page;
+            const char* max;
+        };
+        std::vector<Child> level;
+        const std::uint32_t blocksBefore = writer.nextPage();
+        std::size_t done = 0;
+        do {
+            const std::size_t n =
+                std::min<std::size_t>(static_cast<std::size_t>(maxKeys), order.size() - done);
+            const std::uint32_t page = writer.nextPage();
+            unsigned char* node = writer.add();
+            bytes::put32(node, static_cast<std::uint32_t>(n));
+            for (std::size_t i = 0; i < n; ++i) {
+                unsigned char* e = node + 8 + i * entryLength;
+                const std::uint32_t r = order[done + i];
+                bytes::put32(e, r + 1);
+                std::memcpy(e + 4, keys + std::size_t(r) * keyLength,
+                            static_cast<std::size_t>(keyLength));
+            }
+            level.push_back(
+                {page, n ? keys + std::size_t(order[done + n - 1]) * keyLength : nullptr});
+            done += n;
+        } while (done < order.size());
+        b.firstLeaf = level.front().page;
+        b.lastLeaf = level.back().page;
+        while (level.size() > 1) {
+            std::vector<Child> upper;
+            std::size_t at = 0;
+            while (at < level.size()) {
+                std::size_t n =
+                    std::min<std::size_t>(static_cast<std::size_t>(maxKeys), level.size() - at);
+                if (level.size() - at - n == 1) --n;  // never leave a lone child for the last node
+                const std::uint32_t page = writer.nextPage();
+                unsigned char* node = writer.add();
+                bytes::put32(node, static_cast<std::uint32_t>(n - 1));
+                for (std::size_t i = 0; i < n; ++i) {
+                    unsigned char* e = node + 8 + i * entryLength;
+                    bytes::put32(e, level[at + i].page);
+                    if (i + 1 < n)
+                        std::memcpy(e + 4, level[at + i].max, static_cast<std::size_t>(keyLength));
+                }
+                upper.push_back({page, level[at + n - 1].max});
+                at += n;
+            }
+            level.swap(upper);
+        }
+        b.root = level.front().page;
+        b.blocks = (writer.nextPage() - blocksBefore) / 2;
+        b.keys.clear();
+        b.keys.shrink_to_fit();
+    }
+    writer.flush();
+
+    // Tag header blocks.
+    unsigned char date[3];
+    today(date);
+    for (std::uint32_t t = 0; t < tagCount; ++t) {
+        const auto& b = builds[t];
+        unsigned char h[kBlock] = {};
+        const int keyLength = b.expression.length();
+        const int entryLength = (keyLength + 4 + 3) & ~3;
+        bytes::put32(h, b.root);
+        bytes::put32(h + 4, (1 + b.blocks) * 2);
+        h[8] = static_cast<unsigned char>(0x10 | (b.def->descending ? 0x08 : 0) |
+                                          (b.def->unique ? 0x40 : 0));
+        h[9] = 'C';
+        h[11] = DbfFile::kLanguageDriver;
+        bytes::put16(h + 12, static_cast<std::uint16_t>(keyLength));
+        bytes::put16(h + 14, static_cast<std::uint16_t>((kBlock - 12) / entryLength));
+        bytes::put16(h + 18, static_cast<std::uint16_t>(entryLength));
+        h[20] = 1;
+        h[23] = b.def->unique ? 1 : 0;
+        std::memcpy(h + 24, b.def->expression.data(), b.def->expression.size());
+        h[246] = 1;
+        bytes::put32(h + 248, b.firstLeaf);
+        bytes::put32(h + 252, b.lastLeaf);
+        std::memcpy(h + 257, date, 3);
+        h[480] = b.expression.singleField().empty() ? 0 : 1;
+        out.writeAt(std::uint64_t(4 + 2 * t) * 512, h, kBlock);
+    }
+
+    // File header and tag table with its name tree.
+    unsigned char header[2048] = {};
+    header[0] = 2;
+    std::memcpy(header + 1, date, 3);
+    std::string base = std::filesystem::path(table.path()).stem().string();
+    std::transform(base.begin(), base.end(), base.begin(), ::toupper);
+    std::memcpy(header + 4, base.data(), std::min<std::size_t>(base.size(), 15));
+    bytes::put16(header + 20, 2);
+    bytes::put16(header + 22, kBlock);
+    header[24] = 1;
+    header[25] = 48;
+    header[26] = 32;
+    bytes::put16(header + 28, static_cast<std::uint16_t>(tagCount));
+    header[30] = static_cast<unsigned char>(tagCount + 1);
+    header[31] = DbfFile::kLanguageDriver;
+    bytes::put32(header + 32, writer.nextPage());
+    std::memcpy(header + 44, date, 3);
+    header[529] = 1;
+    for (std::uint32_t t = 0; t < tagCount; ++t) {
+        unsigned char* slot = header + 544 + 32 * t;
+        bytes::put32(slot, 4 + 2 * t);
+        std::memcpy(slot + 4, tags[t].name.data(), tags[t].name.size());
+        slot[15] = 0x10;
+        slot[19] = 0x02;
+        slot[20] = 'C';
+        if (t == 0) continue;
+        std::uint32_t at = 0;  // walk the name tree from the first entry
+        while (true) {
+            unsigned char* node = header + 544 + 32 * at;
+            const bool left = tags[t].name < tags[at].name;
+            unsigned char& link = node[left ? 16 : 17];
+            if (link == 0) {
+                link = static_cast<unsigned char>(t + 1);
+                slot[18] = static_cast<unsigned char>(at + 1);
+                break;
+            }
+            at = link - 1u;
+        }
+    }
+    out.writeAt(0, header, sizeof header);
+    if (out.size() < std::uint64_t(writer.nextPage()) * 512)
+        out.truncate(std::uint64_t(writer.nextPage()) * 512);
+    return deleted;
+}
+
+}  // namespace kq::dbase

@@ -1,0 +1,64 @@
+#include "dbase/KeyExpression.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "dbase/Error.h"
+
+namespace kq::dbase {
+
+namespace {
+std::string trimmed(const std::string& s) {
+    auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+}  // namespace
+
+KeyExpression::KeyExpression(const std::string& text, const std::vector<FieldDef>& fields,
+                             const std::vector<int>& offsets, const std::string& file) {
+    std::size_t start = 0;
+    while (true) {
+        std::size_t plus = text.find('+', start);
+        std::string name = trimmed(
+            text.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        auto it = std::find_if(fields.begin(), fields.end(),
+                               [&](const FieldDef& f) { return f.name == name; });
+        if (it == fields.end())
+            throw Error(ErrorKind::NoIndex, file,
+                        "key expression \"" + text + "\": no field \"" + name + "\"");
+        if (it->type != FieldType::Character)
+            throw Error(
+                ErrorKind::NoIndex, file,
+                "key expression \"" + text + "\": field " + name + " is not a character field");
+        const auto i = static_cast<std::size_t>(it - fields.begin());
+        parts_.push_back(Part{name, offsets[i], it->width});
+        length_ += it->width;
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    if (length_ > 100)
+        throw Error(ErrorKind::NoIndex, file,
+                    "key expression \"" + text + "\" is longer than 100 characters");
+}
+
+void KeyExpression::build(const char* record, char* key) const {
+    for (const auto& p : parts_) {
+        std::memcpy(key, record + p.offset, static_cast<std::size_t>(p.width));
+        key += p.width;
+    }
+}
+
+std::string KeyExpression::build(const char* record) const {
+    std::string key(static_cast<std::size_t>(length_), ' ');
+    build(record, key.data());
+    return key;
+}
+
+std::string KeyExpression::singleField() const {
+    return parts_.size() == 1 ? parts_[0].field : std::string();
+}
+
+}  // namespace kq::dbase
