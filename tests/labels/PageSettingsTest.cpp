@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
 #include "labels/LabelCatalogue.h"
 #include "labels/PaperTable.h"
 #include "labels/TQRPage.h"
@@ -149,6 +153,38 @@ TEST(LabelCatalogue, ListsManufacturersAndFormatsWithSizes) {
     UnitContext inches;
     inches.unit = TQRUnit::Inches;
     EXPECT_EQ(cat.formats("AOne", inches, '.')[0].display, "28171 (3.55 x 1.67)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelCatalogue, ShippedCatalogueParsesAndHoldsTheTellingRows) {
+    const std::string path = KQ_SOURCE_DIR "/data/labelformats.txt";
+    const LabelCatalogue cat = LabelCatalogue::fromFile(path);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string text = s.str();
+    for (const char* row :
+         {"\r\n28171;2;1,65;9,02;4,23;2;6;4,23;9,27;;\r\n",
+          "\r\n28204;0;0;7,42;4,2;4;5;4,2;7,42;A4Q;\r\n", "\r\nC6103;0;0;14,8;10;1;1;;;PQ;\r\n",
+          "\r\nL7410-5M_L;4,76;2,54;5,5;1,27;2;10;2,12;10,41;;\r\n"})
+        EXPECT_NE(text.find(row), std::string::npos) << row;
+    // Every line ends with CR LF; every format line of every heading parses.
+    size_t lines = 0, formats = 0;
+    for (size_t p = 0; (p = text.find('\n', p)) != std::string::npos; ++p, ++lines)
+        ASSERT_EQ(text[p - 1], '\r') << "line " << lines + 1;
+    const auto makers = cat.manufacturers();
+    EXPECT_EQ(makers.front(), "Custom");
+    for (const char* expected : {"AOne", "Avery A4/A5", "Avery Standard", "Herma", "Zweckform"})
+        EXPECT_NE(std::find(makers.begin(), makers.end(), expected), makers.end()) << expected;
+    for (size_t i = 1; i < makers.size(); ++i) formats += cat.formats(makers[i], mm(), ',').size();
+    EXPECT_EQ(formats + makers.size() - 1, lines);
+    const auto aone = cat.formats("AOne", mm(), ',');
+    EXPECT_NE(std::find_if(aone.begin(), aone.end(),
+                           [](const auto& f) { return f.display == "28171 (90,2 x 42,3)"; }),
+              aone.end());
 }
 
 }  // namespace
