@@ -151,6 +151,8 @@ int main(int argc, char** argv) {
     }
 
     form.show();
+    // Kept above the other windows also where no window manager does it.
+    splash.raise();
     splash.setStatusText(QString());
     splash.step();
     pumpEvents(1000);

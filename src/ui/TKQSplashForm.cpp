@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -55,6 +56,16 @@ TKQSplashForm::TKQSplashForm(Mode mode, QWidget* parent)
     ok_->setVisible(about);
     homepage_->setVisible(about);
     if (about) ok_->setDefault(true);
+
+    if (!about) {
+        // Above the windows that come up during start-up, also where no
+        // window manager honours the stay-on-top hint.
+        auto* keepOnTop = new QTimer(this);
+        connect(keepOnTop, &QTimer::timeout, this, [this] {
+            if (isVisible()) raise();
+        });
+        keepOnTop->start(100);
+    }
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
