@@ -67,7 +67,7 @@ std::string FieldCodec::julianToDate(long day) {
     long m = j + 2 - 12 * l;
     long y = 100 * (n - 49) + i + l;
     if (y < 1 || y > 9999) return {};
-    char buffer[16];
+    char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%04ld%02ld%02ld", y, m, d);
     return buffer;
 }

@@ -106,7 +106,9 @@ TEST(IndexMaintenance, AppendsInKeyOrderAndDuplicatesKeepRecordOrder) {
     ASSERT_EQ(keys.size(), 3000u);
     for (std::size_t i = 1; i < keys.size(); ++i) {
         ASSERT_LE(keys[i - 1].first, keys[i].first);
-        if (keys[i - 1].first == keys[i].first) ASSERT_LT(keys[i - 1].second, keys[i].second);
+        if (keys[i - 1].first == keys[i].first) {
+            ASSERT_LT(keys[i - 1].second, keys[i].second);
+        }
     }
     ASSERT_TRUE(t.findKey("K00500"));
     EXPECT_EQ(t.recNo(), 501u);  // the first record of the key
