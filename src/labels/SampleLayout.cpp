@@ -58,12 +58,14 @@ TDesignQuickReport SampleLayout::build() {
     r.Description = {"QSL label for A4 sheets of 3 x 8 labels, 70 x 37 mm",
                      "(for example Zweckform 3474).", "Four QSO lines and one footer line."};
     r.Page.setPaperSize(9);
-    r.Page.TopMargin = r.Page.BottomMargin = 5;
+    // Zweckform 3474 as the catalogue has it: 8 rows of 37.1 mm from the top edge.
+    r.Page.TopMargin = 0;
+    r.Page.BottomMargin = 2;
     r.Page.LeftMargin = r.Page.RightMargin = 0;
     r.Page.setColumns(3);
     r.Page.setRows(8);
     r.Page.LabelName = "Zweckform";
-    r.Page.LabelType = "3474 (70 x 37)";
+    r.Page.LabelType = "3474 (70 x 37.1)";
     r.Zoom = 200;
     LayoutTools::NewEmptyLayout(r);
     r.Page.QSOLines = 4;

@@ -44,7 +44,7 @@ TEST(SampleLayout, InstalledFileIsTheBuiltLayout) {
     const TDesignQuickReport loaded = KqdFile::load(installed);
     EXPECT_EQ(loaded.Page.labelsPerSheet(), 24);
     EXPECT_DOUBLE_EQ(loaded.Page.labelWidth(), 700);
-    EXPECT_DOUBLE_EQ(loaded.Page.labelHeight(), 370);
+    EXPECT_DOUBLE_EQ(loaded.Page.labelHeight(), 371);
     EXPECT_EQ(LayoutTools::counts(loaded), (LineCounts{4, 1}));
     EXPECT_EQ(loaded.Page.QSOLines, 4);
     EXPECT_EQ(loaded.Page.FooterLines, 1);
