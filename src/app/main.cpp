@@ -134,6 +134,12 @@ int main(int argc, char** argv) {
         QApplication::quit();
     });
     userInterface.setParentWidget(&form);
+    if (dm.ShutDown) {
+        // The print queue could not be opened; the window closes itself
+        // rather than wait for an activation that may never come.
+        form.close();
+        return 1;
+    }
     splash.step();
 
     std::unique_ptr<ui::TKQDesigner> designer;
@@ -151,6 +157,7 @@ int main(int argc, char** argv) {
     }
 
     form.show();
+    form.activateWindow();
     // Kept above the other windows also where no window manager does it.
     splash.raise();
     splash.setStatusText(QString());

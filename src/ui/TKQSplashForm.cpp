@@ -1,5 +1,6 @@
 #include "ui/TKQSplashForm.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -59,10 +60,12 @@ TKQSplashForm::TKQSplashForm(Mode mode, QWidget* parent)
 
     if (!about) {
         // Above the windows that come up during start-up, also where no
-        // window manager honours the stay-on-top hint.
+        // window manager honours the stay-on-top hint; a question box
+        // waiting for the user stays in sight.
         auto* keepOnTop = new QTimer(this);
         connect(keepOnTop, &QTimer::timeout, this, [this] {
-            if (isVisible()) raise();
+            QWidget* modal = QApplication::activeModalWidget();
+            if (isVisible() && (!modal || modal == this)) raise();
         });
         keepOnTop->start(100);
     }
