@@ -104,13 +104,25 @@ int main(int argc, char** argv) {
         QTimer::singleShot(300, &app, [&options] {
             app::ScreenCapture::save(app::ScreenCapture::withSuffix(options.screenshot, "-splash"));
         });
-        QTimer::singleShot(2500, &app, [&options] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                app::ScreenCapture::save(
-                    app::ScreenCapture::withSuffix(options.screenshot, "-question"));
-                modal->close();
+        // A question box is pictured once it has been up for a while, then
+        // answered with its cancel button, however late it comes.
+        auto* answerer = new QTimer(&app);
+        QObject::connect(answerer, &QTimer::timeout, &app, [&options] {
+            static QWidget* seen = nullptr;
+            static int ticks = 0;
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal != seen) {
+                seen = modal;
+                ticks = 0;
+                return;
             }
+            if (++ticks < 3) return;
+            app::ScreenCapture::save(
+                app::ScreenCapture::withSuffix(options.screenshot, "-question"));
+            modal->close();
+            seen = nullptr;
         });
+        answerer->start(500);
     }
 
     core::TKQDM::Operations operations;
