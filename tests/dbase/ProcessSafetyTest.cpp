@@ -125,14 +125,16 @@ TEST(CrashSafety, KilledWhileAppendingKeepsEveryPostedRecord) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    while (read(posted[0], &value, sizeof value) == sizeof value) last = value;  // posts reported meanwhile
+    while (read(posted[0], &value, sizeof value) == sizeof value)
+        last = value;  // posts reported meanwhile
     close(posted[0]);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own with " << WEXITSTATUS(status);
     ASSERT_GE(last, 5000);
 
     Table t(openOptions(path, "CALL"));
     ASSERT_GE(t.recordCount(), static_cast<std::uint32_t>(last + 1));
-    ASSERT_LE(t.recordCount(), static_cast<std::uint32_t>(last + 2));  // the post in flight may be there
+    ASSERT_LE(t.recordCount(),
+              static_cast<std::uint32_t>(last + 2));  // the post in flight may be there
     for (int i = 0; i <= last; ++i) {
         ASSERT_TRUE(t.findKey(callFor(i))) << callFor(i);
         ASSERT_EQ(t.recNo(), static_cast<std::uint32_t>(i + 1));
