@@ -56,7 +56,8 @@ TEST(Editing, EmptyRequiredFieldIsRefusedAndTheStoredRecordKept) {
         const char* field;
         const char* value;
     };
-    for (const Case& c : {Case{"CALL", ""}, Case{"DATE", "   "}, Case{"BAND", ""}, Case{"MODE", ""}}) {
+    for (const Case& c :
+         {Case{"CALL", ""}, Case{"DATE", "   "}, Case{"BAND", ""}, Case{"MODE", ""}}) {
         t.edit();
         t.setField(c.field, c.value);
         try {
@@ -69,8 +70,11 @@ TEST(Editing, EmptyRequiredFieldIsRefusedAndTheStoredRecordKept) {
         EXPECT_EQ(t.state(), Table::State::Edit);
         t.cancel();
         t.first();
-        EXPECT_EQ(t.fieldText("CALL") + t.fieldText("DATE") + t.fieldText("BAND") + t.fieldText("MODE"),
-                  "K1ABC20240101" "20m" "CW");
+        EXPECT_EQ(
+            t.fieldText("CALL") + t.fieldText("DATE") + t.fieldText("BAND") + t.fieldText("MODE"),
+            "K1ABC20240101"
+            "20m"
+            "CW");
     }
     t.append();
     t.setField("CALL", "NEW");
@@ -94,8 +98,9 @@ TEST(Editing, ReadOnlyTablesRefuseChanges) {
     }
     Table t(openOptions(path, "CALL", false, true));
     EXPECT_TRUE(t.readOnly());
-    for (auto change : std::vector<std::function<void()>>{[&] { t.edit(); }, [&] { t.append(); },
-                                                           [&] { t.deleteRecord(); }, [&] { t.deleteAll(); }}) {
+    for (auto change :
+         std::vector<std::function<void()>>{[&] { t.edit(); }, [&] { t.append(); },
+                                            [&] { t.deleteRecord(); }, [&] { t.deleteAll(); }}) {
         try {
             change();
             ADD_FAILURE() << "a read-only table was changed";
@@ -123,8 +128,10 @@ TEST(Maintenance, PackDropsDeletedRecordsAndRebuildsTheIndex) {
         }
         EXPECT_THROW(t.pack(), Error);  // shared
         for (t.first(); !t.eof();) {
-            if (t.fieldText("XTRA3") == "printed") t.deleteRecord();
-            else t.next();
+            if (t.fieldText("XTRA3") == "printed")
+                t.deleteRecord();
+            else
+                t.next();
         }
         EXPECT_EQ(t.recordCount(), 7u);
     }
@@ -132,8 +139,8 @@ TEST(Maintenance, PackDropsDeletedRecordsAndRebuildsTheIndex) {
     t.pack();
     EXPECT_EQ(t.physicalRecordCount(), 7u);
     EXPECT_EQ(t.recordCount(), 7u);
-    EXPECT_EQ(column(t, "HISCALL"),
-              (std::vector<std::string>{"CALL10", "CALL1", "CALL8", "CALL7", "CALL5", "CALL4", "CALL2"}));
+    EXPECT_EQ(column(t, "HISCALL"), (std::vector<std::string>{"CALL10", "CALL1", "CALL8", "CALL7",
+                                                              "CALL5", "CALL4", "CALL2"}));
     t.setActiveTag("INDEXA");
     EXPECT_EQ(column(t, "HISCALL").front(), "CALL1");
     t.close();
@@ -205,7 +212,8 @@ TEST(Maintenance, AppendUpdateCopyWithFieldMapping) {
     Table::create(source, {FieldDef::character("CALL", 12), FieldDef::character("MGR", 12),
                            FieldDef::logical("ACTIVE"), FieldDef::character("ADDRESS", 1)});
     Table input(openOptions(source));
-    const char* rows[][3] = {{"VP8ABC", "G3XYZ", "Y"}, {"ZS6", "ZS1", ""}, {"", "NOCALL", ""}, {"A61AJ", "", ""}};
+    const char* rows[][3] = {
+        {"VP8ABC", "G3XYZ", "Y"}, {"ZS6", "ZS1", ""}, {"", "NOCALL", ""}, {"A61AJ", "", ""}};
     for (auto& row : rows) {
         input.append();
         input.setField("CALL", row[0]);
@@ -214,8 +222,8 @@ TEST(Maintenance, AppendUpdateCopyWithFieldMapping) {
         input.setLogical("ACTIVE", true);
         input.post();
     }
-    CopyResult result = managers.appendUpdateFrom(input, {{"CALL", "CALL"}, {"MGR", "MGR"}, {"ADDRESS", "ADDRESS"},
-                                                          {"STATUS", "ACTIVE"}});
+    CopyResult result = managers.appendUpdateFrom(
+        input, {{"CALL", "CALL"}, {"MGR", "MGR"}, {"ADDRESS", "ADDRESS"}, {"STATUS", "ACTIVE"}});
     EXPECT_EQ(result.updated, 1);
     EXPECT_EQ(result.appended, 1);
     EXPECT_EQ(result.skipped, 2);

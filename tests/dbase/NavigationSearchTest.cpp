@@ -6,7 +6,7 @@ namespace kq::dbase::test {
 namespace {
 
 class LogFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         path = dir.file("log.dbf");
         Table::create(path, logFields(), logTags());
@@ -29,11 +29,14 @@ protected:
 TEST_F(LogFixture, OrdersFollowTheTagsByteOrder) {
     Table t(openOptions(path, "CALL"));
     // upper case before lower case, "/" after the blank padding
-    EXPECT_EQ(column(t, "CALL"), (std::vector<std::string>{"DL1ABC", "DL1ABC", "DL1ABC/P", "G4XYZ", "W1AW", "dl1abc"}));
+    EXPECT_EQ(column(t, "CALL"), (std::vector<std::string>{"DL1ABC", "DL1ABC", "DL1ABC/P", "G4XYZ",
+                                                           "W1AW", "dl1abc"}));
     t.setActiveTag("DATETIME");
-    EXPECT_EQ(column(t, "CALL"), (std::vector<std::string>{"dl1abc", "DL1ABC/P", "G4XYZ", "DL1ABC", "DL1ABC", "W1AW"}));
+    EXPECT_EQ(column(t, "CALL"), (std::vector<std::string>{"dl1abc", "DL1ABC/P", "G4XYZ", "DL1ABC",
+                                                           "DL1ABC", "W1AW"}));
     t.setActiveTag("");
-    EXPECT_EQ(column(t, "CALL"), (std::vector<std::string>{"W1AW", "DL1ABC", "DL1ABC", "G4XYZ", "DL1ABC/P", "dl1abc"}));
+    EXPECT_EQ(column(t, "CALL"), (std::vector<std::string>{"W1AW", "DL1ABC", "DL1ABC", "G4XYZ",
+                                                           "DL1ABC/P", "dl1abc"}));
     EXPECT_THROW(t.setActiveTag("NOSUCH"), Error);
 }
 
@@ -96,19 +99,18 @@ TEST_F(LogFixture, FindKeyAndFindNearest) {
         std::uint32_t recNo;  // after the search
     };
     const Case exact[] = {
-        {"DL1ABC", true, 2},    // the first of equal keys
-        {"DL1AB", false, 0},    // a shorter key is no exact match
-        {"dl1abc", true, 6},    // case matters
-        {"DL1ABC/P", true, 5},
-        {"DL1ABC          XX", true, 2},  // cut to the key length
+        {"DL1ABC", true, 2},                                     // the first of equal keys
+        {"DL1AB", false, 0},                                     // a shorter key is no exact match
+        {"dl1abc", true, 6},                                     // case matters
+        {"DL1ABC/P", true, 5}, {"DL1ABC          XX", true, 2},  // cut to the key length
     };
     for (const auto& c : exact) {
         t.gotoRecord(1);
         EXPECT_EQ(t.findKey(c.key), c.found) << c.key;
         EXPECT_EQ(t.recNo(), c.found ? c.recNo : 1u) << c.key;  // no match: stays put
     }
-    const Case nearest[] = {
-        {"DL1AB", true, 2}, {"DL1ABD", true, 4}, {"H", true, 1}, {"a", true, 6}, {"", true, 2}, {"z", false, 6}};
+    const Case nearest[] = {{"DL1AB", true, 2}, {"DL1ABD", true, 4}, {"H", true, 1},
+                            {"a", true, 6},     {"", true, 2},       {"z", false, 6}};
     for (const auto& c : nearest) {
         t.findNearest(c.key);
         EXPECT_EQ(!t.eof(), c.found) << c.key;
@@ -126,10 +128,12 @@ TEST_F(LogFixture, RangesWithPartialAndPaddedKeys) {
         std::vector<std::string> calls;
     };
     const std::vector<Case> cases = {
-        {"DL1ABC", "DL1ABC", {"DL1ABC", "DL1ABC"}},                 // exactly that call
-        {"DL1ABC", "DL1ABCzzzzzzzzzz", {"DL1ABC", "DL1ABC", "DL1ABC/P"}},  // "z" takes in longer keys
+        {"DL1ABC", "DL1ABC", {"DL1ABC", "DL1ABC"}},  // exactly that call
+        {"DL1ABC",
+         "DL1ABCzzzzzzzzzz",
+         {"DL1ABC", "DL1ABC", "DL1ABC/P"}},  // "z" takes in longer keys
         {"DL1ABC", "DL1ABC||||||||||", {"DL1ABC", "DL1ABC", "DL1ABC/P"}},
-        {"D", "G", {"DL1ABC", "DL1ABC", "DL1ABC/P"}},              // G4XYZ is above "G"
+        {"D", "G", {"DL1ABC", "DL1ABC", "DL1ABC/P"}},  // G4XYZ is above "G"
         {"D", "Gzzzzzz", {"DL1ABC", "DL1ABC", "DL1ABC/P", "G4XYZ"}},
         {"", "999999999999", {}},
         {"X", "A", {}},
@@ -185,7 +189,8 @@ TEST_F(LogFixture, FilterTextsAndCallback) {
     t.setFiltered(false);
     EXPECT_EQ(t.recordCount(), 6u);
 
-    for (const char* bad : {"BAND = 20m", "NOSUCH = 'x'", "BAND", "BAND = 'x' or MODE = 'y'", "BAND = 'open"}) {
+    for (const char* bad :
+         {"BAND = 20m", "NOSUCH = 'x'", "BAND", "BAND = 'x' or MODE = 'y'", "BAND = 'open"}) {
         try {
             t.setFilter(bad);
             ADD_FAILURE() << bad << " was accepted";
