@@ -9,6 +9,7 @@
 #include "RenderFixtures.h"
 #include "labels/LabelsError.h"
 #include "labels/SheetPlacement.h"
+#include "render/FontTextMeasure.h"
 #include "render/LabelRenderer.h"
 #include "render/PictureDecoder.h"
 
@@ -169,6 +170,71 @@ TEST_F(LabelRendererTest, ShapesFramesBackgroundsAndRotation) {
             }
     ASSERT_LT(top, bottom);
     EXPECT_GT(bottom - top, 3 * (right - left));
+}
+
+// Rows of a rendered image that hold ink between two columns.
+int inkRows(const QImage& img, int fromX, int toX) {
+    int rows = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = fromX; x < toX; ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                ++rows;
+                break;
+            }
+    return rows;
+}
+
+TEST_F(LabelRendererTest, WordWrapAutoStretchAndAutoSize) {
+    TDesignQuickReport layout = templateLayout();
+    auto& els = layout.labelBand()->elements;
+    els.clear();
+    const std::vector<std::string> words = {"PSE QSL via bureau, TNX and 73 from Vienna"};
+    auto memo = placed(ElementKind::Memo, 5, 5, 30, 5);  // one line high
+    memo.Lines = words;
+    memo.AutoSize = false;
+    memo.Transparent = true;
+    els.push_back(memo);
+    auto stretched = memo;
+    stretched.sizeLeft = 500;
+    stretched.AutoStretch = true;
+    els.push_back(stretched);
+    auto single = memo;
+    single.sizeLeft = 900;
+    single.WordWrap = false;
+    els.push_back(single);
+    const QImage img = LabelRenderer(layout).renderToImage(QueueRecord(), 254);
+    const int clipped = inkRows(img, 50, 350), grown = inkRows(img, 500, 800);
+    EXPECT_LE(clipped, 55);         // wrapped, but cut at the element's height
+    EXPECT_GT(grown, 2 * clipped);  // autostretch shows every wrapped line
+    EXPECT_LE(inkRows(img, 900, 1200), 55);
+    EXPECT_GT(inkRows(img, 900, 1200), 20);
+    EXPECT_EQ(inkRows(img, 1201, 1400), 0);  // one line, cut at the box's right edge
+    // Right-aligned autosize keeps the right edge.
+    els.clear();
+    auto call = placed(ElementKind::Label, 50, 40, 60, 10);
+    call.Caption = "DL1ABC";
+    call.Alignment = taRightJustify;
+    call.Transparent = true;
+    els.push_back(call);
+    const QImage right = LabelRenderer(layout).renderToImage(QueueRecord(), 254);
+    int lastInk = 0, firstInk = right.width();
+    for (int y = 400; y < 500; ++y)
+        for (int x = 0; x < right.width(); ++x)
+            if (qGray(right.pixel(x, y)) < 128) {
+                firstInk = std::min(firstInk, x);
+                lastInk = std::max(lastInk, x);
+            }
+    EXPECT_GT(lastInk, 1080);
+    EXPECT_LE(lastInk, 1100);
+    EXPECT_GT(firstInk, 800);
+}
+
+TEST_F(LabelRendererTest, FontMeasureFollowsTheZoom) {
+    const FontTextMeasure m;
+    const ReportFont f;
+    EXPECT_GT(m.width(f, "DL1ABC", 200), m.width(f, "DL1ABC", 100) * 19 / 10);
+    EXPECT_GE(m.height(f, 100), 14);
+    EXPECT_LE(m.height(f, 100), 17);
 }
 
 TEST_F(LabelRendererTest, PicturesInJpegBmpAndPng) {
