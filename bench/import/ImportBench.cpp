@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -79,6 +80,14 @@ void generate(const std::string& path, long count) {
     }
 }
 
+// CPU seconds of this process so far; wall time suffers when the machine
+// is shared, CPU time much less.
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 long peakKiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -91,12 +100,18 @@ int main(int argc, char** argv) {
     const long count = argc > 1 ? std::stol(argv[1]) : 1000000;
     const fs::path work =
         argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "kq-bench-import";
-    fs::remove_all(work);
-    fs::create_directories(work / "log");
+    // KQ_BENCH_KEEP=1 keeps the generated file between runs (for profiling).
+    const bool keep = std::getenv("KQ_BENCH_KEEP") != nullptr;
     const std::string adif = (work / "bench.adi").string();
+    if (!keep || !fs::exists(adif)) {
+        fs::remove_all(work);
+        fs::create_directories(work);
+    }
+    fs::remove_all(work / "log");
+    fs::create_directories(work / "log");
 
     auto t0 = Clock::now();
-    generate(adif, count);
+    if (!fs::exists(adif)) generate(adif, count);
     auto t1 = Clock::now();
     std::cout << "generated " << count << " QSOs, " << fs::file_size(adif) / (1024 * 1024)
               << " MB in " << std::chrono::duration<double>(t1 - t0).count() << " s\n";
@@ -108,6 +123,7 @@ int main(int argc, char** argv) {
     kq::convert::ConversionEngine engine(ui, settings);
     kq::convert::NewLogConversion conversion(engine);
     double readSeconds = 0;
+    const double cpuStart = cpuSeconds();
     auto start = Clock::now();
     std::string log =
         conversion.run(adif, (work / "log" / "bench").string(), "Q9LUM", [&](auto phase) {
@@ -115,14 +131,17 @@ int main(int argc, char** argv) {
                 readSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         });
     const double kqSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double kqCpu = cpuSeconds() - cpuStart;
     if (log.empty()) {
-        std::cerr << "import failed after " << kqSeconds << " s (reading and sorting "
-                  << readSeconds << " s): " << conversion.lastError() << "\n";
+        std::cerr << "import failed after " << kqSeconds << " s, CPU " << kqCpu
+                  << " s (reading and sorting " << readSeconds << " s): " << conversion.lastError()
+                  << "\n";
         return 1;
     }
     std::cout << "KQ import into a new log: " << kqSeconds << " s (reading and sorting "
               << readSeconds << " s, writing " << kqSeconds - readSeconds << " s), "
-              << engine.QSOWritten << " QSOs written, peak memory " << peakKiB() / 1024 << " MiB\n";
+              << engine.QSOWritten << " QSOs written, CPU " << kqCpu << " s, peak memory "
+              << peakKiB() / 1024 << " MiB\n";
 
     const std::string parser = std::string(KQ_SOURCE_DIR) + "/tests/convert/interop";
     if (!fs::exists(parser + "/node_modules/adif-parser-ts")) {
@@ -141,6 +160,6 @@ int main(int argc, char** argv) {
               << reply.substr(0, reply.find('\n')) << "\" (records, ms parsing), exit " << rc
               << "\n";
     std::cout << "ratio KQ / independent parser: " << kqSeconds / nodeSeconds << "\n";
-    fs::remove_all(work);
+    if (!keep) fs::remove_all(work);
     return 0;
 }

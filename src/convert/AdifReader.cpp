@@ -99,8 +99,9 @@ class Parser {
                 pos = data_.find('<', pos + 5);
                 continue;
             }
-            std::size_t nameEnd = data_.find_first_of(":>", pos + 1);
-            if (nameEnd == std::string_view::npos || nameEnd >= lineEnd) {
+            std::size_t nameEnd = pos + 1;
+            while (nameEnd < lineEnd && data_[nameEnd] != ':' && data_[nameEnd] != '>') ++nameEnd;
+            if (nameEnd >= lineEnd) {
                 // A "<" without a tag on its line: skip it like text.
                 pos = data_.find('<', pos + 1);
                 continue;
@@ -204,7 +205,9 @@ class Parser {
     std::string value(std::size_t start, std::size_t end) const {
         std::string_view raw = data_.substr(start, end - start);
         std::string v;
-        if (raw.find_first_of("\r\n") == std::string_view::npos) {
+        bool breaks = false;
+        for (char c : raw) breaks |= isLineBreak(c);
+        if (!breaks) {
             v.assign(raw);
         } else {
             v.reserve(raw.size());

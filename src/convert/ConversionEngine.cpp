@@ -32,7 +32,8 @@ std::string_view trimRight(std::string_view s) {
 
 std::string upper(std::string_view s) {
     std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     return u;
 }
 
@@ -49,11 +50,15 @@ bool allDigits(std::string_view s) {
     return true;
 }
 
+int number(std::string_view digits) {
+    int n = 0;
+    for (char c : digits) n = n * 10 + (c - '0');
+    return n;
+}
+
 bool validDate(std::string_view d) {
-    if (!allDigits(d) || d.size() != 8) return false;
-    int y = std::stoi(std::string(d.substr(0, 4)));
-    int m = std::stoi(std::string(d.substr(4, 2)));
-    int day = std::stoi(std::string(d.substr(6, 2)));
+    if (d.size() != 8 || !allDigits(d)) return false;
+    int y = number(d.substr(0, 4)), m = number(d.substr(4, 2)), day = number(d.substr(6, 2));
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (m < 1 || m > 12 || day < 1) return false;
     bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -61,8 +66,8 @@ bool validDate(std::string_view d) {
 }
 
 bool validTime(std::string_view t) {
-    if (!allDigits(t) || t.size() != 4) return false;
-    return std::stoi(std::string(t.substr(0, 2))) < 24 && std::stoi(std::string(t.substr(2))) < 60;
+    if (t.size() != 4 || !allDigits(t)) return false;
+    return number(t.substr(0, 2)) < 24 && number(t.substr(2)) < 60;
 }
 
 bool validCall(std::string_view call) {
@@ -659,8 +664,8 @@ void ConversionEngine::LoadTextLog(TKQLogSpec& spec, TextLog& log, std::size_t m
     std::int64_t count = 0;
     bool first = true;
     for (std::size_t pos = 0; pos < data.size();) {
-        std::size_t end = data.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = data.size();
+        std::size_t end = pos;
+        while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
         std::string_view line = data.substr(pos, end - pos);
         pos = end;
         while (pos < data.size() && (data[pos] == '\r' || data[pos] == '\n')) ++pos;

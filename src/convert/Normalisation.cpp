@@ -142,8 +142,14 @@ std::string Normalisation::ConvertDate(std::string_view text, std::string_view f
     if (!y || !m || !d || !validDate(*y, *m, *d)) return {};
     int twoDigits = *y % 100;
     int fullYear = (twoDigits >= 49 ? 1900 : 2000) + twoDigits;
-    char out[16];
-    std::snprintf(out, sizeof out, "%04d%02d%02d", fullYear, *m, *d);
+    std::string out(8, '0');
+    auto put = [&](std::size_t at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, fullYear, 4);
+    put(4, *m, 2);
+    put(6, *d, 2);
     return out;
 }
 

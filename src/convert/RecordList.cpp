@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace kq::convert {
 
@@ -83,14 +84,38 @@ void RecordList::clear() {
 void RecordList::finish() {
     if (finished_) return;
     std::erase_if(records_, [](const std::string& r) { return r.empty(); });
-    std::stable_sort(records_.begin(), records_.end(),
-                     [](const std::string& a, const std::string& b) { return compare(a, b) < 0; });
-    if (!importDupes_) {
-        auto last = std::unique(
-            records_.begin(), records_.end(),
-            [](const std::string& a, const std::string& b) { return compare(a, b) == 0; });
-        records_.erase(last, records_.end());
+    // Sorting a million heap strings by comparing them directly misses the
+    // cache at every step; the first 16 collated bytes, held inline, decide
+    // almost every comparison.
+    struct Entry {
+        std::uint64_t high, low;
+        std::uint32_t index;
+    };
+    const auto& t = collation();
+    std::vector<Entry> entries(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const std::string& r = records_[i];
+        std::uint64_t k[2] = {0, 0};
+        for (std::size_t b = 0; b < 16; ++b) {
+            // Bytes past the end sort first, as a shorter text does.
+            std::uint64_t c = b < r.size() ? t[static_cast<unsigned char>(r[b])] : 0;
+            k[b / 8] |= c << (8 * (7 - b % 8));
+        }
+        entries[i] = {k[0], k[1], static_cast<std::uint32_t>(i)};
     }
+    std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return compare(records_[a.index], records_[b.index]) < 0;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(records_.size());
+    for (const auto& e : entries) {
+        std::string& r = records_[e.index];
+        if (!importDupes_ && !sorted.empty() && compare(sorted.back(), r) == 0) continue;
+        sorted.push_back(std::move(r));
+    }
+    records_ = std::move(sorted);
     keyIndex_.clear();
     keyIndexBuilt_ = false;
     finished_ = true;
