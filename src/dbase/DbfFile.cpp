@@ -22,12 +22,20 @@ constexpr int kRequiredByte = 30;
 constexpr int kRequiredByte7 = 36;
 
 void today(unsigned char out[3]) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    out[0] = static_cast<unsigned char>(local.tm_year);  // year - 1900
-    out[1] = static_cast<unsigned char>(local.tm_mon + 1);
-    out[2] = static_cast<unsigned char>(local.tm_mday);
+    // Posts come by the hundred thousand; the local date is looked up again
+    // only when the clock has moved on to another minute.
+    static std::time_t cachedMinute = -1;
+    static unsigned char cached[3];
+    const std::time_t now = std::time(nullptr);
+    if (now / 60 != cachedMinute) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        cached[0] = static_cast<unsigned char>(local.tm_year);  // year - 1900
+        cached[1] = static_cast<unsigned char>(local.tm_mon + 1);
+        cached[2] = static_cast<unsigned char>(local.tm_mday);
+        cachedMinute = now / 60;
+    }
+    std::copy_n(cached, 3, out);
 }
 
 FieldType typeOf(char letter, bool fox, bool level7) {
@@ -261,10 +269,10 @@ void DbfFile::writeRecord(std::uint32_t recNo, const char* buffer) {
 std::uint32_t DbfFile::appendRecord(const char* buffer) {
     // Record and end-of-file marker first, the count last: a crash in
     // between leaves the old count and an intact table.
-    std::string data(buffer, recordLength_);
-    data.push_back(kEndOfFile);
-    file_.writeAt(headerLength_ + std::uint64_t(recordCount_) * recordLength_, data.data(),
-                  data.size());
+    appendBuffer_.assign(buffer, static_cast<std::size_t>(recordLength_));
+    appendBuffer_.push_back(kEndOfFile);
+    file_.writeAt(headerLength_ + std::uint64_t(recordCount_) * recordLength_, appendBuffer_.data(),
+                  appendBuffer_.size());
     ++recordCount_;
     writeCountAndDate();
     return recordCount_;

@@ -67,6 +67,7 @@ class DbfFile {
     int recordLength_ = 0;
     std::uint32_t recordCount_ = 0;
     unsigned char date_[3] = {0, 0, 0};
+    std::string appendBuffer_;
 };
 
 }  // namespace kq::dbase

@@ -45,22 +45,27 @@ PageCache::Ref PageCache::create(std::uint32_t page) {
     return ref;
 }
 
+std::uint32_t& PageCache::indexOf(std::uint32_t page) {
+    const std::size_t block = page / 2;
+    if (block >= index_.size()) index_.resize(std::max(block + 1, index_.size() * 2), 0);
+    return index_[block];
+}
+
 void PageCache::forget(std::uint32_t page) {
-    auto it = index_.find(page);
-    if (it == index_.end()) return;
-    Slot& slot = slots_[it->second];
+    std::uint32_t& entry = indexOf(page);
+    if (entry == 0) return;
+    Slot& slot = slots_[entry - 1];
     slot.dirty = false;
     if (slot.pins == 0) {
         slot.used = false;
-        index_.erase(it);
+        entry = 0;
     }
 }
 
 std::uint32_t PageCache::slotFor(std::uint32_t page, bool read) {
-    auto it = index_.find(page);
-    if (it != index_.end()) {
-        slots_[it->second].referenced = true;
-        return it->second;
+    if (std::uint32_t entry = indexOf(page); entry != 0) {
+        slots_[entry - 1].referenced = true;
+        return entry - 1;
     }
     std::uint32_t s = freeSlot();
     Slot& slot = slots_[s];
@@ -75,7 +80,7 @@ std::uint32_t PageCache::slotFor(std::uint32_t page, bool read) {
     slot.used = true;
     slot.dirty = false;
     slot.referenced = true;
-    index_.emplace(page, s);
+    indexOf(page) = s + 1;
     return s;
 }
 
@@ -96,7 +101,7 @@ std::uint32_t PageCache::freeSlot() {
             continue;
         }
         if (slot.dirty) writeSlot(slot);
-        index_.erase(slot.page);
+        indexOf(slot.page) = 0;
         slot.used = false;
         return static_cast<std::uint32_t>(s);
     }
@@ -119,7 +124,7 @@ void PageCache::flush() {
 
 void PageCache::clear() {
     flush();
-    index_.clear();
+    index_.assign(index_.size(), 0);
     for (auto& slot : slots_) slot.used = false;
 }
 

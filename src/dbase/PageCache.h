@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "dbase/FileHandle.h"
@@ -62,7 +61,9 @@ class PageCache {
     FileHandle& file_;
     std::size_t capacity_;
     std::vector<Slot> slots_;
-    std::unordered_map<std::uint32_t, std::uint32_t> index_;
+    // slot + 1 of every cached block, by block number (page / 2); 0 = not cached
+    std::vector<std::uint32_t> index_;
+    std::uint32_t& indexOf(std::uint32_t page);
     std::size_t hand_ = 0;
 };
 

@@ -295,17 +295,18 @@ struct Table::Impl {
         return found;
     }
 
+    // Makes record r current; its index position is found when needed.
     void positionOn(std::uint32_t r) {
         record.resize(static_cast<std::size_t>(dbf().recordLength()));
         dbf().readRecord(r, record.data());
+        takeRecord(r);
+    }
+    void takeRecord(std::uint32_t r) {
         recordRecNo = r;
         recordVersion = store->version();
         recNo = r;
         bof = eof = false;
-        if (MdxTag* t = activeTag()) {
-            curKey = t->expression()->build(record.data());
-            resync(t);
-        }
+        if (MdxTag* t = activeTag()) curKey = t->expression()->build(record.data());
     }
 
     void syncLink() {
@@ -912,8 +913,9 @@ void Table::post() {
     }
     store.bump();
     d_->state = State::Browse;
+    d_->record.swap(d_->editBuffer);
     d_->editBuffer.clear();
-    d_->positionOn(r);
+    d_->takeRecord(r);
 }
 
 void Table::cancel() {
