@@ -1,6 +1,7 @@
 #include "labels/BandStreamMapper.h"
 
 #include <array>
+#include <cmath>
 
 #include "labels/ByteReader.h"
 #include "labels/ByteWriter.h"
@@ -231,6 +232,13 @@ int readInt(const StreamValue& v, int fallback) {
 }
 std::string readText(const StreamValue& v) { return v.asText().value_or(""); }
 
+// Point sizes outside what any printer font offers mean a damaged file.
+int readFontSize(const StreamValue& v, int fallback) {
+    const auto size = v.asInteger().value_or(fallback);
+    if (size < -1638 || size > 1638) throw LabelsError("font size out of range");
+    return static_cast<int>(size);
+}
+
 // Applies one property shared by bands and elements; false when not one.
 bool readFrameProperty(const std::string& name, const StreamValue& v, FrameSpec& f) {
     if (equalsIgnoreCase(name, "Frame.Color"))
@@ -266,7 +274,7 @@ bool readFontProperty(const std::string& name, const StreamValue& v, ReportFont&
         f.color = readColor(v, f.color);
     } else if (equalsIgnoreCase(name, "Font.Height")) {
         sawHeight = true;
-        height = readInt(v, -13);
+        height = readFontSize(v, -13);
     } else if (equalsIgnoreCase(name, "Font.Name")) {
         f.name = readText(v);
     } else if (equalsIgnoreCase(name, "Font.Pitch")) {
@@ -286,7 +294,10 @@ bool readFontProperty(const std::string& name, const StreamValue& v, ReportFont&
 std::vector<double> readReals(const StreamValue& v) {
     std::vector<double> out;
     for (const auto& item : v.items)
-        if (auto d = item.asReal()) out.push_back(*d);
+        if (auto d = item.asReal()) {
+            if (!std::isfinite(*d)) throw LabelsError("size value is not a number");
+            out.push_back(*d);
+        }
     return out;
 }
 
@@ -358,7 +369,7 @@ TQRDesignElement elementFrom(const StreamComponent& c, ElementKind kind, double 
         else if (equalsIgnoreCase(n, "Degree"))
             e.Degree = readInt(v, 0);
         else if (equalsIgnoreCase(n, "FontSize")) {
-            e.Font.size = readInt(v, e.Font.size);
+            e.Font.size = readFontSize(v, e.Font.size);
             sawFontSize = true;
         } else if (equalsIgnoreCase(n, "Lines.Strings")) {
             e.Lines.clear();
@@ -395,6 +406,7 @@ TQRDesignElement elementFrom(const StreamComponent& c, ElementKind kind, double 
         e.sizeTop = pixelsToTenths(e.Top, zoom);
         e.sizeWidth = pixelsToTenths(e.Width, zoom);
         e.sizeHeight = pixelsToTenths(e.Height, zoom);
+        e.pixelsFromSize(zoom);
     }
     return e;
 }

@@ -192,6 +192,8 @@ void readSettings(ByteReader& in, TDesignQuickReport& r) {
     }
     ByteReader rest(std::string_view(block).substr(24));
     const int columns = rest.u16();
+    ByteReader rowCount(std::string_view(block).substr(113));
+    if (columns > 999 || rowCount.u16() > 999) throw LabelsError("more than 999 columns or rows");
     TQRPage& p = r.Page;
     p.restoreExtent(paper, orientation, tenths[kWidth], tenths[kLength]);
     p.BottomMargin = tenths[kBottom];
@@ -234,6 +236,7 @@ void readSettings(ByteReader& in, TDesignQuickReport& r) {
     in.i16();  // pixel height: the point size below is authoritative
     f.pitch = in.u8();
     f.size = in.i16();
+    if (f.size < -1638 || f.size > 1638) throw LabelsError("report font size out of range");
     f.style = in.u16();
     std::string name = in.bytes(in.u8());
     if (!name.empty() && name.back() == ' ') name.pop_back();

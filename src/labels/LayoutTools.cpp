@@ -125,8 +125,12 @@ LineCounts LayoutTools::AdjustLines(TDesignQuickReport& layout) {
         }
     }
     const UnitContext unit = layout.unitContext();
-    const int s1 = static_cast<int>(std::lround(unit.fromTenths(layout.Page.QSOLineSpace)));
-    const int s2 = static_cast<int>(std::lround(unit.fromTenths(layout.Page.FooterLineSpace)));
+    auto spaceInPixels = [&](double tenths) {
+        const double v = unit.fromTenths(tenths);
+        return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6))) : 0;
+    };
+    const int s1 = spaceInPixels(layout.Page.QSOLineSpace);
+    const int s2 = spaceInPixels(layout.Page.FooterLineSpace);
 
     std::optional<TQRDesignElement> templates[9];
     std::optional<TQRDesignElement> footerTemplate;
@@ -301,7 +305,9 @@ int LayoutTools::AnalyzeLayout(const TDesignQuickReport& layout, core::UserInter
     int outside = 0;
     if (band)
         for (const auto& e : band->elements)
-            if (e.Left + e.Width > band->Width || e.Top + e.Height > band->Height) ++outside;
+            if (std::int64_t{e.Left} + e.Width > band->Width ||
+                std::int64_t{e.Top} + e.Height > band->Height)
+                ++outside;
     if (outside > 0) {
         ui.message(core::MessageKind::Warning,
                    "KQ Police Warning: \r\n\r\n" + std::to_string(outside) + " element(s) " +

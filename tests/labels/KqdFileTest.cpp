@@ -185,6 +185,40 @@ TEST_F(KqdFileTest, TruncatedAndCorruptedFilesAreRefusedNeverACrash) {
     }
 }
 
+TEST_F(KqdFileTest, ValuesNoLayoutCanHaveAreRefused) {
+    TDesignQuickReport r = sheetLayout();
+    r.labelBand()->elements.push_back(LayoutTools::newDataField(r, "HISCALL"));
+    const std::string good = KqdFile::toBytes(r);
+    auto patched = [&](const std::string& from, const std::string& to) {
+        std::string b = good;
+        const size_t at = b.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return b.replace(at, from.size(), to);
+    };
+    const size_t block = 266;
+    std::string columns = good;
+    columns[block + 24] = static_cast<char>(0xFF);
+    columns[block + 25] = static_cast<char>(0xFF);
+    std::string zoom = good;
+    zoom[block + 904] = static_cast<char>(0x80);
+    std::string sizes = good;
+    const size_t list = sizes.find("Size.Values\x01", sizes.find("QRDBText1")) + 12;
+    sizes.replace(list, 11, std::string("\x05\x00\x00\x00\x00\x00\x00\x00\xc0\xff\x7f", 11));
+    for (const auto& bad : {columns, zoom, sizes,
+                            patched("\x08"
+                                    "FontSize\x02\x0a",
+                                    std::string("\x08"
+                                                "FontSize\x04\xff\xff\xff\x7f",
+                                                14))}) {
+        try {
+            KqdFile::fromBytes(bad);
+            ADD_FAILURE() << "accepted";
+        } catch (const LabelsError& e) {
+            EXPECT_EQ(e.userMessage(), "Error in report file!");
+        }
+    }
+}
+
 TEST_F(KqdFileTest, SavingTwiceKeepsABackupAndFailuresSayWhere) {
     TDesignQuickReport r = templateLayout();
     KqdFile::save(r, path("label.kqd"));
