@@ -82,7 +82,7 @@ bool validName(const std::string& name, std::size_t maxLength) {
 
 void DbfFile::create(const std::string& path, const std::vector<FieldDef>& fields, int level,
                      bool hasIndex) {
-    if (level < 3 || level > 7 || level == 6)
+    if (level < 3 || level > 7)
         throw Error(path, "unsupported table level " + std::to_string(level));
     if (fields.empty()) throw Error(path, "a table needs at least one field");
     const bool l7 = level == 7;

@@ -361,7 +361,7 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
     const std::string index = indexPathFor(path);
     std::error_code ec;
     fs::remove(index, ec);
-    DbfFile::create(path, fields, level, !tags.empty());
+    DbfFile::create(path, fields, level == 0 ? Engine::level() : level, !tags.empty());
     if (!tags.empty()) {
         DbfFile dbf(path, true);
         std::vector<std::string> keyFields;

@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dbase/Engine.h"
 #include "dbase/Error.h"
 #include "dbase/FieldDef.h"
 #include "dbase/FieldMapping.h"
@@ -48,10 +49,11 @@ class Table {
     enum class State { Closed, Browse, Edit, Insert };
 
     // Creates (replacing) path (.dbf) and, when tags are given, its
-    // production index beside it with the extension ".mdx". level: 4 (also
-    // 3 and 5, same layout) or 7.
+    // production index beside it with the extension ".mdx". level: 0 for
+    // Engine::level() (4 unless configured), 3 to 6 (the dBase IV layout;
+    // 3 without language driver) or 7.
     static void create(const std::string& path, const std::vector<FieldDef>& fields,
-                       const std::vector<TagDef>& tags = {}, int level = 4);
+                       const std::vector<TagDef>& tags = {}, int level = 0);
     // Deletes the table and its production index; missing files are no error.
     static void deleteTable(const std::string& path);
     // True when this or another process holds the table open (the log

@@ -190,6 +190,36 @@ TEST_F(Interop, PrintQueueAndManagerTables) {
     expectSameAsPerl(managers, managerTags());
 }
 
+// The checker itself must notice a broken index, or the tests above prove
+// nothing: two keys of a leaf swapped, and one key changed.
+TEST_F(Interop, CheckerRejectsABrokenIndex) {
+    const std::string path = dir.file("small.dbf");
+    Table::create(path, logFields(), logTags());
+    {
+        Table t(openOptions(path, "CALL"));
+        for (const char* call : {"AA1A", "BB2B", "CC3C"}) appendQso(t, call, "20240101", "1200");
+    }
+    const std::string index = Table::indexPathFor(path);
+    std::string original;
+    {
+        std::ifstream in(index, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // First leaf of the first tag: right after the two tag header blocks.
+    const std::size_t leaf = 8 * 512, entry = 20;
+    std::string swapped = original;
+    for (std::size_t i = 0; i < entry; ++i)
+        std::swap(swapped[leaf + 8 + i], swapped[leaf + 8 + entry + i]);
+    std::string changed = original;
+    changed[leaf + 8 + 4] = 'Z';
+    for (const std::string* broken : {&swapped, &changed}) {
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << *broken;
+        PerlView perl = readWithPerl(path, index, {"CALL=CALL"});
+        EXPECT_NE(perl.status, 0) << perl.output;
+        EXPECT_NE(perl.output.find("ERROR"), std::string::npos);
+    }
+}
+
 TEST_F(Interop, TableWrittenByXBaseIsReadByTheEngine) {
     const std::string path = dir.file("qmgr.dbf");
     const std::string script =

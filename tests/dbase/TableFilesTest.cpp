@@ -83,6 +83,21 @@ TEST(TableFiles, LevelSevenTableRoundTrip) {
     EXPECT_EQ(t.fieldText("MGR"), "G3XYZ");
 }
 
+TEST(TableFiles, ConfiguredLevelAppliesToNewTables) {
+    TempFolder dir;
+    struct Case {
+        int configured;
+        char version;
+    };
+    for (const Case c : {Case{7, 0x04}, Case{9, 0x04}, Case{5, 0x03}, Case{1, 0x03}}) {
+        Engine::setLevel(c.configured);
+        const std::string path = dir.file("t" + std::to_string(c.configured) + ".dbf");
+        Table::create(path, {FieldDef::character("A", 4)});
+        EXPECT_EQ(readBytes(path)[0], c.version) << c.configured;
+    }
+    Engine::setLevel(4);
+}
+
 TEST(TableFiles, CreateRefusesBadDefinitions) {
     TempFolder dir;
     const std::string path = dir.file("bad.dbf");
@@ -98,7 +113,8 @@ TEST(TableFiles, CreateRefusesBadDefinitions) {
         {"duplicate field", {FieldDef::character("A", 4), FieldDef::character("A", 4)}, {}, 4},
         {"width 0", {FieldDef::character("A", 0)}, {}, 4},
         {"width 255", {FieldDef::character("A", 255)}, {}, 4},
-        {"level 6", {FieldDef::character("A", 4)}, {}, 6},
+        {"level 8", {FieldDef::character("A", 4)}, {}, 8},
+        {"level 2", {FieldDef::character("A", 4)}, {}, 2},
         {"tag on missing field", {FieldDef::character("A", 4)}, {TagDef::field("B")}, 4},
         {"tag on logical field", {FieldDef::logical("A")}, {TagDef::field("A")}, 4},
         {"key longer than 100",
