@@ -15,10 +15,12 @@ std::string baseName(const std::string& path) {
 }
 }  // namespace
 
-LayoutDocument::LayoutDocument() { newLayout(); }
+LayoutDocument::LayoutDocument(bool inches) : localeInInches(inches) { newLayout(); }
 
 void LayoutDocument::newLayout() {
     layout = TDesignQuickReport();
+    layout.Page = TQRPage::defaults(localeInInches);
+    layout.Units = localeInInches ? TQRUnit::Inches : TQRUnit::MM;
     LayoutTools::NewEmptyLayout(layout);
     fileName.clear();
     modified = false;

@@ -26,13 +26,15 @@ class LayoutDocument {
   public:
     static constexpr int kHistorySize = 9;
 
-    LayoutDocument();
+    // A new layout measures in inches on Letter paper when the locale does.
+    explicit LayoutDocument(bool localeInInches = false);
 
     TDesignQuickReport layout;
     std::string fileName;  // empty for a new, unsaved layout
     bool modified = false;
     std::vector<std::string> history;  // file names without folder, newest first
     bool keptReverse = false;          // the remembered print order option
+    bool localeInInches = false;
 
     // NewEmptyLayout; the layout has no name and is not modified.
     void newLayout();

@@ -122,8 +122,17 @@ std::string LabelRenderer::elementText(const TQRDesignElement& e,
         }
         case ElementKind::Label:
             return e.Caption;
-        case ElementKind::Expr:
+        case ElementKind::Expr: {
+            // A mask formats numeric results, as FORMATNUMERIC would.
+            if (!e.Mask.empty()) {
+                std::string mask;
+                for (char c : e.Mask) mask += c == '\'' ? std::string("''") : std::string(1, c);
+                const std::string masked = labels::ExpressionEvaluator::printedText(
+                    "FORMATNUMERIC('" + mask + "', " + e.Expression + ")", record, clock_);
+                if (!masked.empty()) return masked;
+            }
             return labels::ExpressionEvaluator::printedText(e.Expression, record, clock_);
+        }
         case ElementKind::Memo: {
             std::string all;
             for (size_t i = 0; i < e.Lines.size(); ++i) all += (i ? "\n" : "") + e.Lines[i];

@@ -9,6 +9,7 @@
 #include "labels/KqdFile.h"
 #include "labels/LabelsError.h"
 #include "labels/LayoutDocument.h"
+#include "labels/PaperTable.h"
 
 using namespace kq::labels;
 using namespace kq::labels::test;
@@ -271,6 +272,19 @@ TEST(LayoutDocument, HistoryKeepsNineWithoutDuplicates) {
     EXPECT_EQ(doc.history.size(), 9u);
     EXPECT_EQ(LayoutDocument::historyCaption(1, "l5.kqd"), "&1 l5.kqd");
     EXPECT_EQ(LayoutDocument::caption(""), "KQ QSL Label Designer");
+}
+
+TEST(LayoutDocument, NewLayoutFollowsTheLocaleMeasure) {
+    const LayoutDocument metric;
+    EXPECT_EQ(metric.layout.Units, TQRUnit::MM);
+    EXPECT_EQ(metric.layout.Page.paperSize(), kPaperA4);
+    const LayoutDocument inches(true);
+    EXPECT_EQ(inches.layout.Units, TQRUnit::Inches);
+    EXPECT_EQ(inches.layout.Page.paperSize(), kPaperLetter);
+    EXPECT_DOUBLE_EQ(inches.layout.Page.TopMargin, 127);
+    EXPECT_EQ(inches.layout.labelBand()->Name, "Detailband1");
+    EXPECT_TRUE(inches.fileName.empty());
+    EXPECT_FALSE(inches.modified);
 }
 
 TEST(LayoutDocument, ZoomStepsAndUndo) {

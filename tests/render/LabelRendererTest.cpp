@@ -121,6 +121,12 @@ TEST_F(LabelRendererTest, ElementTextsComeFromTheRecord) {
     TQRDesignElement memo = makeElement(ElementKind::Memo);
     memo.Lines = {"a", "b"};
     EXPECT_EQ(renderer.elementText(memo, record), "a\nb");
+    TQRDesignElement number = makeElement(ElementKind::Expr);
+    number.Expression = "7 / 2";
+    number.Mask = "0.00";
+    EXPECT_EQ(renderer.elementText(number, record), "3.50");
+    number.Expression = "HISCALL";  // a mask leaves texts alone
+    EXPECT_EQ(renderer.elementText(number, record), "DL1ABC");
 }
 
 TEST_F(LabelRendererTest, ShapesFramesBackgroundsAndRotation) {
