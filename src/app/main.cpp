@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
         QApplication::quit();
     });
     userInterface.setParentWidget(&form);
+    userInterface.setStatusSink([&form](const QString& text) { form.showStatusMessage(text); });
     if (dm.ShutDown) {
         // The print queue could not be opened; the window closes itself
         // rather than wait for an activation that may never come.

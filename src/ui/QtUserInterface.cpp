@@ -81,4 +81,24 @@ bool QtUserInterface::escapePressed() {
     return pressed;
 }
 
+void QtUserInterface::progressBegin(const std::string& caption, std::int64_t maximum) {
+    progressCaption_ = messageText(caption);
+    progressMaximum_ = maximum;
+    if (statusSink_) statusSink_(progressCaption_);
+    QApplication::processEvents();
+}
+
+void QtUserInterface::progressStep(std::int64_t position) {
+    if (!statusSink_) return;
+    QString text = progressCaption_ + QLatin1Char(' ') + QString::number(position);
+    if (progressMaximum_ > 0) text += QLatin1Char('/') + QString::number(progressMaximum_);
+    statusSink_(text);
+}
+
+void QtUserInterface::progressEnd() {
+    progressCaption_.clear();
+    progressMaximum_ = 0;
+    if (statusSink_) statusSink_(QString());
+}
+
 }  // namespace kq::ui
