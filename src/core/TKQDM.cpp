@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/Error.h"
+#include "dbase/Engine.h"
 
 namespace kq::core {
 
@@ -107,13 +108,15 @@ bool TKQDM::startEngine() {
 }
 
 void TKQDM::configureEngine() {
-    // New tables are created at BDEDBaseLevel and text compares as the
-    // DBWINUS0 language driver does (Windows-1252 byte order).
-    BDEVersion = kEngineVersion;
-    BDEDefaultDriver = "DBASE";
-    settings.BDELangDriver = "DBWINUS0";
-    BDELangDriverDesc = "dBASE US Windows-1252";
-    BDECodePage = 1252;
+    // New tables of this run are created at BDEDBaseLevel; text compares as
+    // the DBWINUS0 language driver does (Windows-1252 byte order).
+    dbase::Engine::setLevel(settings.BDEDBaseLevel);
+    BDEVersion = dbase::Engine::kVersion;
+    BDEDefaultDriver = dbase::Engine::kDefaultDriver;
+    settings.BDEDBaseLevel = dbase::Engine::level();
+    settings.BDELangDriver = dbase::Engine::kLanguageDriver;
+    BDELangDriverDesc = std::string(dbase::Engine::kLanguageDriverDescription).substr(0, 32);
+    BDECodePage = dbase::Engine::kCodePage;
     if (BDEVersion < 500) {
         ui_.warning("The BDE Version is lower than 5.0!\r\nPlease install the latest update.");
         ShutDown = true;

@@ -115,9 +115,6 @@ class TKQDM {
     std::vector<std::string> logFieldNames;
     std::vector<std::string> logFieldTitles;
 
-    // Our engine's version, as the configuration dialog shows it.
-    static constexpr int kEngineVersion = 500;
-
   private:
     bool startEngine();
     void configureEngine();

@@ -4,6 +4,7 @@
 #include "core/ScriptedUserInterface.h"
 #include "core/TKQDM.h"
 #include "core/TempFolder.h"
+#include "dbase/Engine.h"
 
 using kq::core::DateFormatSettings;
 using kq::core::DateTime;
@@ -43,6 +44,8 @@ TEST(TKQDMTest, CreationReadsSettingsAndSetsTheRunTimeState) {
     EXPECT_EQ(dm.BDEDefaultDriver, "DBASE");
     EXPECT_EQ(dm.settings.BDELangDriver, "DBWINUS0");
     EXPECT_EQ(dm.BDECodePage, 1252);
+    EXPECT_EQ(dm.settings.BDEDBaseLevel, 4);
+    EXPECT_EQ(kq::dbase::Engine::level(), 4);
     EXPECT_EQ(dm.lastLayoutPath(), home / "layouts" / "sample.kqd");
     EXPECT_EQ(dm.managerLocation(), (home / "manager").string() + "/");
 }
@@ -52,7 +55,7 @@ TEST(TKQDMTest, LogCountAndDateFormatsOfAnExistingInstallation) {
     std::filesystem::create_directory(home / "mylogs");
     writeFile(home / "mylogs" / "dl1abc.KQ7", "");
     writeFile(home / "kq7.ini",
-              "[System]\r\nKQLogPath=" + (home / "mylogs").string() +
+              "[System]\r\nBDEDBaseLevel=7\r\nKQLogPath=" + (home / "mylogs").string() +
                   "\r\nLastKQD=/x/cards.kqd\r\n[DateFormats]\r\nDateSeparator=.\r\nShort3=Mrz\r\n");
     const DateFormatSettings saved = DateFormatSettings::current();
     ScriptedUserInterface ui;
@@ -60,6 +63,8 @@ TEST(TKQDMTest, LogCountAndDateFormatsOfAnExistingInstallation) {
     dm.create(kToday);
     EXPECT_TRUE(dm.LogCount);
     EXPECT_EQ(dm.lastLayoutPath(), "/x/cards.kqd");
+    EXPECT_EQ(kq::dbase::Engine::level(), 7);  // new tables of this run
+    kq::dbase::Engine::setLevel(4);
     // The process-wide formats now use the file's separator and names.
     EXPECT_EQ(kq::core::formatDateTime("dd/mmm/yyyy", DateTime{2024, 3, 5}), "05.Mrz.2024");
     DateFormatSettings::setCurrent(saved);
