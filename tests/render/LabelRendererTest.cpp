@@ -2,7 +2,6 @@
 #include <jpeglib.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <filesystem>
 #include <fstream>
 
@@ -18,14 +17,6 @@ using namespace kq::render;
 using namespace kq::render::test;
 
 namespace {
-
-QGuiApplication& app() {
-    static int argc = 1;
-    static char name[] = "render_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication a(argc, argv);
-    return a;
-}
 
 class LabelRendererTest : public ::testing::Test {
   protected:

@@ -1,6 +1,7 @@
 #pragma once
 // Records, layouts and image comparison shared by the rendering tests.
 
+#include <QGuiApplication>
 #include <QImage>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,15 @@
 #include "labels/TDesignQuickReport.h"
 
 namespace kq::render::test {
+
+// One application object for every test of the executable (fonts need it).
+inline QGuiApplication& app() {
+    static int argc = 1;
+    static char name[] = "render_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication a(argc, argv);
+    return a;
+}
 
 inline labels::QueueRecord sampleRecord() {
     return labels::queueRecordFromMap({

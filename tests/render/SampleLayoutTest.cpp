@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <fstream>
 #include <sstream>
 
@@ -15,14 +14,6 @@ using namespace kq::render;
 using namespace kq::render::test;
 
 namespace {
-
-QGuiApplication& app() {
-    static int argc = 1;
-    static char name[] = "render_tests";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication a(argc, argv);
-    return a;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
