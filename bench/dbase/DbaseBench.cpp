@@ -193,12 +193,22 @@ int main(int argc, char** argv) {
         t.setField("TIME", time);
         t.post();
     }
+    t.flush();
     const double updateSeconds = seconds(updating);
     const double updateCpu = cpuSeconds() - cpu;
     std::printf(
         "%d updates of CALL and TIME: %.2f s, %.0f updates/s (cpu %.2f s, %.0f per cpu second)\n",
         updates, updateSeconds, updates / updateSeconds, updateCpu, updates / updateCpu);
+    // What repairing a damaged or out-of-step index at open costs.
     t.close();
+    {
+        OpenOptions exclusive = o;
+        exclusive.exclusive = true;
+        Table owner(exclusive);
+        auto rebuilding = Clock::now();
+        owner.regenerateIndexes();
+        std::printf("index rebuild of both tags: %.2f s\n", seconds(rebuilding));
+    }
     std::printf("peak memory (VmHWM): %.1f MiB\n", peakKiB() / 1024.0);
     Table::deleteTable(path);
     return 0;
