@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <random>
 #include <system_error>
 
 #include "core/Error.h"
@@ -96,13 +97,24 @@ std::vector<std::string> IniFile::readLines(bool mustRead) const {
     std::vector<std::string> lines;
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return lines;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    std::string text;
+    bool ok = std::filesystem::is_regular_file(path_, ec);
+    if (ok) {
+        std::ifstream in(path_, std::ios::binary);
+        ok = static_cast<bool>(in);
+        try {
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (in.bad()) ok = false;
+    }
+    if (!ok) {
+        // Reads fall back to the defaults; a write must not replace what
+        // it could not read.
         if (mustRead) throw Error("Cannot read settings file " + path_.string());
         return lines;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() && mustRead) throw Error("Cannot read settings file " + path_.string());
     std::size_t start = 0;
     while (start < text.size()) {
         auto nl = text.find('\n', start);
@@ -121,8 +133,10 @@ void IniFile::writeLines(const std::vector<std::string>& lines) const {
         text += l;
         text += "\r\n";
     }
+    // A name of its own, so that two programs writing at once never share it.
+    static std::random_device seed;
     std::filesystem::path tmp = path_;
-    tmp += ".tmp";
+    tmp += ".tmp" + std::to_string(seed() % 1000000);
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (out) {

@@ -89,7 +89,10 @@ TEST(IniFileTest, WritesGoStraightToTheFile) {
         "[System]\r\nKQLogPath=/b\r\nMDIDock=2\r\n\r\n[Print]\r\nFillDashes=1\r\nOther=0\r\n");
     IniFile reader(dir / "w.ini");
     EXPECT_EQ(reader.readInteger("SYSTEM", "mdidock", 0), 2);
-    EXPECT_FALSE(std::filesystem::exists(dir / "w.ini.tmp"));
+    // Nothing but the file itself is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(IniFileTest, NewKeyGoesAfterTheSectionsLastEntryAndGarbageStays) {
@@ -125,19 +128,22 @@ TEST(IniFileTest, RejectsTextThatWouldBreakTheFile) {
     EXPECT_EQ(readFile(dir / "r.ini"), "[A]\r\nk=v\r\n");
 }
 
-TEST(IniFileTest, FailedWriteThrowsAndKeepsTheOldFile) {
+TEST(IniFileTest, FailedWriteThrowsAndLeavesNothingBehind) {
     TempFolder dir;
-    writeFile(dir / "ro.ini", "[A]\r\nk=v\r\n");
-    // The temporary file cannot be created where a folder of its name stands.
-    std::filesystem::create_directory(dir / "ro.ini.tmp");
-    IniFile ini(dir / "ro.ini");
+    // The new file cannot replace a folder that stands in its place.
+    std::filesystem::create_directory(dir / "dir.ini");
+    IniFile ini(dir / "dir.ini");
     try {
         ini.writeString("A", "k", "new");
         FAIL() << "no error";
     } catch (const kq::core::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("ro.ini"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("dir.ini"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(readFile(dir / "ro.ini"), "[A]\r\nk=v\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "dir.ini"));
+    EXPECT_EQ(ini.readString("A", "k", "default"), "default");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 
     IniFile nowhere(dir / "missing" / "x.ini");
     EXPECT_THROW(nowhere.writeBool("A", "k", true), kq::core::Error);
