@@ -137,11 +137,14 @@ bool LogFiles::CreateLogTable(const std::string& logFolder, std::string_view nam
 bool LogFiles::CreateLogDescriptor(const std::string& logFolder, std::string_view path) {
     if (logName(path).empty()) return false;
     const std::string file = descriptorPath(logFolder, path);
+    // The engine clears the index of the base name it creates, and N.kq7
+    // shares its base name with N.dbf: build it under its own name first.
+    const std::string staged = join(logFolder, "kq7-descriptor-" + logName(path) + ".dbf");
     try {
         std::error_code ec;
         fs::remove(file, ec);
-        dbase::Table::create(file, descriptorFields());
-        lowerExtension(file);
+        dbase::Table::create(staged, descriptorFields());
+        fs::rename(staged, file);
         return true;
     } catch (const std::exception&) {
         return false;

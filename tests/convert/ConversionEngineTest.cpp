@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include "convert/ConversionEngine.h"
+#include "core/ScriptedUserInterface.h"
+
+using kq::convert::ConversionEngine;
+using kq::convert::ConversionRecord;
+using kq::convert::TKQLogSpec;
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+  protected:
+    kq::core::ScriptedUserInterface ui;
+    ConversionEngine engine{ui, {}};
+    TKQLogSpec spec;
+
+    void qso(const std::string& call, const std::string& date, const std::string& time,
+             const std::string& band = "20m", const std::string& mode = "SSB") {
+        engine.SetCall(call);
+        engine.SetDate(date, "yyyymmdd");
+        engine.SetTime(time);
+        engine.SetBand(band);
+        engine.SetMode(mode);
+    }
+    // The stored records in list order.
+    std::vector<std::string> stored() {
+        auto& list = engine.records();
+        list.finish();
+        std::vector<std::string> r;
+        for (std::size_t i = 0; i < list.size(); ++i) r.push_back(list.at(i));
+        return r;
+    }
+};
+
+TEST_F(EngineTest, RecordLayoutInBothOrders) {
+    engine.BeginConversion(42, false);
+    EXPECT_EQ(engine.current().text(), "|20            =NNN            ");
+    qso("dl1qqx", "20030415", "1234");
+    engine.SetReportSent("59");
+    engine.SetReportReceived("57");
+    engine.SetQslSent("B");
+    engine.SetComment("hello");
+    EXPECT_EQ(engine.current().text(), "DL1QQX|200304151234GA=BNN59    57    {13:hello}");
+
+    engine.BeginConversion(45, false);
+    EXPECT_EQ(engine.current().text(), "20          |  =NNN            ");
+    qso("dl1qqx", "20030415", "1234");
+    engine.SetMark("j");
+    EXPECT_EQ(engine.current().text(), "200304151234DL1QQX|GA=NNY            ");
+    EXPECT_EQ(engine.current().key(), "200304151234DL1QQX|GA");
+}
+
+TEST_F(EngineTest, FieldSetterRules) {
+    engine.BeginConversion(45, false);
+    engine.SetCall("k1abc");
+    engine.SetCall("W2XYZ");  // the first call of a QSO wins
+    engine.SetTime("9:30");
+    engine.SetReportSent("599001");
+    engine.SetReportSent("57");  // overwrites only the start of the slot
+    engine.SetQslSent("S");
+    engine.SetQslReceived("R");
+    engine.SetManager("via: qsl W3HNK direct");
+    engine.SetDxcc("23a");  // not all digits: ignored
+    engine.SetCrossBand("14");
+    engine.SetQslSentDate("030501", "yymmdd");
+    engine.SetSubmode("  USB ");
+    EXPECT_EQ(engine.GetField("CALL", false, ""), "K1ABC           ");
+    EXPECT_EQ(engine.GetField("TIME", true, ""), "0930");
+    EXPECT_EQ(engine.GetField("RSTS", false, ""), "579001");
+    EXPECT_EQ(engine.GetField("QSLS", true, ""), "Y");
+    EXPECT_EQ(engine.GetField("QSLR", true, ""), "Y");
+    EXPECT_EQ(engine.GetField("QMGR", true, ""), "W3HNK");
+    EXPECT_EQ(engine.GetField("DXCC", true, ""), "");
+    EXPECT_EQ(engine.GetField("XBND", true, ""), "14");
+    EXPECT_EQ(engine.GetField("DATS", true, ""), "20030501");
+    EXPECT_EQ(engine.GetField("SUBM", true, ""), "USB");
+    engine.SetFieldByName("N", "qsls", "");
+    engine.SetFieldByName("x", "NOPE", "");  // unknown codes change nothing
+    EXPECT_EQ(engine.GetField("QSLS", true, ""), "N");
+}
+
+TEST_F(EngineTest, ManagerWordsAreRemoved) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"via W3HNK", "W3HNK"}, {"QSL via: EA5KB", "EA5KB"},  {"BURO", ""},
+        {"Direct", ""},         {"manager IK2ILH", "IK2ILH"}, {"CBA", ""},
+        {"homecall", ""},       {"DL1QQX HC", "DL1QQX"},      {"HC", ""},
+    };
+    for (const auto& [value, expected] : cases) {
+        engine.BeginConversion(45, false);
+        engine.SetManager(value);
+        EXPECT_EQ(engine.GetField("QMGR", true, ""), expected) << value;
+    }
+}
+
+TEST_F(EngineTest, FrequencyRules) {
+    struct Case {
+        const char* band;  // set first, "" for none
+        const char* freq;
+        const char* stored;
+        char code;
+    };
+    const Case cases[] = {
+        {"", "14,074.5", "14.074", 'G'},
+        {"", "7050", "7050", 'E'},
+        {"", "10120", "10120", 'V'},
+        {"", "10.120", "10.120", 'F'},
+        {"", "SAT", "", ']'},
+        {"20m", "SAT", "", 'G'},
+        {"", "14.5A", "", ' '},
+        {"", "0.1365", "0.1365", 'A'},
+        {"40m", "14.074", "14.074", 'E'},
+    };
+    for (const auto& c : cases) {
+        engine.BeginConversion(45, false);
+        engine.setBandInterpretation(0);
+        if (*c.band) engine.SetBand(c.band);
+        engine.SetFrequency(c.freq);
+        EXPECT_EQ(engine.GetField("FREQ", true, ""), c.stored) << c.freq;
+        EXPECT_EQ(engine.current().bandCode(), c.code) << c.freq;
+    }
+}
+
+TEST_F(EngineTest, ErrorLogLines) {
+    engine.BeginConversion(45, false);
+    spec.FileName = "/tmp/in.adi";
+    qso("DL1QQX", "20030415", "");  // no time
+    engine.EndRecord(spec);
+    qso("", "20030415", "1200");  // no call
+    engine.EndRecord(spec);
+    qso("DL/1?X", "20031315", "2460", "13", "XYZ");
+    engine.EndRecord(spec);
+    qso("K1ABC", "20030415", "1200");  // fine
+    engine.EndRecord(spec);
+    engine.BeginConversion(45, false);  // everything above is forgotten
+    engine.SetCall("X");
+    const std::vector<std::string> expected = {
+        "KQ7 Error log for file: /tmp/in.adi",
+        "",
+        "QSO # |Call            |Date    |Time|Band  |Mode        |Problem",
+        "------+----------------+--------+----+------+------------+--------------------------",
+        "     1|DL1QQX          |20030415|    |20m   |SSB         |wrong time ",
+        "     2|                |20030415|1200|20m   |SSB         |wrong call ",
+        "     3|DL/1?X          |20      |2460|13    |XYZ         |wrong call wrong date "
+        "wrong time unknown band unknown mode ",
+    };
+    engine.BeginConversion(45, false);
+    qso("DL1QQX", "20030415", "");
+    engine.EndRecord(spec);
+    qso("", "20030415", "1200");
+    engine.EndRecord(spec);
+    qso("DL/1?X", "20031315", "2460", "13", "XYZ");
+    engine.EndRecord(spec);
+    qso("K1ABC", "20030415", "1200");
+    engine.EndRecord(spec);
+    EXPECT_EQ(engine.errorLog(), expected);
+    EXPECT_EQ(engine.ErrorCount, 3);
+    EXPECT_EQ(engine.QSORead, 4);
+    EXPECT_EQ(engine.QSOReadOk, 1);
+}
+
+TEST_F(EngineTest, CallOrderRecordWithoutTimeIsOnlyWrongTime) {
+    engine.BeginConversion(42, false);
+    qso("DL1QQX", "20030415", "");
+    engine.EndRecord(spec);
+    ASSERT_EQ(engine.errorLog().size(), 5u);
+    EXPECT_EQ(engine.errorLog()[4].substr(58), "wrong time ");
+}
+
+TEST_F(EngineTest, ReportNormalisation) {
+    struct Case {
+        const char* mode;
+        const char* report;
+        bool option2, option3;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"CW", "599001", true, false, "599"},   {"CW", "599001", false, false, "599001"},
+        {"CW", "5NN", false, false, "5"},       {"CW", "5NN", true, false, "5"},
+        {"SSB", "R57", true, false, "R57"},     {"SSB", "57A", true, false, "57A"},
+        {"CW", "579A", true, false, "579A"},    {"SSB", "59+20", true, false, "59+20"},
+        {"SSB", "5914", true, false, "59"},     {"SSB", "", false, true, "59"},
+        {"CW", "", false, true, "599"},         {"CW", "339", false, true, "599"},
+        {"RTTY", "599 12", true, false, "599"}, {"FM", "5/9", false, false, "59"},
+    };
+    for (const auto& c : cases) {
+        engine.BeginConversion(45, false);
+        spec.Option2 = c.option2;
+        spec.Option3 = c.option3;
+        qso("DL1QQX", "20030415", "1200", "20m", c.mode);
+        engine.SetReportSent(c.report);
+        engine.EndRecord(spec);
+        auto records = stored();
+        ASSERT_EQ(records.size(), 1u);
+        engine.makeCurrent(0);
+        EXPECT_EQ(engine.GetField("RSTS", true, ""), c.expected) << c.mode << " " << c.report;
+        engine.records().clear();
+    }
+}
+
+TEST_F(EngineTest, DateRangeAndNotSentFilter) {
+    struct Case {
+        const char* from;
+        const char* to;
+        bool option1;
+        const char* date;
+        const char* qslSent;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"2003", "", false, "20030101", "N", true},
+        {"2003", "", false, "20021231", "N", false},
+        {"", "2003", false, "20031231", "N", true},
+        {"", "2003", false, "20040101", "N", false},
+        {"200305", "200306", false, "20030615", "N", true},
+        {"", "", true, "20030101", "N", true},
+        {"", "", true, "20030101", "Y", false},
+        {"", "", true, "20030101", "B", false},
+    };
+    for (const auto& c : cases) {
+        engine.BeginConversion(45, false);
+        spec.SelDateFrom = c.from;
+        spec.SelDateTo = c.to;
+        spec.Option1 = c.option1;
+        qso("DL1QQX", c.date, "1200");
+        engine.SetQslSent(c.qslSent);
+        engine.EndRecord(spec);
+        EXPECT_EQ(engine.QSOReadOk, c.kept ? 1 : 0) << c.date;
+        EXPECT_EQ(engine.QSORead, 1);
+        EXPECT_EQ(engine.ErrorCount, -1);  // filtered records are no errors
+        engine.records().clear();
+    }
+}
+
+TEST_F(EngineTest, DuplicatesAndTheKeyMergeOfInputs) {
+    struct Case {
+        kq::convert::TExportMode mode;
+        bool importDupes;
+        std::vector<std::string> expectedReports;  // RSTS of the stored records
+    };
+    const Case cases[] = {
+        {kq::convert::imUpdateFromSource, false, {"57", "59"}},
+        {kq::convert::imNoUpdateFromSource, false, {"55", "59"}},
+        {kq::convert::imOverwrite, false, {"55", "57", "59"}},
+        {kq::convert::imOverwrite, true, {"55", "57", "59", "59"}},
+    };
+    for (const auto& c : cases) {
+        engine.settings().importDupes = c.importDupes;
+        engine.BeginConversion(45, false);
+        engine.AppendUpdate = c.mode;
+        engine.LogsRead = 1;
+        qso("DL1QQX", "20030415", "1200");
+        engine.SetReportSent("55");
+        engine.EndRecord(spec);
+        qso("K1ABC", "20030415", "1300");
+        engine.SetReportSent("59");
+        engine.EndRecord(spec);
+        engine.LogsRead = 2;  // the second input has the same DL1QQX QSO
+        qso("DL1QQX", "20030415", "1200");
+        engine.SetReportSent("57");
+        engine.EndRecord(spec);
+        qso("k1abc", "20030415", "1300");  // equal to the first input's record
+        engine.SetReportSent("59");
+        engine.EndRecord(spec);
+        std::vector<std::string> reports;
+        auto records = stored();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            engine.makeCurrent(i);
+            reports.push_back(engine.GetField("RSTS", true, ""));
+        }
+        std::sort(reports.begin(), reports.end());
+        EXPECT_EQ(reports, c.expectedReports) << static_cast<int>(c.mode) << c.importDupes;
+        engine.records().clear();
+    }
+}
+
+TEST_F(EngineTest, RecordListSortsCaseInsensitivelyWithSeparatorFirst) {
+    engine.BeginConversion(42, false);
+    for (const char* call : {"DL1QQXA", "dl1qqx", "DL1QQ", "9A1A", "A1", "DL1QQX/P"}) {
+        qso(call, "20030415", "1200");
+        engine.EndRecord(spec);
+    }
+    std::vector<std::string> calls;
+    auto records = stored();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        engine.makeCurrent(i);
+        calls.push_back(engine.GetField("CALL", true, ""));
+    }
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"9A1A", "A1", "DL1QQ", "DL1QQX", "DL1QQX/P", "DL1QQXA"}));
+}
+
+TEST_F(EngineTest, OverrideCommentAndTaggedValuesWithBraces) {
+    spec.Comment = "  from contest  ";
+    spec.FileName = "/nonexistent/x.adi";
+    spec.LogType = 45;
+    engine.BeginConversion(45, false);
+    EXPECT_FALSE(engine.ReadLog(spec));  // sets the override comment, then fails to open
+    EXPECT_NE(engine.lastError().find("/nonexistent/x.adi"), std::string::npos);
+    qso("DL1QQX", "20030415", "1200");
+    engine.EndRecord(spec);
+    qso("K1ABC", "20030415", "1200");
+    engine.SetComment("own words");
+    engine.SetManager("A}{14:B");
+    engine.EndRecord(spec);
+    auto records = stored();
+    ASSERT_EQ(records.size(), 2u);
+    engine.makeCurrent(0);
+    EXPECT_EQ(engine.GetField("COMM", true, ""), "from contest");
+    engine.makeCurrent(1);
+    EXPECT_EQ(engine.GetField("COMM", true, ""), "from contest");
+    EXPECT_EQ(engine.GetField("QMGR", true, ""), "A}{14:B");
+    EXPECT_EQ(engine.GetField("FREQ", true, ""), "");
+}
+
+TEST_F(EngineTest, UnreadableFormatsFailCleanly) {
+    for (int format : {1, 25, 36, 43, 99}) {
+        TKQLogSpec s;
+        s.LogType = format;
+        s.FileName = "/nonexistent";
+        engine.BeginConversion(45, false);
+        EXPECT_FALSE(engine.ReadLog(s)) << format;
+    }
+    engine.BeginConversion(45, false);
+    qso("DL1QQX", "20030415", "1200");
+    engine.EndRecord(spec);
+    TKQLogSpec out;
+    out.LogType = 27;
+    out.FileName = "/tmp/never.log";
+    EXPECT_FALSE(engine.WriteLog(out));
+    EXPECT_TRUE(engine.records().empty());
+}
+
+TEST_F(EngineTest, ProgressIsReportedEveryStep) {
+    struct Case {
+        int count;
+        int expectedEvents;
+    };
+    for (const Case c : {Case{100, 20}, Case{7000, 100}}) {
+        engine.BeginConversion(45, true);
+        TKQLogSpec s;
+        s.FileName = "/nonexistent";
+        s.LogType = 45;
+        engine.ReadLog(s);  // resets the progress state
+        s.QSOCount = c.count;
+        ui.eventsProcessed = 0;
+        for (int i = 0; i < c.count; ++i) {
+            qso("DL1QQX", "20030415", "1200");
+            engine.EndRecord(s);
+        }
+        EXPECT_EQ(ui.eventsProcessed, c.expectedEvents) << c.count;
+        EXPECT_EQ(engine.QSOToRead, c.count);
+    }
+}
+
+}  // namespace
