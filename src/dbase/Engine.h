@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace kq::dbase {
@@ -18,6 +19,11 @@ class Engine {
     // Level of tables created without an explicit level; clamped to 4..7.
     static void setLevel(int level);
     static int level();
+
+    // Blocks of 1 KiB each open index may keep in memory (32 MiB by
+    // default); indexes opened afterwards use the new bound.
+    static void setIndexCacheBlocks(std::size_t blocks);
+    static std::size_t indexCacheBlocks();
 };
 
 }  // namespace kq::dbase

@@ -21,7 +21,6 @@ class MdxFile {
   public:
     static constexpr int kHeaderSize = 2048;
     static constexpr int kMaxTags = 47;
-    static constexpr std::size_t kDefaultCacheBlocks = 32768;  // 32 MiB
 
     struct Stamp {
         bool present = false;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "dbase/Engine.h"
 #include "dbase/Error.h"
 #include "dbase/IndexBuilder.h"
 #include "dbase/KeyExpression.h"
@@ -146,7 +147,7 @@ void TableStore::openIndex(const OpenOptions& options) {
     bool trusted = false;
     try {
         mdx_ = std::make_unique<MdxFile>(FileHandle(indexPath_, writable_),
-                                         MdxFile::kDefaultCacheBlocks);
+                                         Engine::indexCacheBlocks());
         indexOnDisk_ = true;
         for (const auto& tag : mdx_->tags()) {
             try {
@@ -237,13 +238,12 @@ void TableStore::rebuildIndex(const std::vector<TagDef>& tags) {
         if (ec)
             throw Error(ErrorKind::Io, indexPath_,
                         "cannot replace the index (" + ec.message() + ")");
-        mdx_ =
-            std::make_unique<MdxFile>(FileHandle(indexPath_, true), MdxFile::kDefaultCacheBlocks);
+        mdx_ = std::make_unique<MdxFile>(FileHandle(indexPath_, true), Engine::indexCacheBlocks());
         indexOnDisk_ = true;
     } else {
         FileHandle out = FileHandle::anonymous(indexPath_);
         deleted = IndexBuilder::build(out, *dbf_, tags);
-        mdx_ = std::make_unique<MdxFile>(std::move(out), MdxFile::kDefaultCacheBlocks);
+        mdx_ = std::make_unique<MdxFile>(std::move(out), Engine::indexCacheBlocks());
         indexOnDisk_ = false;
     }
     for (const auto& tag : mdx_->tags())

@@ -24,7 +24,17 @@ std::vector<std::pair<std::string, std::uint32_t>> walkBackwards(Table& t) {
 
 // Random appends, key changes and deletes against a model of the expected
 // order; enough records for multi-level trees with splits and merges.
-TEST(IndexMaintenance, RandomChangesKeepBothTagsInOrder) {
+class IndexMaintenance : public ::testing::TestWithParam<std::size_t> {
+  protected:
+    void SetUp() override { Engine::setIndexCacheBlocks(GetParam()); }
+    void TearDown() override { Engine::setIndexCacheBlocks(32768); }
+};
+
+// Run with the normal cache and with one so small that blocks are evicted
+// and read back all the time.
+INSTANTIATE_TEST_SUITE_P(CacheSizes, IndexMaintenance, ::testing::Values(32768, 16));
+
+TEST_P(IndexMaintenance, RandomChangesKeepBothTagsInOrder) {
     TempFolder dir;
     const std::string path = dir.file("log.dbf");
     Table::create(path, logFields(), logTags());
@@ -92,7 +102,7 @@ TEST(IndexMaintenance, RandomChangesKeepBothTagsInOrder) {
     EXPECT_EQ(walk(again), byCall);
 }
 
-TEST(IndexMaintenance, AppendsInKeyOrderAndDuplicatesKeepRecordOrder) {
+TEST_P(IndexMaintenance, AppendsInKeyOrderAndDuplicatesKeepRecordOrder) {
     TempFolder dir;
     const std::string path = dir.file("seq.dbf");
     Table::create(path, logFields(), logTags());
