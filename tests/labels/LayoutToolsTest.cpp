@@ -90,12 +90,11 @@ TEST(LayoutTools, CreateLayoutTemplateAsksFirst) {
 }
 
 TEST(LayoutTools, AddMissingFieldsFromSixToFourLinesAndBack) {
-    TDesignQuickReport r = templateLayout(6, 1);
+    TDesignQuickReport r = templateLayout(6, 0);
     ScriptedUserInterface ui;
     r.Page.QSOLines = 4;
-    r.Page.FooterLines = 0;
     EXPECT_FALSE(LayoutTools::AddMissingFields(r, ui));
-    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"11 field(s) deleted."}));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"10 field(s) deleted."}));
     EXPECT_EQ(LayoutTools::counts(r), (LineCounts{4, 0}));
 
     r.Page.QSOLines = 6;
