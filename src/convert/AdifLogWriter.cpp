@@ -11,7 +11,9 @@ bool AdifLogWriter::WriteAdifLog(ConversionEngine& engine, TKQLogSpec& out) {
     const std::size_t n = engine.recordCount();
     for (std::size_t i = 0; i < n; ++i) {
         engine.makeCurrent(i);
-        auto f = [&](const char* code) { return engine.GetField(code, true, "yyyymmdd"); };
+        auto f = [&](const char* code) {
+            return engine.GetField(ConversionEngine::fieldIndex(code), true, "yyyymmdd");
+        };
         AdifQso q;
         q.call = f("CALL");
         q.date = f("DATE");

@@ -119,6 +119,9 @@ const std::vector<std::string>& ConversionEngine::fieldCodes() {
 }
 
 int ConversionEngine::fieldIndex(std::string_view code) {
+    const auto& known = fieldCodes();
+    for (std::size_t i = 0; i < known.size(); ++i)
+        if (known[i] == code) return static_cast<int>(i);
     const std::string u = upper(trim(code));
     const auto& codes = fieldCodes();
     for (std::size_t i = 0; i < codes.size(); ++i)

@@ -1,5 +1,7 @@
 #include "convert/ConversionRecord.h"
 
+#include <cstdio>
+
 namespace kq::convert {
 
 namespace {
@@ -58,13 +60,15 @@ void ConversionRecord::appendTag(int index, std::string_view value) {
 }
 
 std::optional<std::string> ConversionRecord::tag(int index) const {
-    const std::string prefix = "{" + std::to_string(index) + ":";
+    char prefix[8];
+    int len = std::snprintf(prefix, sizeof prefix, "{%d:", index);
+    const std::string_view want(prefix, static_cast<std::size_t>(len));
     std::size_t pos = bandPos() + 18;
     while (pos < text_.size() && text_[pos] == '{') {
         std::size_t end = text_.find('}', pos);
         if (end == std::string::npos) break;
-        if (text_.compare(pos, prefix.size(), prefix) == 0) {
-            std::string v = text_.substr(pos + prefix.size(), end - pos - prefix.size());
+        if (std::string_view(text_).substr(pos, want.size()) == want) {
+            std::string v = text_.substr(pos + want.size(), end - pos - want.size());
             for (char& c : v)
                 if (c == kEscapedBrace) c = '}';
             return v;

@@ -61,29 +61,41 @@ bool OwnLogFormat::WriteOwnLog(ConversionEngine& engine, TKQLogSpec& out) {
     if (ec)
         throw std::runtime_error(staging.path.string() + ": cannot create (" + ec.message() + ")");
     const std::string folder = staging.path.string();
-    if (!LogFiles::CreateLogTable(folder, name) || !LogFiles::CreateLogDescriptor(folder, name))
-        throw std::runtime_error(LogFiles::tablePath(logFolder, name) + ": cannot create the log");
-
+    if (!LogFiles::CreateLogDescriptor(folder, name))
+        throw std::runtime_error(LogFiles::descriptorPath(logFolder, name) +
+                                 ": cannot create the log");
+    // The rows go in without an index and the three tags are built once at
+    // the end: a million single B-tree inserts per tag cost many times more.
+    const std::string table = LogFiles::tablePath(folder, name);
+    dbase::Table::create(table, LogFiles::fieldDefs());
     {
         dbase::OpenOptions o;
-        o.fileName = LogFiles::tablePath(folder, name);
-        o.activeTag = "DATETIME";
+        o.fileName = table;
         o.exclusive = true;
         dbase::Table t(o);
-        static constexpr const char* kText[] = {"CALL", "DATE", "TIME", "MODE", "SUBM", "RSTS",
-                                                "RSTR", "QSLS", "QSLR", "QMGR", "DATS", "DATR",
-                                                "COMM", "FREQ", "DXCC", "XBND"};
+        const auto& names = LogFiles::fieldNames();
         const std::size_t n = engine.recordCount();
         for (std::size_t i = 0; i < n; ++i) {
             engine.makeCurrent(i);
             t.append();
-            for (const char* f : kText) t.setField(f, engine.GetField(f, true, "yyyymmdd"));
-            t.setField("BAND", engine.GetField("BAND", false, "yyyymmdd"));
-            t.setLogical("MARK", engine.GetField("MARK", true, "") == "Y");
+            for (int f = 0; f < 17; ++f)  // BAND (3) untrimmed, as the log has always held it
+                t.setField(names[f], engine.GetField(f, f != 3, "yyyymmdd"));
+            t.setLogical("MARK", engine.current().mark() == 'Y');
             t.post();
             engine.CountWritten(out, i);
         }
-        t.addTag(LogFiles::managerTag());
+        t.close();
+    }
+    {
+        dbase::OpenOptions o;
+        o.fileName = table;
+        o.exclusive = true;
+        o.expectedTags = LogFiles::creationTags();
+        o.expectedTags.push_back(LogFiles::managerTag());
+        dbase::Table t(o);
+        std::vector<std::string> tags;
+        for (const auto& tag : t.tags()) tags.push_back(tag.name);
+        if (tags.size() != 3) throw std::runtime_error(table + ": the index tags were not built");
         t.close();
     }
     LogFiles::appendDescriptorCall(LogFiles::descriptorPath(folder, name), out.CallSign);
