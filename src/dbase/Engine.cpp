@@ -6,7 +6,7 @@ namespace kq::dbase {
 
 namespace {
 int configuredLevel = 4;
-std::size_t cacheBlocks = 32768;
+std::size_t cacheBlocks = 65536;
 }  // namespace
 
 void Engine::setLevel(int level) { configuredLevel = std::clamp(level, 4, 7); }

@@ -63,16 +63,9 @@ PageCache::Ref MdxTag::node(std::uint32_t page) {
     return file_.cache().get(page);
 }
 
-int MdxTag::count(const unsigned char* node) const {
-    std::uint32_t n = bytes::le32(node);
-    if (n > static_cast<std::uint32_t>(maxKeys_))
-        throw Error(ErrorKind::Damaged, file_.path(),
-                    "tag " + name_ + ": node holds more keys than fit");
-    return static_cast<int>(n);
-}
-
-bool MdxTag::isLeaf(const unsigned char* node) const {
-    return bytes::le32(node + 8 + count(node) * entryLength_) == 0;
+void MdxTag::overfullNode() const {
+    throw Error(ErrorKind::Damaged, file_.path(),
+                "tag " + name_ + ": node holds more keys than fit");
 }
 
 int MdxTag::compare(const char* a, const char* b) const {

@@ -64,8 +64,19 @@ class MdxTag {
     void readHeader();
     void writeHeader();
     unsigned char* entry(unsigned char* node, int i) const { return node + 8 + i * entryLength_; }
-    bool isLeaf(const unsigned char* node) const;
-    int count(const unsigned char* node) const;
+    bool isLeaf(const unsigned char* node) const {
+        const int n = count(node);
+        const unsigned char* after = node + 8 + n * entryLength_;
+        return (after[0] | after[1] | after[2] | after[3]) == 0;
+    }
+    int count(const unsigned char* node) const {
+        const std::uint32_t n = std::uint32_t(node[0]) | (std::uint32_t(node[1]) << 8) |
+                                (std::uint32_t(node[2]) << 16) | (std::uint32_t(node[3]) << 24);
+        if (n > static_cast<std::uint32_t>(maxKeys_)) [[unlikely]]
+            overfullNode();
+        return static_cast<int>(n);
+    }
+    [[noreturn]] void overfullNode() const;
     PageCache::Ref node(std::uint32_t page);
     void descend(const char* key, std::uint32_t recNo, bool after, Path& path);
     void descendEdge(bool leftmost, std::uint32_t from, Path& path);

@@ -94,6 +94,9 @@ struct Table::Impl {
     }
 
     int fieldIndex(std::string_view name) const {
+        // Callers mostly spell names as stored; only then compare loosely.
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].name == name) return static_cast<int>(i);
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const std::string& f = fields[i].name;
             if (f.size() == name.size() &&
