@@ -26,13 +26,17 @@ std::vector<std::pair<std::string, std::uint32_t>> walkBackwards(Table& t) {
 // order; enough records for multi-level trees with splits and merges.
 class IndexMaintenance : public ::testing::TestWithParam<std::size_t> {
   protected:
-    void SetUp() override { Engine::setIndexCacheBlocks(GetParam()); }
-    void TearDown() override { Engine::setIndexCacheBlocks(32768); }
+    void SetUp() override {
+        saved_ = Engine::indexCacheBlocks();
+        Engine::setIndexCacheBlocks(GetParam());
+    }
+    void TearDown() override { Engine::setIndexCacheBlocks(saved_); }
+    std::size_t saved_ = 0;
 };
 
 // Run with the normal cache and with one so small that blocks are evicted
 // and read back all the time.
-INSTANTIATE_TEST_SUITE_P(CacheSizes, IndexMaintenance, ::testing::Values(32768, 16));
+INSTANTIATE_TEST_SUITE_P(CacheSizes, IndexMaintenance, ::testing::Values(65536, 16));
 
 TEST_P(IndexMaintenance, RandomChangesKeepBothTagsInOrder) {
     TempFolder dir;
