@@ -153,6 +153,27 @@ bool LayoutSettingsWizard::calculateSizes(SizeField sender, core::UserInterface&
     return rewritten;
 }
 
+SheetGeometry LayoutSettingsWizard::previewGeometry() const {
+    const SizeCalculator read(unit_, separator_);
+    auto v = [&](SizeField f) { return read.readNumber(fields[f]); };
+    SheetGeometry g;
+    g.paperSize = paperSize;
+    g.landscape = landscape;
+    g.pageWidth = v(SizeField::Width);
+    g.pageHeight = v(SizeField::Length);
+    g.topMargin = v(SizeField::TopMargin);
+    g.bottomMargin = v(SizeField::BottomMargin);
+    g.leftMargin = v(SizeField::LeftMargin);
+    g.rightMargin = v(SizeField::RightMargin);
+    g.labelWidth = v(SizeField::LabelWidth);
+    g.labelHeight = v(SizeField::LabelHeight);
+    g.columns = static_cast<int>(v(SizeField::Columns));
+    g.rows = static_cast<int>(v(SizeField::Rows));
+    g.columnSpace = v(SizeField::ColumnSpace);
+    g.rowSpace = v(SizeField::RowSpace);
+    return g;
+}
+
 void LayoutSettingsWizard::finish(LayoutDocument& document, FinishActions actions,
                                   core::UserInterface& ui, const TextMeasure& measure) const {
     document.markModified();

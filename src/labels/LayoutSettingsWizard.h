@@ -47,6 +47,9 @@ class LayoutSettingsWizard {
         bool addMissingFields = false;
         bool adjustLines = false;
     };
+    // The sheet the three previews draw, from the current fields.
+    SheetGeometry previewGeometry() const;
+
     // "&Finish": marks the layout modified (with its undo snapshot) and
     // applies the fields; then runs the ticked actions.
     void finish(LayoutDocument& document, FinishActions actions, core::UserInterface& ui,
