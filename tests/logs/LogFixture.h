@@ -33,6 +33,7 @@ class LogFolder {
     LogFolder& operator=(const LogFolder&) = delete;
 
     std::string folder() const { return path_.string(); }
+    const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
     // Creates the log with its descriptor and QSOs; withManagerTag as the

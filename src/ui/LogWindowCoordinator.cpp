@@ -1,0 +1,211 @@
+#include "ui/LogWindowCoordinator.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <filesystem>
+
+#include "logs/LogFiles.h"
+#include "logs/LogSearch.h"
+#include "ui/ChooseLogs.h"
+#include "ui/QtText.h"
+#include "ui/SearchToolbar.h"
+#include "ui/TMDIChild.h"
+
+namespace kq::ui {
+
+LogWindowCoordinator::LogWindowCoordinator(core::TKQDM& dm, core::UserInterface& ui, QMdiArea* area,
+                                           SearchToolbar* toolbar, QObject* parent)
+    : QObject(parent), dm_(dm), ui_(ui), area_(area), toolbar_(toolbar) {
+    pause_ = new QTimer(this);
+    pause_->setSingleShot(true);
+    pause_->setInterval(kSearchPauseMs);
+    connect(pause_, &QTimer::timeout, this, &LogWindowCoordinator::searchNow);
+    connect(toolbar_, &SearchToolbar::searchRequested, this, &LogWindowCoordinator::requestSearch);
+    connect(toolbar_, &SearchToolbar::wipeRequested, this, &LogWindowCoordinator::wipe);
+    connect(area_, &QMdiArea::subWindowActivated, this, &LogWindowCoordinator::subWindowActivated);
+    toolbar_->setPickLists(dm_.settings.bandPickList, dm_.settings.modePickList);
+    toolbar_->showOrder(static_cast<logs::DisplayOrder>(dm_.IndexNumber));
+}
+
+void LogWindowCoordinator::setSortPanel(QLabel* panel) {
+    sortPanel_ = panel;
+    showSortCaption();
+}
+
+void LogWindowCoordinator::showSortCaption() {
+    if (sortPanel_)
+        sortPanel_->setText(QString::fromLatin1(
+            logs::sortCaption(static_cast<logs::DisplayOrder>(dm_.IndexNumber))));
+}
+
+core::DateTime LogWindowCoordinator::now() const {
+    const QDateTime t = QDateTime::currentDateTime();
+    return core::DateTime{t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
+                          t.time().minute()};
+}
+
+std::vector<TMDIChild*> LogWindowCoordinator::logWindows() const {
+    std::vector<TMDIChild*> windows;
+    // Stacking order lists the back-most window first and the active one last.
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::StackingOrder))
+        if (auto* child = qobject_cast<TMDIChild*>(sub->widget())) windows.push_back(child);
+    return windows;
+}
+
+TMDIChild* LogWindowCoordinator::activeLogWindow() const {
+    QMdiSubWindow* sub = area_->activeSubWindow();
+    if (!sub) sub = area_->currentSubWindow();
+    return sub ? qobject_cast<TMDIChild*>(sub->widget()) : nullptr;
+}
+
+bool LogWindowCoordinator::searchPending() const { return pause_->isActive(); }
+
+void LogWindowCoordinator::openLogs() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::vector<std::string> names = dm_.logsToOpen;
+    dm_.logsToOpen.clear();
+    for (const std::string& entry : names) {
+        const std::string name = logs::LogFiles::logName(entry);
+        bool shown = false;
+        for (QMdiSubWindow* sub : area_->subWindowList()) {
+            auto* child = qobject_cast<TMDIChild*>(sub->widget());
+            if (child && child->session().name() == name) {
+                area_->setActiveSubWindow(sub);
+                shown = true;
+                break;
+            }
+        }
+        if (shown) continue;
+        std::error_code error;
+        if (!std::filesystem::exists(logs::LogFiles::tablePath(dm_.settings.KQLogPath, name),
+                                     error))
+            continue;
+        dm_.LogToOpen = name;
+        auto* child = new TMDIChild(dm_, name);
+        QMdiSubWindow* sub = area_->addSubWindow(child);
+        sub->setWindowTitle(child->caption());
+        connect(child, &TMDIChild::focusSearchRequested, toolbar_,
+                &SearchToolbar::focusCurrentSearchField);
+        sub->resize(std::max(480, area_->width() * 3 / 4), std::max(240, area_->height() / 2));
+        if (dm_.settings.Maximize)
+            sub->showMaximized();
+        else
+            sub->show();
+        area_->setActiveSubWindow(sub);
+    }
+    QApplication::restoreOverrideCursor();
+    if (updateCommands) updateCommands();
+}
+
+bool LogWindowCoordinator::openLogDialog(int& viewStyle, QWidget* parent) {
+    dm_.logsToOpen.clear();
+    const bool confirmed = ChooseLogs::run(dm_, viewStyle, parent);
+    if (confirmed) {
+        openLogs();
+        searchNow();
+    }
+    if (updateCommands) updateCommands();
+    toolbar_->focusCurrentSearchField();
+    return confirmed;
+}
+
+void LogWindowCoordinator::subWindowActivated(QMdiSubWindow* window) {
+    if (!window) return;
+    auto* child = qobject_cast<TMDIChild*>(window->widget());
+    if (!child) return;
+    if (child->broken()) {
+        // A log that could not be opened goes away without a message.
+        QTimer::singleShot(0, window, &QMdiSubWindow::close);
+        return;
+    }
+    dm_.FormActivated = 10;
+}
+
+void LogWindowCoordinator::requestSearch() {
+    if (toolbar_->fields().callFrom == "EMPTY") {
+        if (emptyPrintQueue) emptyPrintQueue();
+        toolbar_->clearCallFrom();
+        if (updateCommands) updateCommands();
+        return;
+    }
+    // Changes during the pause ride along with the waiting search.
+    if (wiping_ || pause_->isActive()) return;
+    pause_->start();
+}
+
+void LogWindowCoordinator::searchNow() {
+    pause_->stop();
+    const auto windows = logWindows();
+    if (windows.empty()) {
+        if (updateCommands) updateCommands();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool useManagerDB = dm_.settings.UseManagerDB;
+    dm_.settings.UseManagerDB = false;
+    std::vector<logs::LogSession*> sessions;
+    for (TMDIChild* w : windows) sessions.push_back(&w->session());
+    logs::SearchOptions options;
+    options.qslSent = toolbar_->qslSentFilter();
+    options.qslReceived = toolbar_->qslReceivedFilter();
+    options.markedOnly = toolbar_->markedOnly();
+    try {
+        const logs::SearchOutcome outcome =
+            logs::LogSearch::run(static_cast<logs::DisplayOrder>(dm_.IndexNumber),
+                                 toolbar_->fields(), options, sessions);
+        dm_.SearchMethod = outcome.request.method;
+        dm_.BeginKey = outcome.request.beginKey;
+        dm_.EndKey = outcome.request.endKey;
+        dm_.ExactMatch = outcome.exactMatch;
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
+    for (TMDIChild* w : windows) w->showTableState();
+    dm_.settings.UseManagerDB = useManagerDB;
+    QApplication::restoreOverrideCursor();
+}
+
+void LogWindowCoordinator::toggleOrder(bool backward) {
+    const auto windows = logWindows();
+    if (windows.empty()) return;
+    const auto order = logs::nextOrder(static_cast<logs::DisplayOrder>(dm_.IndexNumber), backward);
+    dm_.IndexNumber = static_cast<int>(order);
+    showSortCaption();
+    TMDIChild* active = activeLogWindow();
+    const logs::CurrentKeys keys = active ? active->session().currentKeys() : logs::CurrentKeys{};
+    for (TMDIChild* w : windows) {
+        const std::string problem = w->session().setDisplayOrder(order);
+        if (!problem.empty()) ui_.error(problem);
+    }
+    toolbar_->show();
+    toolbar_->showOrder(order);
+    toolbar_->prefill(order, keys, now());
+    if (updateCommands) updateCommands();
+    toolbar_->focusCurrentSearchField();
+    searchNow();
+}
+
+void LogWindowCoordinator::wipe() {
+    wiping_ = true;
+    toolbar_->wipe(now());
+    dm_.ExactMatch = false;
+    for (TMDIChild* w : logWindows()) {
+        w->session().cancelRange();
+        w->unselect();
+    }
+    wiping_ = false;
+    toolbar_->focusOrderField(static_cast<logs::DisplayOrder>(dm_.IndexNumber));
+    searchNow();
+}
+
+void LogWindowCoordinator::closeActiveLog() {
+    if (QMdiSubWindow* sub = area_->activeSubWindow()) sub->close();
+    if (updateCommands) updateCommands();
+    toolbar_->focusCurrentSearchField();
+}
+
+}  // namespace kq::ui

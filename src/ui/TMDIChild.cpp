@@ -1,0 +1,313 @@
+#include "ui/TMDIChild.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+
+#include "logs/ColumnLayout.h"
+#include "logs/LogDeleter.h"
+#include "logs/LogFiles.h"
+#include "ui/LogTableModel.h"
+#include "ui/QtText.h"
+
+namespace kq::ui {
+
+namespace {
+
+Qt::ToolBarArea areaOf(int dock) {
+    switch (dock) {
+        case 1:
+            return Qt::BottomToolBarArea;
+        case 2:
+            return Qt::LeftToolBarArea;
+        case 3:
+            return Qt::RightToolBarArea;
+        default:
+            return Qt::TopToolBarArea;
+    }
+}
+
+int dockOf(Qt::ToolBarArea area) {
+    switch (area) {
+        case Qt::BottomToolBarArea:
+            return 1;
+        case Qt::LeftToolBarArea:
+            return 2;
+        case Qt::RightToolBarArea:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+TMDIChild::TMDIChild(core::TKQDM& dm, const std::string& name, QWidget* parent)
+    : QMainWindow(parent), dm_(dm) {
+    session_ = std::make_unique<logs::LogSession>(dm.settings.KQLogPath, name,
+                                                  static_cast<logs::DisplayOrder>(dm.IndexNumber));
+    setWindowTitle(caption());
+    if (parent) setFont(parent->font());
+
+    LogGrid = new QTableView(this);
+    LogGrid->setObjectName("LogGrid");
+    LogGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LogGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LogGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LogGrid->setDragEnabled(true);
+    LogGrid->setDragDropMode(QAbstractItemView::DragOnly);
+    LogGrid->setWordWrap(false);
+    LogGrid->verticalHeader()->setDefaultSectionSize(LogGrid->fontMetrics().height() + 4);
+    LogGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    LogGrid->verticalHeader()->setMinimumWidth(12);
+    LogGrid->verticalHeader()->setTextElideMode(Qt::ElideNone);
+    LogGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    model_ = new LogTableModel(*session_, this);
+    LogGrid->setModel(model_);
+    setCentralWidget(LogGrid);
+
+    learnTimer_ = new QTimer(this);
+    learnTimer_->setInterval(0);
+    connect(learnTimer_, &QTimer::timeout, this, [this] {
+        if (!model_->learnSlice()) learnTimer_->stop();
+    });
+
+    buildStatusToolbar();
+    reloadAppearance();
+
+    connect(LogGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { currentRowChanged(current.row()); });
+    connect(LogGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { updateSelectionPanel(); });
+    connect(LogGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(DeleteLogAction);
+        menu.exec(LogGrid->viewport()->mapToGlobal(at));
+    });
+    showTableState();
+}
+
+TMDIChild::~TMDIChild() = default;
+
+QString TMDIChild::caption() const { return fromCp1252(session_->name()); }
+
+void TMDIChild::buildStatusToolbar() {
+    StatusToolbar = new QToolBar(tr("Log"), this);
+    StatusToolbar->setObjectName("StatusToolbar");
+    StatusToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    StatusToolbar->setFloatable(false);
+    addToolBar(areaOf(dm_.settings.MDIDock), StatusToolbar);
+
+    // Commands of later work on the log stay disabled until they are wired.
+    auto command = [this](const char* caption, const char* hint) {
+        QAction* a = StatusToolbar->addAction(QString::fromUtf8(caption));
+        a->setToolTip(QString::fromUtf8(hint));
+        a->setEnabled(false);
+        return a;
+    };
+    FooterLinesAction = command("Footer", "&Footer lines...");
+    StatisticsAction = command("Stat", "Log &statistics...");
+    UnselectAction = command("&Unselect", "Unselect");
+    SelectAllOfCallAction = command("All", "Select &all QSO's of this call");
+    PutSelectedAction = command("PQ", "Put selected QSO(s) into print queue");
+    FillManagerAction = command("Mgr", "&Fill QSO record(s) with QSL Manager");
+    connect(UnselectAction, &QAction::triggered, this, [this] {
+        unselect();
+        emit focusSearchRequested();
+    });
+
+    CallPanel = new QLabel(this);
+    CallPanel->setObjectName("CallPanel");
+    CallPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    CallPanel->setText(fromCp1252(" " + session_->call()));
+    CallPanel->setToolTip(fromCp1252(session_->call()));
+    StatusToolbar->addWidget(CallPanel);
+
+    SelectionPanel = new QLabel(this);
+    SelectionPanel->setObjectName("SelectionPanel");
+    SelectionPanel->setMinimumWidth(110);
+    StatusToolbar->addWidget(SelectionPanel);
+
+    auto navigator = [this](const char* caption, const char* hint, auto slot) {
+        QAction* a = StatusToolbar->addAction(QString::fromUtf8(caption));
+        a->setToolTip(QString::fromUtf8(hint));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    navigator("|<", "First record", [this] { moveFirst(); });
+    navigator("<", "Prior record", [this] { moveBy(-1); });
+    navigator(">", "Next record", [this] { moveBy(1); });
+    navigator(">|", "Last record", [this] { moveLast(); });
+
+    DeleteLogAction = new QAction(tr("Delete Log"), this);
+    // The new edge is known once the main window has placed the toolbar.
+    auto later = [this] { QTimer::singleShot(0, this, [this] { dockChanged(); }); };
+    connect(StatusToolbar, &QToolBar::orientationChanged, this, later);
+    connect(StatusToolbar, &QToolBar::topLevelChanged, this, later);
+    dockChanged();
+}
+
+void TMDIChild::dockChanged() {
+    const Qt::ToolBarArea area = toolBarArea(StatusToolbar);
+    if (area == Qt::NoToolBarArea) return;
+    dm_.settings.MDIDock = dockOf(area);
+    const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+    CallPanel->setFixedWidth(horizontal ? 100 : 80);
+}
+
+void TMDIChild::reloadAppearance() {
+    options_ = logs::LogGridOptions::read(dm_.ini());
+    const auto columns =
+        logs::ColumnLayout::forSetup(dm_.settings.KQUserPath, dm_.settings.LogGridSetup);
+    model_->setAppearance(columns, options_.DateDisplayFormat, dm_.settings.LabelTimeFormat,
+                          font());
+    QPalette palette = LogGrid->palette();
+    const QColor background = LogTableModel::colour(options_.Color);
+    if (background.isValid()) {
+        palette.setColor(QPalette::Base, background);
+        // Text stays readable on a dark grid.
+        palette.setColor(QPalette::Text, background.lightness() < 128 ? Qt::white : Qt::black);
+    }
+    LogGrid->setPalette(palette);
+    LogGrid->horizontalHeader()->setVisible(options_.dgTitles);
+    LogGrid->verticalHeader()->setVisible(options_.dgIndicator);
+    LogGrid->setShowGrid(options_.dgColLines || options_.dgRowLines);
+    applyColumnWidths();
+    showTableState();
+}
+
+int TMDIChild::defaultWidth(const logs::GridColumn& column) const {
+    int characters = 10;
+    for (const auto& f : logs::LogFiles::fieldDefs())
+        if (f.name == column.field) characters = f.width;
+    const QFontMetrics data(LogTableModel::font(column.dataFont, font()));
+    int width = data.horizontalAdvance('0') * characters + 4;
+    if (options_.dgTitles) {
+        const QFontMetrics title(LogTableModel::font(column.titleFont, font()));
+        width = std::max(width, title.horizontalAdvance(fromCp1252(column.title)) + 4);
+    }
+    return width;
+}
+
+void TMDIChild::applyColumnWidths() {
+    const auto& columns = model_->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const auto& c = columns[static_cast<std::size_t>(i)];
+        LogGrid->setColumnWidth(i, c.width > 0 ? c.width : defaultWidth(c));
+    }
+}
+
+void TMDIChild::startLearning() {
+    if (session_->isOpen() && session_->pager().discover(0)) learnTimer_->start();
+}
+
+void TMDIChild::showTableState() {
+    followingTable_ = true;
+    model_->refresh();
+    const std::int64_t row = session_->pager().positionOfCurrent();
+    if (row >= 0 && row < model_->rowCount()) {
+        const QModelIndex index = model_->index(static_cast<int>(row), 0);
+        LogGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        LogGrid->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    }
+    followingTable_ = false;
+    updateSelectionPanel();
+    startLearning();
+}
+
+void TMDIChild::currentRowChanged(int row) {
+    if (followingTable_ || row < 0) return;
+    session_->pager().moveTableTo(row);
+}
+
+int TMDIChild::selectionCount() const {
+    return static_cast<int>(LogGrid->selectionModel()->selectedRows().size());
+}
+
+void TMDIChild::updateSelectionPanel() {
+    const int count = selectionCount();
+    session_->selection().clear();
+    for (const QModelIndex& i : LogGrid->selectionModel()->selectedRows())
+        if (const logs::GridRow* row = session_->pager().row(i.row()))
+            session_->selection().insert(row->recNo);
+    SelectionPanel->setText(fromCp1252(logs::LogSession::selectionText(count)));
+    SelectionPanel->setFrameStyle(count ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    UnselectAction->setEnabled(count > 0);
+}
+
+void TMDIChild::unselect() {
+    LogGrid->clearSelection();
+    updateSelectionPanel();
+}
+
+void TMDIChild::selectRow(bool down) {
+    const QModelIndex current = LogGrid->currentIndex();
+    if (!current.isValid()) return;
+    auto select = [this](int row) {
+        LogGrid->selectionModel()->select(model_->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    select(current.row());
+    const int next = current.row() + (down ? 1 : -1);
+    if (next < 0 || next >= model_->rowCount()) return;
+    LogGrid->selectionModel()->setCurrentIndex(model_->index(next, current.column()),
+                                               QItemSelectionModel::NoUpdate);
+    select(next);
+}
+
+void TMDIChild::moveFirst() {
+    if (model_->rowCount() == 0) return;
+    LogGrid->setCurrentIndex(model_->index(0, std::max(0, LogGrid->currentIndex().column())));
+}
+
+void TMDIChild::moveBy(int count) {
+    if (model_->rowCount() == 0) return;
+    if (count > 0)
+        while (model_->canFetchMore({}) &&
+               LogGrid->currentIndex().row() + count >= model_->rowCount())
+            model_->fetchMore({});
+    const int row = std::clamp(LogGrid->currentIndex().row() + count, 0, model_->rowCount() - 1);
+    LogGrid->setCurrentIndex(model_->index(row, std::max(0, LogGrid->currentIndex().column())));
+}
+
+void TMDIChild::moveLast() {
+    while (model_->learnSlice()) {
+    }
+    if (model_->rowCount() == 0) return;
+    LogGrid->setCurrentIndex(
+        model_->index(model_->rowCount() - 1, std::max(0, LogGrid->currentIndex().column())));
+}
+
+void TMDIChild::deleteLog(core::UserInterface& ui) {
+    learnTimer_->stop();
+    model_->refresh();
+    if (logs::LogDeleter::deleteLog(*session_, ui) == logs::LogDeleter::Result::Cancelled) return;
+    model_->refresh();
+    emit finished();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void TMDIChild::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        learnTimer_->stop();
+        const Qt::ToolBarArea area = toolBarArea(StatusToolbar);
+        if (area != Qt::NoToolBarArea) dm_.settings.MDIDock = dockOf(area);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            dm_.settings.Maximize = sub->isMaximized();
+        LogGrid->setModel(nullptr);
+        session_->close();
+        emit finished();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace kq::ui

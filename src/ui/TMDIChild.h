@@ -1,0 +1,94 @@
+#pragma once
+// A log window: the QSOs of one log in a grid, in the display order of the
+// data module, with the status toolbar (commands of the log, the call panel,
+// the selection panel and a navigator) docked at the edge MDIDock names.
+// The search toolbar's coordinator drives it through session() and
+// showTableState(); the window itself decides nothing about searching.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "core/TKQDM.h"
+#include "logs/GridColumn.h"
+#include "logs/LogGridOptions.h"
+#include "logs/LogSession.h"
+
+class QAction;
+class QLabel;
+class QTableView;
+class QTimer;
+class QToolBar;
+
+namespace kq::ui {
+
+class LogTableModel;
+
+class TMDIChild : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Opens the log `name` of the log folder (LogToOpen) in IndexNumber's order.
+    TMDIChild(core::TKQDM& dm, const std::string& name, QWidget* parent = nullptr);
+    ~TMDIChild() override;
+
+    logs::LogSession& session() { return *session_; }
+    bool broken() const { return session_->broken() || !session_->isOpen(); }
+    QString caption() const;
+
+    // Loads the column layout file of LogGridSetup and the LogGridOptions.
+    void reloadAppearance();
+    // After a search, order change or wipe: rows anew, current QSO shown.
+    void showTableState();
+
+    int selectionCount() const;
+    void unselect();
+    void selectRow(bool down);
+    // Moves the current QSO: first, by a count (10 for a page), last.
+    void moveFirst();
+    void moveBy(int count);
+    void moveLast();
+    // Asks twice, deletes the log's files and closes the window.
+    void deleteLog(core::UserInterface& ui);
+
+    // Components under their role names.
+    QTableView* LogGrid = nullptr;
+    QToolBar* StatusToolbar = nullptr;
+    QLabel* CallPanel = nullptr;
+    QLabel* SelectionPanel = nullptr;
+    QAction* FooterLinesAction = nullptr;
+    QAction* StatisticsAction = nullptr;
+    QAction* UnselectAction = nullptr;
+    QAction* SelectAllOfCallAction = nullptr;
+    QAction* PutSelectedAction = nullptr;
+    QAction* FillManagerAction = nullptr;
+    QAction* DeleteLogAction = nullptr;
+
+  signals:
+    // The window let go of its log (closed, deleted) and should go away.
+    void finished();
+    // Unselect was chosen: the focus goes back to the current search field.
+    void focusSearchRequested();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildStatusToolbar();
+    void dockChanged();
+    void updateSelectionPanel();
+    void currentRowChanged(int row);
+    void startLearning();
+    void applyColumnWidths();
+    int defaultWidth(const logs::GridColumn& column) const;
+
+    core::TKQDM& dm_;
+    std::unique_ptr<logs::LogSession> session_;
+    LogTableModel* model_ = nullptr;
+    QTimer* learnTimer_ = nullptr;
+    logs::LogGridOptions options_;
+    bool followingTable_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace kq::ui
