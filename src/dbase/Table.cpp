@@ -32,7 +32,7 @@ struct Table::Impl {
     // active tag, looked up again whenever the index file was replaced
     std::string tagName;
     MdxTag* tag = nullptr;
-    const MdxFile* tagFile = nullptr;
+    std::uint64_t tagGeneration = 0;
 
     // cursor
     std::uint32_t recNo = 0;
@@ -83,9 +83,9 @@ struct Table::Impl {
     MdxTag* activeTag() {
         if (tagName.empty()) return nullptr;
         MdxFile* mdx = store->mdx();
-        if (tagFile != mdx || !tag) {
+        if (tagGeneration != store->indexGeneration() || !tag) {
             tag = mdx ? mdx->findTag(tagName) : nullptr;
-            tagFile = mdx;
+            tagGeneration = store->indexGeneration();
             if (!tag || !tag->expression())
                 throw Error(ErrorKind::NoIndex, indexPath.empty() ? path : indexPath,
                             "tag " + tagName + " not found");

@@ -219,6 +219,7 @@ void TableStore::rebuildIndex(const std::vector<TagDef>& tags) {
     if (indexPath_.empty()) indexPath_ = (fs::path(path_).replace_extension(".mdx")).string();
     IndexBuilder::checkTags(tags, dbf_->fields(), dbf_->offsets(), indexPath_);
     mdx_.reset();
+    ++indexGeneration_;
     std::uint32_t deleted;
     if (writable_) {
         std::vector<std::string> keyFields;

@@ -35,6 +35,8 @@ class TableStore {
     bool writable() const { return writable_; }
     bool exclusive() const { return exclusive_; }
     std::uint64_t version() const { return version_; }
+    // Changes whenever the index file object is replaced (rebuild, pack).
+    std::uint64_t indexGeneration() const { return indexGeneration_; }
     void bump() { ++version_; }
 
     std::uint32_t liveCount();  // records not marked deleted
@@ -65,6 +67,7 @@ class TableStore {
     bool changed_ = false;
     int handles_ = 0;
     std::uint64_t version_ = 0;
+    std::uint64_t indexGeneration_ = 0;
     std::int64_t live_ = -1;
     std::uint32_t deletedAtOpen_ = 0;
     dev_t device_ = 0;

@@ -118,7 +118,7 @@ TEST(Maintenance, PackDropsDeletedRecordsAndRebuildsTheIndex) {
         Table t(openOptions(path, "INDEXD"));
         for (int i = 1; i <= 10; ++i) {
             t.append();
-            t.setField("INDEXB", "B" + std::to_string(11 - i));
+            t.setField("INDEXB", std::string("B").append(std::to_string(11 - i)));
             char seq[8];
             std::snprintf(seq, sizeof seq, "%6d", i);
             t.setField("INDEXD", seq);

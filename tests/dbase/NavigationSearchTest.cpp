@@ -144,7 +144,9 @@ TEST_F(LogFixture, RangesWithPartialAndPaddedKeys) {
         EXPECT_EQ(t.recordCount(), c.calls.size()) << c.start << " .. " << c.end;
         t.last();
         EXPECT_EQ(t.eof(), c.calls.empty());
-        if (!c.calls.empty()) EXPECT_EQ(t.fieldText("CALL"), c.calls.back());
+        if (!c.calls.empty()) {
+            EXPECT_EQ(t.fieldText("CALL"), c.calls.back());
+        }
     }
     t.setRange("DL1ABC", "DL1ABCzzzz");
     EXPECT_FALSE(t.findKey("W1AW"));  // searches stay inside the range

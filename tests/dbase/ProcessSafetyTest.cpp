@@ -30,6 +30,8 @@ TEST(Locking, TwoSharedHandlesInOneProgramSeeEachOthersPosts) {
     window.post();
     writer.first();
     EXPECT_EQ(writer.fieldText("QSLS"), "Y");
+    writer.regenerateIndexes();  // the other handle's index goes away under it
+    EXPECT_EQ(column(window, "CALL"), (std::vector<std::string>{"G4XYZ", "K1ABC"}));
     try {
         Table exclusive(openOptions(path, "", true));
         FAIL() << "an exclusive open of a table in use succeeded";
