@@ -77,7 +77,8 @@ struct Table::Impl {
     }
     void requireWritable() {
         requireOpen();
-        if (!store->writable()) throw Error(ErrorKind::ReadOnly, path, "table is opened read-only");
+        if (options.readOnly || !store->writable())
+            throw Error(ErrorKind::ReadOnly, path, "table is opened read-only");
     }
 
     MdxTag* activeTag() {
@@ -462,7 +463,7 @@ bool Table::isOpen() const { return d_->store != nullptr; }
 Table::State Table::state() const { return d_->state; }
 const std::string& Table::path() const { return d_->path; }
 const std::string& Table::indexPath() const { return d_->indexPath; }
-bool Table::readOnly() const { return d_->store ? !d_->store->writable() : d_->options.readOnly; }
+bool Table::readOnly() const { return d_->options.readOnly || (d_->store && !d_->store->writable()); }
 bool Table::exclusive() const { return d_->options.exclusive; }
 int Table::level() const {
     d_->requireOpen();

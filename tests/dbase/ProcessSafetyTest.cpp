@@ -30,6 +30,11 @@ TEST(Locking, TwoSharedHandlesInOneProgramSeeEachOthersPosts) {
     window.post();
     writer.first();
     EXPECT_EQ(writer.fieldText("QSLS"), "Y");
+    {
+        Table reader(openOptions(path, "CALL", false, true));  // read-only beside writers
+        EXPECT_EQ(reader.recordCount(), 2u);
+        EXPECT_THROW(reader.deleteRecord(), Error);
+    }
     writer.regenerateIndexes();  // the other handle's index goes away under it
     EXPECT_EQ(column(window, "CALL"), (std::vector<std::string>{"G4XYZ", "K1ABC"}));
     try {
