@@ -88,6 +88,8 @@ class Lexer {
                 fail(std::string("unexpected character '") + c + "'");
             }
         }
+        // Far more than a label holds; keeps evaluation shallow.
+        if (out.size() > 2000) fail("expression too long");
         out.push_back({Tok::End, ""});
         return out;
     }
@@ -153,6 +155,7 @@ class Parser {
         return n;
     }
     NodePtr notExpr() {
+        const Depth guard(*this);
         if (isKeyword("NOT")) {
             ++i_;
             auto n = std::make_unique<Node>();
@@ -189,6 +192,7 @@ class Parser {
         return n;
     }
     NodePtr unary() {
+        const Depth guard(*this);
         if (isOp("-")) {
             ++i_;
             auto n = std::make_unique<Node>();
@@ -199,7 +203,17 @@ class Parser {
         }
         return primary();
     }
+    // Nesting deeper than any label needs is refused before it can exhaust the stack.
+    struct Depth {
+        explicit Depth(Parser& p) : parser(p) {
+            if (++parser.depth_ > 200) parser.fail("expression nested too deeply");
+        }
+        ~Depth() { --parser.depth_; }
+        Parser& parser;
+    };
+
     NodePtr primary() {
+        const Depth guard(*this);
         const Token tok = peek();
         auto n = std::make_unique<Node>();
         switch (tok.kind) {
@@ -259,6 +273,7 @@ class Parser {
     const std::string& source_;
     std::vector<Token> t_;
     size_t i_ = 0;
+    int depth_ = 0;
 };
 
 std::string clockText(const char* format) {

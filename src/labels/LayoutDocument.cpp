@@ -34,8 +34,14 @@ void LayoutDocument::markModified() {
 
 void LayoutDocument::undo() {
     if (!undo_) return;
-    // The snapshot was written by us, so it reads back; keep the print options.
-    TDesignQuickReport restored = KqdFile::fromBytes(*undo_);
+    TDesignQuickReport restored;
+    try {
+        restored = KqdFile::fromBytes(*undo_);
+    } catch (const LabelsError&) {
+        undo_.reset();  // a snapshot that does not read back cannot be restored
+        return;
+    }
+    // The print options are not part of the file form.
     restored.Page.Reverse = layout.Page.Reverse;
     restored.Page.StartAt = layout.Page.StartAt;
     restored.Page.PageFrom = layout.Page.PageFrom;

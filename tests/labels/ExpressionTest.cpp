@@ -69,6 +69,19 @@ TEST(Expression, BrokenExpressionsAreErrors) {
     }
 }
 
+TEST(Expression, DeepNestingIsRefusedNotACrash) {
+    const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+    EXPECT_THROW(ExpressionEvaluator::evaluate(deep, record()), LabelsError);
+    EXPECT_THROW(ExpressionEvaluator::evaluate(std::string(100000, '-') + "1", record()),
+                 LabelsError);
+    std::string chain = "1";
+    for (int i = 0; i < 50000; ++i) chain += "+1";
+    EXPECT_THROW(ExpressionEvaluator::evaluate(chain, record()), LabelsError);
+    EXPECT_EQ(ExpressionEvaluator::printedText(std::string(50, '(') + "2" + std::string(50, ')'),
+                                               record()),
+              "2");
+}
+
 TEST(Expression, ValidateShowsResultOrError) {
     kq::core::ScriptedUserInterface ui;
     EXPECT_TRUE(ExpressionEvaluator::Validate("MYCALL + '!'", record(), ui));
