@@ -106,6 +106,20 @@ void LogTableModel::setAppearance(const std::vector<logs::GridColumn>& columns,
     endResetModel();
 }
 
+void LogTableModel::setCurrentRow(int row, bool highlight) {
+    const int old = currentRow_;
+    const bool oldHighlight = highlight_;
+    currentRow_ = row;
+    highlight_ = highlight;
+    const int last = std::max(0, static_cast<int>(columns_.size()) - 1);
+    for (int r : {old, row}) {
+        if (r < 0 || r >= shownRows_) continue;
+        if (r == old && r == row && oldHighlight == highlight) continue;
+        emit dataChanged(index(r, 0), index(r, last));
+        emit headerDataChanged(Qt::Vertical, r, r);
+    }
+}
+
 void LogTableModel::refresh() {
     beginResetModel();
     shownRows_ = clampRows(session_.pager().rowCount());
@@ -162,12 +176,16 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
         }
         case Qt::BackgroundRole:
             if (hasCall && row->marked) return QColor(Qt::red);
+            if (highlight_ && index.row() == currentRow_)
+                return QApplication::palette().color(QPalette::Highlight);
             if (column.dataColour != logs::GridColumn::kWindowColour) {
                 const QColor c = colour(column.dataColour);
                 if (c.isValid()) return c;
             }
             return {};
         case Qt::ForegroundRole: {
+            if (highlight_ && index.row() == currentRow_ && !(hasCall && row->marked))
+                return QApplication::palette().color(QPalette::HighlightedText);
             const QStringList parts = QString::fromStdString(column.dataFont).split(',');
             if (parts.size() >= 4 && !parts[3].isEmpty())
                 return colour(parts[3].toInt(), QColor(Qt::black));
@@ -184,6 +202,13 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical) {
+        // The indicator column points at the current QSO only.
+        if (role == Qt::DisplayRole)
+            return section == currentRow_ ? QString(QChar(0x25B6)) : QString();
+        if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignCenter);
+        return {};
+    }
     if (orientation != Qt::Horizontal || section < 0 ||
         section >= static_cast<int>(columns_.size()))
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -27,6 +27,9 @@ class LogTableModel : public QAbstractTableModel {
     const std::vector<logs::GridColumn>& columns() const { return columns_; }
     // After the session's table moved, was ranged or filtered.
     void refresh();
+    // The current QSO's row: marked in the indicator column and, while no
+    // rows are selected, highlighted across the whole row.
+    void setCurrentRow(int row, bool highlight);
     // Walks some more records; true while there is more to learn.
     bool learnSlice();
 
@@ -54,6 +57,8 @@ class LogTableModel : public QAbstractTableModel {
     int labelTimeFormat_ = 0;
     QFont baseFont_;
     int shownRows_ = 0;
+    int currentRow_ = -1;
+    bool highlight_ = true;
 };
 
 }  // namespace kq::ui

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -65,7 +66,7 @@ TMDIChild::TMDIChild(core::TKQDM& dm, const std::string& name, QWidget* parent)
     LogGrid->setWordWrap(false);
     LogGrid->verticalHeader()->setDefaultSectionSize(LogGrid->fontMetrics().height() + 4);
     LogGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    LogGrid->verticalHeader()->setMinimumWidth(12);
+    LogGrid->verticalHeader()->setFixedWidth(16);
     LogGrid->verticalHeader()->setTextElideMode(Qt::ElideNone);
     LogGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     model_ = new LogTableModel(*session_, this);
@@ -100,23 +101,26 @@ QString TMDIChild::caption() const { return fromCp1252(session_->name()); }
 void TMDIChild::buildStatusToolbar() {
     StatusToolbar = new QToolBar(tr("Log"), this);
     StatusToolbar->setObjectName("StatusToolbar");
-    StatusToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    StatusToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    StatusToolbar->setIconSize(QSize(16, 16));
     StatusToolbar->setFloatable(false);
     addToolBar(areaOf(dm_.settings.MDIDock), StatusToolbar);
 
     // Commands of later work on the log stay disabled until they are wired.
-    auto command = [this](const char* caption, const char* hint) {
-        QAction* a = StatusToolbar->addAction(QString::fromUtf8(caption));
-        a->setToolTip(QString::fromUtf8(hint));
+    auto command = [this](QStyle::StandardPixmap icon, const char* caption) {
+        const QString text = QString::fromUtf8(caption);
+        QAction* a = StatusToolbar->addAction(style()->standardIcon(icon), text);
+        a->setToolTip(QString(text).remove('&'));
         a->setEnabled(false);
         return a;
     };
-    FooterLinesAction = command("Footer", "&Footer lines...");
-    StatisticsAction = command("Stat", "Log &statistics...");
-    UnselectAction = command("&Unselect", "Unselect");
-    SelectAllOfCallAction = command("All", "Select &all QSO's of this call");
-    PutSelectedAction = command("PQ", "Put selected QSO(s) into print queue");
-    FillManagerAction = command("Mgr", "&Fill QSO record(s) with QSL Manager");
+    FooterLinesAction = command(QStyle::SP_FileDialogContentsView, "&Footer lines...");
+    StatisticsAction = command(QStyle::SP_FileDialogInfoView, "Log &statistics...");
+    UnselectAction = command(QStyle::SP_DialogResetButton, "&Unselect");
+    SelectAllOfCallAction = command(QStyle::SP_DialogApplyButton, "Select &all QSO's of this call");
+    PutSelectedAction = command(QStyle::SP_ArrowLeft, "Put selected QSO(s) into print queue");
+    FillManagerAction =
+        command(QStyle::SP_FileDialogNewFolder, "&Fill QSO record(s) with QSL Manager");
     connect(UnselectAction, &QAction::triggered, this, [this] {
         unselect();
         emit focusSearchRequested();
@@ -134,15 +138,14 @@ void TMDIChild::buildStatusToolbar() {
     SelectionPanel->setMinimumWidth(110);
     StatusToolbar->addWidget(SelectionPanel);
 
-    auto navigator = [this](const char* caption, const char* hint, auto slot) {
-        QAction* a = StatusToolbar->addAction(QString::fromUtf8(caption));
-        a->setToolTip(QString::fromUtf8(hint));
+    auto navigator = [this](QStyle::StandardPixmap icon, const char* hint, auto slot) {
+        QAction* a = StatusToolbar->addAction(style()->standardIcon(icon), QString::fromUtf8(hint));
         connect(a, &QAction::triggered, this, slot);
     };
-    navigator("|<", "First record", [this] { moveFirst(); });
-    navigator("<", "Prior record", [this] { moveBy(-1); });
-    navigator(">", "Next record", [this] { moveBy(1); });
-    navigator(">|", "Last record", [this] { moveLast(); });
+    navigator(QStyle::SP_MediaSkipBackward, "First record", [this] { moveFirst(); });
+    navigator(QStyle::SP_MediaSeekBackward, "Prior record", [this] { moveBy(-1); });
+    navigator(QStyle::SP_MediaSeekForward, "Next record", [this] { moveBy(1); });
+    navigator(QStyle::SP_MediaSkipForward, "Last record", [this] { moveLast(); });
 
     DeleteLogAction = new QAction(tr("Delete Log"), this);
     // The new edge is known once the main window has placed the toolbar.
@@ -194,11 +197,18 @@ int TMDIChild::defaultWidth(const logs::GridColumn& column) const {
     return width;
 }
 
+// Pixel widths of the column sets were chosen for a font whose digits are 6
+// pixels wide; larger fonts widen them so "12:34" still fits a 36-pixel column.
+int TMDIChild::scaledWidth(int pixels) const {
+    const int digit = QFontMetrics(font()).horizontalAdvance('0');
+    return digit > 6 ? (pixels * digit + 3) / 6 : pixels;
+}
+
 void TMDIChild::applyColumnWidths() {
     const auto& columns = model_->columns();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const auto& c = columns[static_cast<std::size_t>(i)];
-        LogGrid->setColumnWidth(i, c.width > 0 ? c.width : defaultWidth(c));
+        LogGrid->setColumnWidth(i, c.width > 0 ? scaledWidth(c.width) : defaultWidth(c));
     }
 }
 
@@ -215,12 +225,14 @@ void TMDIChild::showTableState() {
         LogGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         LogGrid->scrollTo(index, QAbstractItemView::PositionAtCenter);
     }
+    model_->setCurrentRow(static_cast<int>(row), selectionCount() == 0);
     followingTable_ = false;
     updateSelectionPanel();
     startLearning();
 }
 
 void TMDIChild::currentRowChanged(int row) {
+    model_->setCurrentRow(row, selectionCount() == 0);
     if (followingTable_ || row < 0) return;
     session_->pager().moveTableTo(row);
 }
@@ -238,6 +250,7 @@ void TMDIChild::updateSelectionPanel() {
     SelectionPanel->setText(fromCp1252(logs::LogSession::selectionText(count)));
     SelectionPanel->setFrameStyle(count ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
     UnselectAction->setEnabled(count > 0);
+    model_->setCurrentRow(LogGrid->currentIndex().row(), count == 0);
 }
 
 void TMDIChild::unselect() {

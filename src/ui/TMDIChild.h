@@ -81,6 +81,7 @@ class TMDIChild : public QMainWindow {
     void startLearning();
     void applyColumnWidths();
     int defaultWidth(const logs::GridColumn& column) const;
+    int scaledWidth(int pixels) const;
 
     core::TKQDM& dm_;
     std::unique_ptr<logs::LogSession> session_;
