@@ -199,7 +199,8 @@ bool ConversionEngine::ReadLog(TKQLogSpec& spec) {
             std::error_code ec;
             auto size = static_cast<std::int64_t>(fs::file_size(spec.FileName, ec));
             if (!ec && spec.LogType == 36)
-                spec.QSOCount = static_cast<std::int32_t>((size - 750) / 125);
+                spec.QSOCount =
+                    static_cast<std::int32_t>(std::max<std::int64_t>(0, (size - 750) / 125));
             if (!ec && spec.LogType == 25) {
                 TextLog log;
                 TKQLogSpec probe = spec;
@@ -739,6 +740,8 @@ bool ConversionEngine::WriteLog(TKQLogSpec& out) {
         lastPercent_ = 0;
         step_ = 5;
         ui_.processEvents();
+        if (out.LogType == 47) out.HeaderRows = 0;  // log-search without date and time
+        if (out.LogType == 48) out.HeaderRows = 1;  // log-search with date and time
         auto it = writers_.find(out.LogType);
         if (it == writers_.end()) {
             lastError_ = out.FileName + ": no writer for log format " + std::to_string(out.LogType);

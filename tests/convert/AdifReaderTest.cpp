@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "TempFolder.h"
@@ -163,6 +164,7 @@ TEST_F(AdifReaderTest, TagWithoutLengthDigitsEndsTheFileWithFailure) {
 }
 
 TEST_F(AdifReaderTest, BadInputGivesAClearResult) {
+    static const char kBinary[] = "\0\x01<\xFF\xFE<EOR><:5>\x80\x81<CALL:3>\0\0\0<EOR>";
     struct Case {
         const char* name;
         std::string bytes;
@@ -172,7 +174,7 @@ TEST_F(AdifReaderTest, BadInputGivesAClearResult) {
         {"not ADIF", "This is a letter, not a log.\r\nRegards\r\n"},
         {"truncated", "<CALL:5>K1ABC <QSO_DATE:8>2003"},
         {"length larger than the file", "<CALL:999999999999>K1ABC <EOR>"},
-        {"binary", std::string("\0\x01<\xFF\xFE<EOR><:5>\x80\x81<CALL:3>\0\0\0<EOR>", 36)},
+        {"binary", std::string(kBinary, sizeof kBinary - 1)},
     };
     for (const auto& c : cases) {
         auto lines = read(c.bytes);
@@ -183,6 +185,16 @@ TEST_F(AdifReaderTest, BadInputGivesAClearResult) {
     missing.FileName = folder.file("missing.adi");
     EXPECT_FALSE(engine.ReadLog(missing));
     EXPECT_NE(engine.lastError().find("missing.adi"), std::string::npos);
+
+    // A 2 GB file (sparse, so the test stays small) is refused with a message.
+    TKQLogSpec huge;
+    huge.LogType = 45;
+    huge.FileName = folder.write("huge.adi", "<CALL:5>K1ABC <EOR>\n");
+    std::filesystem::resize_file(huge.FileName, std::uintmax_t{2} << 30);
+    engine.BeginConversion(45, false);
+    EXPECT_FALSE(engine.ReadLog(huge));
+    EXPECT_NE(engine.lastError().find("too large"), std::string::npos) << engine.lastError();
+    EXPECT_EQ(engine.QSORead, 0);
 }
 
 TEST_F(AdifReaderTest, SizeOnlyCountsWithoutReading) {
