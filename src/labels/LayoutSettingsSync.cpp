@@ -10,6 +10,11 @@ void LayoutSettingsSync::apply(const AfterLoadOrSaveResult& r, core::Settings& s
     if (r.lastKqd) settings.LastKQD = *r.lastKqd;
 }
 
+void LayoutSettingsSync::apply(const AfterLoadOrSaveResult& r, core::TKQDM& dataModule) {
+    apply(r, dataModule.settings);
+    dataModule.LabelsPerPage = r.labelsPerPage;
+}
+
 std::vector<std::string> LayoutSettingsSync::readHistory(const core::IniFile& ini) {
     std::vector<std::string> history;
     for (int i = 9; i >= 1; --i) {

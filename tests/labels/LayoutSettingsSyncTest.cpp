@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/ScriptedUserInterface.h"
 #include "labels/LayoutSettingsSync.h"
 
 using namespace kq::labels;
@@ -23,6 +24,18 @@ TEST(LayoutSettingsSync, CountsAndLastLayoutGoIntoTheSettings) {
     LayoutSettingsSync::apply(r, settings);
     EXPECT_EQ(settings.LastKQD, "/layouts/qsl.kqd");
     EXPECT_EQ(settings.PriRows, 6);
+}
+
+TEST(LayoutSettingsSync, LabelsPerPageGoesToTheDataModule) {
+    kq::core::ScriptedUserInterface ui;
+    kq::core::TKQDM dm(fs::temp_directory_path() / "kq-sync-unused", ui);
+    AfterLoadOrSaveResult r;
+    r.counts = {3, 2};
+    r.labelsPerPage = 24;
+    LayoutSettingsSync::apply(r, dm);
+    EXPECT_EQ(dm.LabelsPerPage, 24);
+    EXPECT_EQ(dm.settings.PriRows, 3);
+    EXPECT_EQ(dm.settings.PriBoLN, 2);
 }
 
 TEST(LayoutSettingsSync, HistoryRoundTripsThroughTheIniFile) {
