@@ -1,5 +1,7 @@
 #include "dbase/DbfFile.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cctype>
 #include <ctime>
@@ -144,7 +146,17 @@ void DbfFile::create(const std::string& path, const std::vector<FieldDef>& field
     out.writeAt(0, header.data(), header.size());
 }
 
-DbfFile::DbfFile(const std::string& path, bool writable) : file_(path, writable) { parse(); }
+DbfFile::DbfFile(const std::string& path, bool writable) : file_(path, writable) {
+    parse();
+    if (writable && writableFormat_) {
+        void* map = ::mmap(nullptr, 32, PROT_READ | PROT_WRITE, MAP_SHARED, file_.fd(), 0);
+        if (map != MAP_FAILED) mappedHeader_ = static_cast<unsigned char*>(map);
+    }
+}
+
+DbfFile::~DbfFile() {
+    if (mappedHeader_) ::munmap(mappedHeader_, 32);
+}
 
 void DbfFile::parse() {
     const std::string& path = file_.path();
@@ -283,7 +295,10 @@ void DbfFile::writeCountAndDate() {
     today(h);
     std::copy_n(h, 3, date_);
     bytes::put32(h + 3, recordCount_);
-    file_.writeAt(1, h, sizeof h);
+    if (mappedHeader_)
+        std::copy_n(h, sizeof h, mappedHeader_ + 1);
+    else
+        file_.writeAt(1, h, sizeof h);
 }
 
 void DbfFile::touchDate() {
@@ -291,7 +306,10 @@ void DbfFile::touchDate() {
     today(now);
     if (std::equal(now, now + 3, date_)) return;
     std::copy_n(now, 3, date_);
-    file_.writeAt(1, date_, 3);
+    if (mappedHeader_)
+        std::copy_n(date_, 3, mappedHeader_ + 1);
+    else
+        file_.writeAt(1, date_, 3);
 }
 
 void DbfFile::setIndexFlags(bool hasIndex, const std::vector<std::string>& keyFields) {

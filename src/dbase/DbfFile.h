@@ -19,6 +19,9 @@ class DbfFile {
                        bool hasIndex);
 
     DbfFile(const std::string& path, bool writable);
+    ~DbfFile();
+    DbfFile(const DbfFile&) = delete;
+    DbfFile& operator=(const DbfFile&) = delete;
 
     const std::string& path() const { return file_.path(); }
     const std::vector<FieldDef>& fields() const { return fields_; }
@@ -68,6 +71,9 @@ class DbfFile {
     std::uint32_t recordCount_ = 0;
     unsigned char date_[3] = {0, 0, 0};
     std::string appendBuffer_;
+    // The first header bytes mapped into memory, so that the record count
+    // after every post costs no system call; null when mapping failed.
+    unsigned char* mappedHeader_ = nullptr;
 };
 
 }  // namespace kq::dbase

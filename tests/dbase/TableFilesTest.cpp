@@ -1,4 +1,6 @@
 // Creating and opening tables: header bytes, levels, damaged files.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "DbaseTestSupport.h"
@@ -253,6 +255,31 @@ TEST(TableFiles, BadIndexIsRebuiltAtOpen) {
         t.close();
         Table::deleteTable(path);
     }
+}
+
+// A cleanly closed index is used as it is: a rebuild would replace the file.
+TEST(TableFiles, CleanlyClosedIndexIsTrustedAtOpen) {
+    TempFolder dir;
+    const std::string path = dir.file("log.dbf");
+    const std::string index = dir.file("log.mdx");
+    Table::create(path, logFields(), logTags());
+    {
+        Table t(openOptions(path, "CALL"));
+        for (int i = 0; i < 500; ++i) appendQso(t, "K" + std::to_string(i), "20240101", "1200");
+        t.first();
+        t.deleteRecord();
+    }
+    auto inode = [](const std::string& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_ino;
+    };
+    const auto before = inode(index);
+    {
+        Table t(openOptions(path, "CALL"));
+        EXPECT_EQ(t.recordCount(), 499u);
+    }
+    EXPECT_EQ(inode(index), before);
 }
 
 TEST(TableFiles, MissingIndexWithUnknownTagsIsAnError) {
