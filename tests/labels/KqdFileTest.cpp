@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -95,6 +96,17 @@ TEST_F(KqdFileTest, SaveThenLoadGivesTheSameLayoutAndTheSameBytes) {
     EXPECT_EQ(loaded.labelBand()->elements.size(), original.labelBand()->elements.size());
     KqdFile::save(loaded, path("again.kqd"));
     EXPECT_EQ(read(path("again.kqd")), first);
+}
+
+// template.kqd: the standard template with 4 QSO lines and 1 footer, as
+// reviewed; any change of the written bytes shows here. KQ_UPDATE_REFERENCE=1
+// rewrites it.
+TEST_F(KqdFileTest, TemplateLayoutIsWrittenAsTheReviewedFile) {
+    const std::string golden = KQ_TEST_DATA_DIR "/labels/template.kqd";
+    const std::string bytes = KqdFile::toBytes(templateLayout(4, 1));
+    if (std::getenv("KQ_UPDATE_REFERENCE")) std::ofstream(golden, std::ios::binary) << bytes;
+    EXPECT_EQ(read(golden), bytes);
+    EXPECT_TRUE(KqdFile::load(golden) == templateLayout(4, 1));
 }
 
 TEST_F(KqdFileTest, HeaderRecordsAreWhereTheFormatPutsThem) {
