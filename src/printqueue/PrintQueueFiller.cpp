@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "convert/AdifWriter.h"
+#include "core/BandModeTables.h"
 #include "core/Settings.h"
 #include "core/UserInterface.h"
 #include "dbase/Table.h"
@@ -202,6 +204,97 @@ int PrintQueueFiller::walkLog() {
     return r;
 }
 
+// A statistics run over a whole log in call order only counts station
+// groups, so it may read the log in file order, which is several times
+// faster than following the index, and form the groups by sorting.
+bool PrintQueueFiller::canCountInPhysicalOrder() const {
+    return !state_.PrintRun && log_->activeTag() == "CALL" && !log_->hasRange() &&
+           !log_->filtered();
+}
+
+int PrintQueueFiller::countInPhysicalOrder() {
+    struct Row {
+        std::array<char, 16> call;  // blank-padded, compared as the CALL tag does
+        std::uint32_t rec;
+        std::array<char, 16> qmgr;
+        std::array<char, 8> date;
+        std::array<char, 4> time;
+        std::int8_t band;  // indexes into the band and mode tables, -1: name below
+        std::int8_t mode;
+        char qsls;
+    };
+    const auto put = [](auto& to, const std::string& from) {
+        to.fill(' ');
+        std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
+    };
+    const auto text = [](const auto& from) {
+        std::string s(from.begin(), from.end());
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    };
+    std::unique_ptr<dbase::Table> file;
+    try {
+        dbase::OpenOptions o;
+        o.fileName = log_->path();
+        o.readOnly = true;
+        file = std::make_unique<dbase::Table>(o);
+    } catch (const std::exception&) {
+        return walkLog();
+    }
+    const int callField = file->fieldIndex("CALL"), qslsField = file->fieldIndex("QSLS"),
+              dateField = file->fieldIndex("DATE"), timeField = file->fieldIndex("TIME"),
+              bandField = file->fieldIndex("BAND"), modeField = file->fieldIndex("MODE"),
+              qmgrField = file->fieldIndex("QMGR");
+    std::vector<Row> rows;
+    rows.reserve(file->physicalRecordCount());
+    for (file->first(); !file->eof(); file->next()) {
+        const std::string call = file->fieldText(callField);
+        if (call.empty()) continue;
+        Row r;
+        put(r.call, call);
+        r.rec = file->recNo();
+        const std::string qsls = file->fieldText(qslsField);
+        // Flags are one character; anything longer is kept apart from "N" and "!".
+        r.qsls = qsls.size() == 1 ? qsls[0] : (qsls.empty() ? ' ' : '?');
+        put(r.qmgr, file->fieldText(qmgrField));
+        put(r.date, file->fieldText(dateField));
+        put(r.time, file->fieldText(timeField));
+        r.band =
+            static_cast<std::int8_t>(LabelValueFormatter::bandIndex(file->fieldText(bandField)));
+        r.mode =
+            static_cast<std::int8_t>(LabelValueFormatter::modeIndex(file->fieldText(modeField)));
+        rows.push_back(r);
+        if (rows.size() % 4096 == 0 && stopRequested()) return kCompleted;
+    }
+    file.reset();
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        const int c = std::memcmp(a.call.data(), b.call.data(), a.call.size());
+        return c != 0 ? c < 0 : a.rec < b.rec;
+    });
+    std::string previous;
+    for (const Row& r : rows) {
+        GroupQso q;
+        q.rec = r.rec;
+        q.call = text(r.call);
+        if (!previous.empty() && q.call != previous) closeGroup();
+        q.qsls = r.qsls == ' ' ? std::string() : std::string(1, r.qsls);
+        q.date = text(r.date);
+        q.time = text(r.time);
+        q.qmgr = text(r.qmgr);
+        q.band = std::string(core::BandModeTables::bandName(r.band));
+        q.mode = std::string(core::BandModeTables::modeName(r.mode));
+        addToGroup(std::move(q));
+        previous = group_->qsos.back().call;
+        if (stopRequested()) return kCompleted;
+        if (beyondRangeEnd(previous)) {
+            group_->clear();
+            stats_.closeStation();
+            return kCompleted;
+        }
+    }
+    return closeGroup();
+}
+
 int PrintQueueFiller::walkSelection() {
     auto& log = *log_;
     std::string previous;
@@ -240,28 +333,33 @@ void PrintQueueFiller::collect(const std::string& call) {
     q.qsls = log.fieldText("QSLS");
     q.marked = log.hasField("MARK") && log.fieldBool("MARK");
     // A QSO whose card will never be sent is only remembered for its mark.
-    if (q.qsls == "!") {
-        group_->qsos.push_back(std::move(q));
-        return;
+    if (q.qsls != "!") {
+        q.date = log.fieldText("DATE");
+        q.time = log.fieldText("TIME");
+        q.band = log.fieldText("BAND");
+        q.mode = log.fieldText("MODE");
+        q.qmgr = log.fieldText("QMGR");
+        if (state_.PrintRun) {
+            q.subm = log.fieldText("SUBM");
+            q.rsts = log.fieldText("RSTS");
+            q.rstr = log.fieldText("RSTR");
+            q.qslr = log.fieldText("QSLR");
+            q.comm = log.fieldText("COMM");
+            q.freq = log.fieldText("FREQ");
+        }
     }
-    q.date = log.fieldText("DATE");
-    q.time = log.fieldText("TIME");
-    q.band = log.fieldText("BAND");
-    q.mode = log.fieldText("MODE");
-    q.qmgr = log.fieldText("QMGR");
-    if (state_.PrintRun) {
-        q.subm = log.fieldText("SUBM");
-        q.rsts = log.fieldText("RSTS");
-        q.rstr = log.fieldText("RSTR");
-        q.qslr = log.fieldText("QSLR");
-        q.comm = log.fieldText("COMM");
-        q.freq = log.fieldText("FREQ");
+    addToGroup(std::move(q));
+}
+
+void PrintQueueFiller::addToGroup(GroupQso&& q) {
+    if (q.qsls != "!") {
+        const int band = LabelValueFormatter::bandIndex(q.band);
+        const int mode = LabelValueFormatter::modeIndex(q.mode);
+        group_->entries.push_back(SelectionEntry::build(
+            {q.qmgr, band, mode, q.date, q.time, static_cast<long>(q.rec), q.qsls},
+            settings_.SortTyp));
+        stats_.collect(band, mode, q.qsls != "N");
     }
-    const int band = LabelValueFormatter::bandIndex(q.band);
-    const int mode = LabelValueFormatter::modeIndex(q.mode);
-    group_->entries.push_back(SelectionEntry::build(
-        {q.qmgr, band, mode, q.date, q.time, static_cast<long>(q.rec), q.qsls}, settings_.SortTyp));
-    stats_.collect(band, mode, q.qsls != "N");
     group_->qsos.push_back(std::move(q));
 }
 

@@ -83,9 +83,12 @@ class PrintQueueFiller {
     struct Group;
 
     int walkLog();
+    bool canCountInPhysicalOrder() const;
+    int countInPhysicalOrder();
     int walkSelection();
     int walkCurrent();
     void collect(const std::string& call);
+    void addToGroup(GroupQso&& q);
     int closeGroup();
     int BuildLabels();
     int placeQso(const GroupQso& qso);
