@@ -183,18 +183,15 @@ int PrintQueueFiller::walkLog() {
                 if (state_.PrintRun) log.gotoBookmark(here);
                 if (r == kStopped) return kStopped;
             }
+            // The first call beyond the searched range ends the walk before it
+            // is counted; the log stays on it.
+            if (beyondRangeEnd(call)) return kCompleted;
             collect(call);
             previous = call;
         }
         log.next();
         // Escape: the station being collected gets no labels.
         if (stopRequested()) return kCompleted;
-        if (!call.empty() && beyondRangeEnd(call)) {
-            log.prior();
-            group_->clear();
-            stats_.closeStation();
-            return kCompleted;
-        }
     }
     const int r = closeGroup();
     if (state_.PrintRun) {
@@ -277,6 +274,7 @@ int PrintQueueFiller::countInPhysicalOrder() {
         q.rec = r.rec;
         q.call = text(r.call);
         if (!previous.empty() && q.call != previous) closeGroup();
+        if (beyondRangeEnd(q.call)) return kCompleted;
         q.qsls = r.qsls == ' ' ? std::string() : std::string(1, r.qsls);
         q.date = text(r.date);
         q.time = text(r.time);
@@ -286,11 +284,6 @@ int PrintQueueFiller::countInPhysicalOrder() {
         addToGroup(std::move(q));
         previous = group_->qsos.back().call;
         if (stopRequested()) return kCompleted;
-        if (beyondRangeEnd(previous)) {
-            group_->clear();
-            stats_.closeStation();
-            return kCompleted;
-        }
     }
     return closeGroup();
 }

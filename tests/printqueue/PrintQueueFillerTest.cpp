@@ -318,6 +318,26 @@ TEST_F(StatisticsRunTest, CountsLabelsAndStationsWithoutWriting) {
     EXPECT_FALSE(std::filesystem::exists(queue().shadowFile().path()));
 }
 
+TEST_F(StatisticsRunTest, GroupsFollowTheLogOrder) {
+    state.PrintRun = false;
+    auto& log = makeLog({qso("A1A", "20m", "1000"), qso("B1B", "20m", "1100"),
+                         qso("A1A", "40m", "1200"), qso("C1C", "20m", "1300")});
+    fill(log);  // call order: A1A A1A B1B C1C
+    EXPECT_EQ(stats.LabelsNeeded, 3);
+    EXPECT_EQ(stats.bandsPerStation[2], 1);
+    stats.reset();
+    log.setActiveTag("DATETIME");  // A1A B1B A1A C1C: four station groups
+    fill(log);
+    EXPECT_EQ(stats.LabelsNeeded, 4);
+    EXPECT_EQ(stats.bandsPerStation[1], 4);
+    stats.reset();
+    log.setActiveTag("CALL");
+    search.BeginKey = "B";  // a statistics run starts at the first record but ends after "B"
+    fill(log);
+    EXPECT_EQ(stats.LabelsNeeded, 2);
+    EXPECT_EQ(stats.LogSize, 3);  // C1C, beyond "B", is not counted
+}
+
 TEST_F(StatisticsRunTest, StopsWhenTerminated) {
     struct StoppingUi : core::ScriptedUserInterface {
         FillState* state = nullptr;
