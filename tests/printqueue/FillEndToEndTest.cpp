@@ -91,6 +91,10 @@ TEST_F(FillEndToEndTest, FixtureLogGivesExpectedQueueAndShadowFile) {
     EXPECT_EQ(column(log, "QSLS"), "N N Y Y Y Y Y ! Y Y Y Y Y Y");
     EXPECT_EQ(column(log, "QSLR"), "N N N N N Y N N N N N N N N");
     EXPECT_EQ(column(log, "MARK"), "F F F F F F F F F F F F F F");
+    queue().ClosePrintQueue();
+    log.flush();
+    EXPECT_EQ(xbaseProblems(dir.file("kq7pq.dbf"), kQueueTags), "");
+    EXPECT_EQ(xbaseProblems(dir.file("log.dbf"), kLogTags), "");
 }
 
 }  // namespace

@@ -272,8 +272,12 @@ TEST_F(FillTest, DateThatIsNoDateStopsTheFillAndKeepsQueueAndLogConsistent) {
     EXPECT_EQ(queue().table().state(), dbase::Table::State::Browse);
     EXPECT_EQ(log.state(), dbase::Table::State::Browse);
     EXPECT_FALSE(queue().shadowFile().isOpen());
-    // Every tag of the queue, reopened, still sees the two labels.
+    // An independent reader finds queue and log with indexes that match them.
     queue().ClosePrintQueue();
+    log.flush();
+    EXPECT_EQ(xbaseProblems(dir.file("kq7pq.dbf"), kQueueTags), "");
+    EXPECT_EQ(xbaseProblems(dir.file("log.dbf"), kLogTags), "");
+    // Every tag of the queue, reopened, still sees the two labels.
     ASSERT_TRUE(queue().OpenPrintQueue());
     for (const char* tag : {"INDEXA", "INDEXB", "INDEXD"}) {
         queue().table().setActiveTag(tag);

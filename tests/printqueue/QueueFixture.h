@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <string>
@@ -152,6 +153,26 @@ class QueueFixture : public testing::Test {
         if (!s.empty()) s.pop_back();
         return s;
     }
+
+    // Reads a table and its index with Perl's XBase (an independent reader)
+    // and checks every tag against the records; returns the problems found.
+    static std::string xbaseProblems(const std::string& dbf, const std::string& tags) {
+        const std::string mdx = dbf.substr(0, dbf.size() - 4) + ".mdx";
+        const std::string command = std::string("perl ") + KQ_SOURCE_DIR +
+                                    "/tests/dbase/check_table.pl '" + dbf + "' '" + mdx + "' " +
+                                    tags + " 2>&1";
+        std::string problems;
+        FILE* p = popen(command.c_str(), "r");
+        if (!p) return "cannot run " + command;
+        char line[4096];
+        while (std::fgets(line, sizeof line, p))
+            if (std::string(line).rfind("ERROR", 0) == 0) problems += line;
+        if (pclose(p) != 0 && problems.empty()) problems = "checker failed: " + command;
+        return problems;
+    }
+    static constexpr const char* kQueueTags =
+        "INDEXB=INDEXB INDEXD=INDEXD INDEXA=HISCALL+MANAGER+MYCALL";
+    static constexpr const char* kLogTags = "CALL=CALL DATETIME=DATE+TIME";
 
     TempDir dir;
     core::Settings settings;
