@@ -96,9 +96,10 @@ struct Stats {
     std::vector<double> values;
     void add(double v) { values.push_back(v); }
     double max() const { return *std::max_element(values.begin(), values.end()); }
-    double median() {
+    double median() { return percentile(50); }
+    double percentile(int p) {
         std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
+        return values[std::min(values.size() - 1, values.size() * p / 100)];
     }
 };
 
@@ -133,8 +134,12 @@ int main(int argc, char** argv) {
         screenAt(big->pager(), row);
         jumps.add(ms(start));
     }
-    std::printf("scroll bar jump to a random row and its screen: median %.2f ms, max %.2f ms\n",
-                jumps.median(), jumps.max());
+    std::printf(
+        "scroll bar jump to a random row and its screen: median %.2f ms, 99th percentile %.2f ms, "
+        "max %.2f ms\n",
+        jumps.median(), jumps.percentile(99), jumps.max());
+    std::printf("memory added by the open log after the jumps: %.1f MiB\n",
+                (rssKiB() - before) / 1024.0);
 
     std::vector<std::unique_ptr<LogSession>> five;
     std::vector<LogSession*> sessions;

@@ -16,7 +16,8 @@ namespace kq::ui {
 
 namespace {
 
-constexpr std::int64_t kLearnSlice = 20000;
+// About 20 ms of walking: the program stays responsive while it learns.
+constexpr std::int64_t kLearnSlice = 5000;
 
 QColor systemColour(int index) {
     const QPalette palette = QApplication::palette();

@@ -86,6 +86,10 @@ void LogWindowCoordinator::openLogs() {
             continue;
         dm_.LogToOpen = name;
         auto* child = new TMDIChild(dm_, name);
+        if (child->font() != area_->window()->font()) {
+            child->setFont(area_->window()->font());
+            child->reloadAppearance();
+        }
         QMdiSubWindow* sub = area_->addSubWindow(child);
         sub->setWindowTitle(child->caption());
         connect(child, &TMDIChild::focusSearchRequested, toolbar_,
@@ -147,6 +151,7 @@ void LogWindowCoordinator::searchNow() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool useManagerDB = dm_.settings.UseManagerDB;
     dm_.settings.UseManagerDB = false;
+    if (beforeSearch) beforeSearch();
     std::vector<logs::LogSession*> sessions;
     for (TMDIChild* w : windows) sessions.push_back(&w->session());
     logs::SearchOptions options;
@@ -166,6 +171,7 @@ void LogWindowCoordinator::searchNow() {
     }
     for (TMDIChild* w : windows) w->showTableState();
     dm_.settings.UseManagerDB = useManagerDB;
+    if (afterSearch) afterSearch();
     QApplication::restoreOverrideCursor();
 }
 

@@ -40,6 +40,10 @@ class LogWindowCoordinator : public QObject {
     // and after anything that changes the enabled commands.
     std::function<void()> emptyPrintQueue;
     std::function<void()> updateCommands;
+    // Around every search: clear the main window's manager field before,
+    // show the active log window's manager after (manager lookup is off in between).
+    std::function<void()> beforeSearch;
+    std::function<void()> afterSearch;
 
     // Log windows from the back-most to the active one.
     std::vector<TMDIChild*> logWindows() const;
