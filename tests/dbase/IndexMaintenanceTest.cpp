@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -128,6 +129,48 @@ TEST_P(IndexMaintenance, AppendsInKeyOrderAndDuplicatesKeepRecordOrder) {
     EXPECT_EQ(t.recNo(), 501u);  // the first record of the key
     t.next();
     EXPECT_EQ(t.recNo(), 1501u);
+}
+
+// Moving every key elsewhere empties leaves and whole subtrees one after
+// the other; freed blocks are used again by the keys that come back.
+TEST_P(IndexMaintenance, KeyChangesThatEmptyWholeSubtrees) {
+    TempFolder dir;
+    const std::string path = dir.file("move.dbf");
+    Table::create(path, logFields(), logTags());
+    char call[16];
+    {
+        Table t(openOptions(path, "CALL"));
+        for (int i = 0; i < 2000; ++i) {
+            std::snprintf(call, sizeof call, "K%04d", i);
+            appendQso(t, call, "20240101", "1200");
+        }
+    }
+    const auto sizeBefore = std::filesystem::file_size(Table::indexPathFor(path));
+    Table t(openOptions(path, "CALL"));
+    for (int round = 0; round < 2; ++round) {
+        for (std::uint32_t r = 1; r <= 2000; ++r) {
+            t.gotoRecord(r);
+            t.edit();
+            std::snprintf(call, sizeof call, round == 0 ? "Z%04u" : "A%04u", 2000 - r);
+            t.setField("CALL", call);
+            t.post();
+        }
+        auto keys = walk(t);
+        ASSERT_EQ(keys.size(), 2000u);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            std::snprintf(call, sizeof call, round == 0 ? "Z%04zu" : "A%04zu", i);
+            ASSERT_EQ(keys[i].first.substr(0, 5), call);
+            ASSERT_EQ(keys[i].second, 2000 - i);
+        }
+        EXPECT_EQ(walkBackwards(t), keys);
+    }
+    t.close();
+    Table again(openOptions(path, "CALL"));
+    EXPECT_EQ(again.recordCount(), 2000u);
+    ASSERT_TRUE(again.findKey("A0000"));
+    EXPECT_EQ(again.recNo(), 2000u);
+    // emptied blocks were reused; without that each round adds as much again
+    EXPECT_LT(std::filesystem::file_size(Table::indexPathFor(path)), 2 * sizeBefore);
 }
 
 }  // namespace

@@ -151,6 +151,24 @@ TEST_F(Interop, LogTableAfterManyInsertsKeyChangesAndDeletes) {
     expectSameAsPerl(path, logTags());
 }
 
+TEST_F(Interop, IndexAfterEveryKeyMovedAway) {
+    const std::string path = dir.file("moved.dbf");
+    Table::create(path, logFields(), logTags());
+    {
+        Table t(openOptions(path, "CALL"));
+        for (int i = 0; i < 1500; ++i)
+            appendQso(t, std::string("K").append(std::to_string(i)), "20240101", "1200");
+        for (std::uint32_t r = 1; r <= 1500; r += 1) {
+            t.gotoRecord(r);
+            t.edit();
+            t.setField("CALL", "Z" + std::to_string(r % 700));
+            t.setField("DATE", std::to_string(20250000 + r % 31));
+            t.post();
+        }
+    }
+    expectSameAsPerl(path, logTags());
+}
+
 TEST_F(Interop, PrintQueueAndManagerTables) {
     const std::string queue = dir.file("kq7pq.dbf");
     Table::create(queue, printQueueFields(), printQueueTags());

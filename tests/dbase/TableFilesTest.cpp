@@ -265,7 +265,8 @@ TEST(TableFiles, CleanlyClosedIndexIsTrustedAtOpen) {
     Table::create(path, logFields(), logTags());
     {
         Table t(openOptions(path, "CALL"));
-        for (int i = 0; i < 500; ++i) appendQso(t, std::string("K").append(std::to_string(i)), "20240101", "1200");
+        for (int i = 0; i < 500; ++i)
+            appendQso(t, std::string("K").append(std::to_string(i)), "20240101", "1200");
         t.first();
         t.deleteRecord();
     }
