@@ -28,6 +28,26 @@ struct Table::Impl : TableHandle {
 
 // ---------------------------------------------------------------- statics
 
+namespace {
+
+// Whether the index of the table's base name belongs to this table: a
+// ".dbf" does, and so does any table whose header says it has one. A log's
+// descriptor "N.kq7" must never take "N.mdx", the index of "N.dbf", along.
+bool ownsIndexName(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (extension == ".dbf") return true;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return false;
+    try {
+        return DbfFile(path, false).hasIndexFlag();
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
                    const std::vector<TagDef>& tags, int level) {
     if (TableStore::heldInProcess(path) || (fs::exists(path) && TableStore::lockedElsewhere(path)))
@@ -47,7 +67,7 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
     }
     const std::string index = indexPathFor(path);
     std::error_code ec;
-    fs::remove(index, ec);
+    if (!tags.empty() || ownsIndexName(path)) fs::remove(index, ec);
     DbfFile::create(path, fields, level == 0 ? Engine::level() : level, !tags.empty());
     if (!tags.empty()) {
         DbfFile dbf(path, true);
@@ -76,9 +96,11 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
 void Table::deleteTable(const std::string& path) {
     if (TableStore::heldInProcess(path) || (fs::exists(path) && TableStore::lockedElsewhere(path)))
         throw Error(ErrorKind::InUse, path, "cannot delete a table that is in use");
+    const bool withIndex = ownsIndexName(path);
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) throw Error(ErrorKind::Io, path, "cannot delete the table (" + ec.message() + ")");
+    if (!withIndex) return;
     fs::remove(indexPathFor(path), ec);
     if (ec)
         throw Error(ErrorKind::Io, indexPathFor(path),

@@ -310,20 +310,33 @@ TEST(TableFiles, DeleteTableRemovesBothFiles) {
     Table::deleteTable(path);  // missing files are no error
 }
 
+// A log's descriptor "N.kq7" shares its base name with the log's "N.dbf";
+// creating, replacing or deleting it leaves the log's index alone.
 TEST(TableFiles, DescriptorTableWithOwnExtensionAndNoIndex) {
     TempFolder dir;
+    Table::create(dir.file("mine.dbf"), logFields(), logTags());
     const std::string path = dir.file("mine.kq7");
-    Table::create(path,
-                  {FieldDef::character("KEY0", 3, true), FieldDef::character("KEY1", 254, true)});
-    EXPECT_FALSE(std::filesystem::exists(dir.file("mine.mdx")));
-    Table t(openOptions(path));
-    for (const char* line : {"000", "001"}) {
-        t.append();
-        t.setField("KEY0", line);
-        t.setField("KEY1", std::string("line ") + line);
-        t.post();
+    const std::vector<FieldDef> fields = {FieldDef::character("KEY0", 3, true),
+                                          FieldDef::character("KEY1", 254, true)};
+    Table::create(path, fields);
+    Table::create(path, fields);  // replaced
+    EXPECT_TRUE(std::filesystem::exists(dir.file("mine.mdx")));
+    {
+        Table t(openOptions(path));
+        EXPECT_EQ(t.indexPath(), "");
+        for (const char* line : {"000", "001"}) {
+            t.append();
+            t.setField("KEY0", line);
+            t.setField("KEY1", std::string("line ") + line);
+            t.post();
+        }
+        EXPECT_EQ(column(t, "KEY1"), (std::vector<std::string>{"line 000", "line 001"}));
     }
-    EXPECT_EQ(column(t, "KEY1"), (std::vector<std::string>{"line 000", "line 001"}));
+    Table::deleteTable(path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("mine.mdx")));
+    Table log(openOptions(dir.file("mine.dbf"), "DATETIME"));
+    EXPECT_TRUE(log.isEmpty());
 }
 
 }  // namespace
