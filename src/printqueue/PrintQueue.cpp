@@ -160,6 +160,14 @@ void PrintQueue::EmptyPrintQueue() {
     if (isOpen()) table_->deleteAll();
 }
 
+bool PrintQueue::EmptyPrintQueueActionExecute() {
+    const auto answer = ui_.message(core::MessageKind::Warning, kEmptyQuestion,
+                                    core::ButtonYes | core::ButtonNo | core::ButtonCancel);
+    if (answer != core::Answer::Yes) return false;
+    EmptyPrintQueue();
+    return true;
+}
+
 void PrintQueue::ClosePrintQueue() {
     if (table_) table_->close();
     table_.reset();

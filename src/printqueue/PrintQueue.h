@@ -38,6 +38,10 @@ class PrintQueue {
     // Engine errors reach the caller after the count was refreshed.
     void DeletePrintedLabels();
     void EmptyPrintQueue();
+    // "&Empty Print Queue": asks first (warning, Yes/No/Cancel); true when
+    // the queue was emptied.
+    static constexpr const char* kEmptyQuestion = "Are you sure to empty the label print queue?";
+    bool EmptyPrintQueueActionExecute();
     void ClosePrintQueue();
 
     int LabelsInQueue() const { return labelsInQueue_; }

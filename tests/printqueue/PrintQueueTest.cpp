@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "QueueFixture.h"
-#include "printqueue/PrintQueueHint.h"
 #include "printqueue/PrintQueue.h"
+#include "printqueue/PrintQueueHint.h"
 
 namespace kq::printqueue {
 namespace {
@@ -114,6 +114,20 @@ TEST_F(PrintQueueTest, EmptyPrintQueueDeletesRecordsAndShadowFile) {
     writeFile(queue().shadowFile().path(), "x");
     queue().EmptyPrintQueue();
     EXPECT_FALSE(fs::exists(queue().shadowFile().path()));
+}
+
+TEST_F(PrintQueueTest, EmptyCommandAsksFirst) {
+    addLabels({"A1A", "B1B"});
+    ui.answers = {core::Answer::No, core::Answer::Cancel, core::Answer::Yes};
+    EXPECT_FALSE(queue().EmptyPrintQueueActionExecute());
+    EXPECT_FALSE(queue().EmptyPrintQueueActionExecute());
+    EXPECT_EQ(queue().LabelsInQueue(), 2);
+    EXPECT_TRUE(queue().EmptyPrintQueueActionExecute());
+    EXPECT_EQ(queue().CountLabels(), 0);
+    ASSERT_EQ(ui.shown.size(), 3u);
+    EXPECT_EQ(ui.shown[0].kind, core::MessageKind::Warning);
+    EXPECT_EQ(ui.shown[0].text, "Are you sure to empty the label print queue?");
+    EXPECT_EQ(ui.shown[0].buttons, core::ButtonYes | core::ButtonNo | core::ButtonCancel);
 }
 
 TEST_F(PrintQueueTest, DamagedFileShowsTheTwoFilesAndFails) {
