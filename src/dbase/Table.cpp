@@ -589,9 +589,9 @@ void Table::post() {
     d_->checkRequired(d_->editBuffer.data());
     TableStore& store = *d_->store;
     DbfFile& dbf = store.dbf();
-    MdxFile* mdx = store.mdx();
     std::uint32_t r;
-    if (d_->state == State::Edit) {
+    const bool editing = d_->state == State::Edit;
+    if (editing) {
         r = d_->recNo;
         char flag;
         dbf.file().readExact(dbf.headerLength() + std::uint64_t(r - 1) * dbf.recordLength(), &flag,
@@ -602,29 +602,46 @@ void Table::post() {
         store.beginChange();
         dbf.writeRecord(r, d_->editBuffer.data());
         dbf.touchDate();
-        if (mdx) {
-            for (const auto& tag : mdx->tags()) {
-                if (!tag->expression()) continue;
-                std::string before = tag->expression()->build(d_->original.data());
-                std::string after = tag->expression()->build(d_->editBuffer.data());
-                if (before == after) continue;
-                tag->remove(before.data(), r);
-                tag->insert(after.data(), r);
-            }
-        }
     } else {
         store.beginChange();
         r = dbf.appendRecord(d_->editBuffer.data());
-        if (mdx)
-            for (const auto& tag : mdx->tags())
-                if (tag->expression())
-                    tag->insert(tag->expression()->build(d_->editBuffer.data()).data(), r);
         store.adjustLive(1);
     }
+    // The record is stored: from here on the post has happened, whatever
+    // becomes of the index.
     store.bump();
     d_->state = State::Browse;
     d_->record.swap(d_->editBuffer);
     d_->editBuffer.clear();
+    MdxFile* mdx = store.mdx();
+    try {
+        if (mdx) {
+            for (const auto& tag : mdx->tags()) {
+                if (!tag->expression()) continue;
+                std::string after = tag->expression()->build(d_->record.data());
+                if (editing) {
+                    std::string before = tag->expression()->build(d_->original.data());
+                    if (before == after) continue;
+                    tag->remove(before.data(), r);
+                }
+                tag->insert(after.data(), r);
+            }
+        }
+    } catch (const Error& e) {
+        // Half an update leaves the tree untrustworthy: build it anew, and
+        // when even that fails keep it marked for a rebuild at the next open.
+        const std::string reason = e.what();
+        try {
+            store.rebuildIndex(store.tagDefs());
+        } catch (const Error&) {
+            store.markIndexBroken();
+            d_->takeRecord(r);
+            throw Error(ErrorKind::Io, d_->indexPath,
+                        "record " + std::to_string(r) +
+                            " was stored but the index could not follow it (" + reason +
+                            "); the index is rebuilt when the table is opened again");
+        }
+    }
     d_->takeRecord(r);
 }
 

@@ -251,6 +251,7 @@ void TableStore::rebuildIndex(const std::vector<TagDef>& tags) {
         tag->bindExpression(std::make_unique<KeyExpression>(tag->expressionText(), dbf_->fields(),
                                                             dbf_->offsets(), indexPath_));
     live_ = static_cast<std::int64_t>(dbf_->recordCount()) - deleted;
+    indexBroken_ = false;
     if (writable_) mdx_->flush(currentStamp());
     changed_ = false;
     bump();
@@ -287,7 +288,7 @@ void TableStore::beginChange() {
 
 void TableStore::flush() {
     if (!changed_ || !writable_) return;
-    if (mdx_ && indexOnDisk_) mdx_->flush(currentStamp());
+    if (mdx_ && indexOnDisk_ && !indexBroken_) mdx_->flush(currentStamp());
     changed_ = false;
 }
 

@@ -45,6 +45,8 @@ class TableStore {
     // Call before the first change of a post; marks the index as changing.
     void beginChange();
     void flush();
+    // An index update failed halfway: never stamp this index as clean.
+    void markIndexBroken() { indexBroken_ = true; }
     std::vector<TagDef> tagDefs() const;
     void rebuildIndex(const std::vector<TagDef>& tags);
     void replaceTableFile(const std::string& newFile);  // pack: renames over the table
@@ -65,6 +67,7 @@ class TableStore {
     bool writable_ = false;
     bool exclusive_ = false;
     bool changed_ = false;
+    bool indexBroken_ = false;
     int handles_ = 0;
     std::uint64_t version_ = 0;
     std::uint64_t indexGeneration_ = 0;
