@@ -36,8 +36,8 @@ for my $i (0 .. $count - 1) {
 my $bad = 0;
 sub problem { print "ERROR @_\n"; $bad = 1; }
 
-for my $spec (@tags) {
-    my ($tag, $expression) = split /=/, $spec, 2;
+for my $wanted (@tags) {
+    my ($tag, $expression) = split /=/, $wanted, 2;
     my $index = XBase::Index->new($mdx, tag => $tag);
     if (!$index) { problem("tag $tag cannot be read: " . XBase::Index->errstr); next; }
     $index->prepare_select;
