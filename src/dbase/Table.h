@@ -5,8 +5,9 @@
 //  - create tables (dBase IV by default, level 7 on request) from ordered
 //    field definitions and tags; add tags; pack; delete all; delete a table;
 //  - open with folder, file name, index file, active tag, shared or
-//    exclusive, read-only or not; foreign dBase III/IV/5/7 and FoxPro/VFP
-//    tables open read-only with every field's type;
+//    exclusive, read-only or not; other programs' dBase III/IV/5/7 tables
+//    are read and written alike, FoxPro/VFP tables only read, each field
+//    with its type (dates, date-times, numbers as text);
 //  - navigate in index or physical order (first/last/next/prior/moveBy,
 //    eof/bof, record number, record count, bookmarks), deleted records
 //    skipped;
@@ -110,9 +111,11 @@ class Table {
 
     // Searching on the active tag. Keys are blank-padded to the key length.
     bool findKey(std::string_view key);      // exact; stays put when not found
-    void findNearest(std::string_view key);  // first key >= key, or eof
-    // Keeps only keys from startKey to endKey, both compared on their own
-    // length (partial keys); end keys padded with "z" take in longer keys.
+    void findNearest(std::string_view key);  // first key >= key, else eof on the last record
+    // Keeps only keys from startKey to endKey. Both are blank-padded to the
+    // key length like the keys, so a short start key takes in every key
+    // beginning with it and a short end key stops at exactly that text; an
+    // end key padded with "z" or "|" takes in every longer key as well.
     void setRange(std::string_view startKey, std::string_view endKey);
     void cancelRange();
     bool hasRange() const;
