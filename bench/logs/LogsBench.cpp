@@ -119,6 +119,20 @@ int main(int argc, char** argv) {
     std::printf("open 1,000,000-QSO log to first screen: %.2f ms%s\n", ms(start),
                 big->broken() ? (" BROKEN: " + big->openError()).c_str() : "");
 
+    // A search before the window has learnt the scroll positions walks to the QSO.
+    {
+        LogSession fresh(folder, "big", DisplayOrder::Call);
+        SearchFields fields;
+        fields.callFrom = "W9";
+        start = Clock::now();
+        LogSearch::run(DisplayOrder::Call, fields, {}, {&fresh});
+        const std::int64_t at = fresh.pager().positionOfCurrent();
+        screenAt(fresh.pager(), std::max<std::int64_t>(0, at));
+        std::printf(
+            "search for W9 right after opening, before any idle learning: %.0f ms (row %lld)\n",
+            ms(start), static_cast<long long>(at));
+    }
+
     // The window learns the scroll positions while the user idles.
     start = Clock::now();
     while (big->pager().discover(20000)) {

@@ -60,8 +60,8 @@ void LogSession::open() {
     try {
         table_ = std::make_unique<dbase::Table>(optionsFor(logFolder_, name_, "CALL", false));
         if (order_ == DisplayOrder::Manager && !hasTag(*table_, "QMGR")) {
-            const std::string problem = buildManagerTag();
-            if (!problem.empty()) order_ = DisplayOrder::Call;
+            notice_ = buildManagerTag();
+            if (!notice_.empty()) order_ = DisplayOrder::Call;
         }
         table_->setActiveTag(tagName(order_));
         table_->first();

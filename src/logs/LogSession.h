@@ -40,6 +40,8 @@ class LogSession {
     const std::vector<std::string>& footerLines() const { return footerLines_; }
     bool broken() const { return broken_; }
     const std::string& openError() const { return openError_; }
+    // Why the log opened in call order although manager order was asked for.
+    const std::string& notice() const { return notice_; }
     bool isOpen() const { return table_ && table_->isOpen(); }
     dbase::Table* table() { return table_.get(); }
     LogGridPager& pager() { return pager_; }
@@ -81,6 +83,7 @@ class LogSession {
     std::vector<std::string> footerLines_;
     bool broken_ = false;
     std::string openError_;
+    std::string notice_;
     FilterState filter_;
     std::set<std::uint32_t> selection_;
     LogGridPager pager_;

@@ -100,6 +100,7 @@ void LogWindowCoordinator::openLogs() {
         else
             sub->show();
         area_->setActiveSubWindow(sub);
+        if (!child->session().notice().empty()) ui_.error(child->session().notice());
     }
     QApplication::restoreOverrideCursor();
     if (updateCommands) updateCommands();

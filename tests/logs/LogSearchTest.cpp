@@ -159,6 +159,11 @@ TEST(LogSessionTest, ManagerTagIsBuiltWhenMissing) {
         EXPECT_NE(problem.find("\"plain\""), std::string::npos) << problem;
         EXPECT_EQ(session.order(), DisplayOrder::Call);
         EXPECT_TRUE(session.isOpen());
+        // Opened in manager order meanwhile: call order, and the reason kept.
+        LogSession second(logs.folder(), "plain", DisplayOrder::Manager);
+        EXPECT_FALSE(second.broken());
+        EXPECT_EQ(second.order(), DisplayOrder::Call);
+        EXPECT_FALSE(second.notice().empty());
     }
     EXPECT_EQ(session.setDisplayOrder(DisplayOrder::Manager), "");
     EXPECT_EQ(session.order(), DisplayOrder::Manager);
