@@ -92,7 +92,11 @@ std::string formatDate(std::string_view yyyymmdd, std::string_view format) {
             ++run;
         if (f == 'y')
             out += yyyymmdd.substr(run >= 4 ? 0 : 2, run >= 4 ? 4 : 2);
-        else if (f == 'm')
+        else if (f == 'm' && run >= 3) {
+            static constexpr std::string_view kMonths = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
+            int month = (yyyymmdd[4] - '0') * 10 + (yyyymmdd[5] - '0');
+            if (month >= 1 && month <= 12) out += kMonths.substr((month - 1) * 3, 3);
+        } else if (f == 'm')
             out += yyyymmdd.substr(4, 2);
         else if (f == 'd')
             out += yyyymmdd.substr(6, 2);

@@ -67,6 +67,9 @@ TEST_F(EngineTest, FieldSetterRules) {
     engine.SetSubmode("  USB ");
     EXPECT_EQ(engine.GetField("CALL", false, ""), "K1ABC           ");
     EXPECT_EQ(engine.GetField("TIME", true, ""), "0930");
+    engine.SetDate("20030321", "yyyymmdd");
+    EXPECT_EQ(engine.GetField("DATE", true, "dd-mmm-yy"), "21-MAR-03");
+    EXPECT_EQ(engine.GetField("DATE", true, "dd.mm.yyyy"), "21.03.2003");
     EXPECT_EQ(engine.GetField("RSTS", false, ""), "579001");
     EXPECT_EQ(engine.GetField("QSLS", true, ""), "Y");
     EXPECT_EQ(engine.GetField("QSLR", true, ""), "Y");
