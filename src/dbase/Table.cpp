@@ -338,6 +338,19 @@ std::uint32_t Table::recordCount() const {
     if (!d_->store) return 0;
     d_->syncLink();
     if (!d_->bounded() && !d_->filtering()) return d_->store->liveCount();
+    MdxTag* t = d_->activeTag();
+    if (t && !d_->filtering() && d_->store->liveCount() == d_->store->dbf().recordCount()) {
+        // No deleted records: the range's entries in the index are the count.
+        MdxTag::Path path;
+        std::string key(static_cast<std::size_t>(t->keyLength()), ' ');
+        std::uint32_t count = 0;
+        for (bool ok = t->seek(d_->lower().data(), 0, path); ok; ok = t->next(path)) {
+            t->keyAt(path, key.data());
+            if (!d_->withinUpper(t, key.data())) break;
+            ++count;
+        }
+        return count;
+    }
     if (d_->state != State::Browse)
         throw Error(ErrorKind::State, d_->path, "cannot count records while editing");
     // Walk the visible records, then come back.
