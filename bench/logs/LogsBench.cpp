@@ -126,11 +126,16 @@ int main(int argc, char** argv) {
         fields.callFrom = "W9";
         start = Clock::now();
         LogSearch::run(DisplayOrder::Call, fields, {}, {&fresh});
+        // What the window does at once: one learning slice, then its screen.
+        fresh.pager().discover(5000);
+        const bool known = fresh.pager().knownPositionOfCurrent() != LogGridPager::kNotYet;
+        screenAt(fresh.pager(), 0);
+        std::printf("search for W9 right after opening, until the window responds: %.1f ms%s\n",
+                    ms(start), known ? "" : " (the grid lands on the QSO later)");
         const std::int64_t at = fresh.pager().positionOfCurrent();
         screenAt(fresh.pager(), std::max<std::int64_t>(0, at));
-        std::printf(
-            "search for W9 right after opening, before any idle learning: %.0f ms (row %lld)\n",
-            ms(start), static_cast<long long>(at));
+        std::printf("  until the grid shows it at row %lld (idle learning): %.0f ms\n",
+                    static_cast<long long>(at), ms(start));
     }
 
     // The window learns the scroll positions while the user idles.

@@ -141,6 +141,20 @@ std::int64_t LogGridPager::positionOfCurrent() {
     Checkpoints& c = checkpoints();
     // Learn the checkpoints up to the first one beyond the key.
     while (!c.complete && (c.keys.empty() || c.keys.back() <= key)) discover(kCheckpointEvery * 16);
+    return locate(c, current, key);
+}
+
+std::int64_t LogGridPager::knownPositionOfCurrent() {
+    if (!table_ || !table_->isOpen() || table_->recNo() == 0 || table_->eof()) return -1;
+    const dbase::Bookmark current = table_->bookmark();
+    const std::string key = table_->currentKey();
+    Checkpoints& c = checkpoints();
+    if (!c.complete && (c.keys.empty() || c.keys.back() <= key)) return kNotYet;
+    return locate(c, current, key);
+}
+
+std::int64_t LogGridPager::locate(Checkpoints& c, const dbase::Bookmark& current,
+                                  const std::string& key) {
     // The last checkpoint strictly below the key: equal keys may start before
     // a checkpoint with the same key.
     const auto above = std::lower_bound(c.keys.begin(), c.keys.end(), key);

@@ -41,6 +41,10 @@ class LogGridPager {
     // The position of the table's current record, walking as far as needed;
     // -1 when the table has none.
     std::int64_t positionOfCurrent();
+    // The same without walking beyond what discover() has learnt: kNotYet
+    // while the current record lies past it.
+    static constexpr std::int64_t kNotYet = -2;
+    std::int64_t knownPositionOfCurrent();
 
   private:
     struct Checkpoints {
@@ -57,6 +61,7 @@ class LogGridPager {
     void readPage(std::int64_t position);
     void walk(Checkpoints& c, std::int64_t steps);
     void restoreCursor(const dbase::Bookmark& saved);
+    std::int64_t locate(Checkpoints& c, const dbase::Bookmark& current, const std::string& key);
 
     dbase::Table* table_ = nullptr;
     std::map<std::string, Checkpoints> orderCheckpoints_;  // unrestricted, per tag

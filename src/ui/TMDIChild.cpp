@@ -75,9 +75,7 @@ TMDIChild::TMDIChild(core::TKQDM& dm, const std::string& name, QWidget* parent)
 
     learnTimer_ = new QTimer(this);
     learnTimer_->setInterval(0);
-    connect(learnTimer_, &QTimer::timeout, this, [this] {
-        if (!model_->learnSlice()) learnTimer_->stop();
-    });
+    connect(learnTimer_, &QTimer::timeout, this, [this] { learnStep(); });
 
     buildStatusToolbar();
     reloadAppearance();
@@ -213,13 +211,28 @@ void TMDIChild::applyColumnWidths() {
 }
 
 void TMDIChild::startLearning() {
-    if (session_->isOpen() && session_->pager().discover(0)) learnTimer_->start();
+    if (session_->isOpen() && (pendingPosition_ || session_->pager().discover(0)))
+        learnTimer_->start();
 }
 
 void TMDIChild::showTableState() {
-    followingTable_ = true;
     model_->refresh();
-    const std::int64_t row = session_->pager().positionOfCurrent();
+    logs::LogGridPager& pager = session_->pager();
+    std::int64_t row = pager.knownPositionOfCurrent();
+    // One slice at once settles small logs; in a large one the grid lands on
+    // the QSO when the idle learning gets there, and the window stays usable.
+    if (row == logs::LogGridPager::kNotYet) {
+        model_->learnSlice();
+        row = pager.knownPositionOfCurrent();
+    }
+    pendingPosition_ = row == logs::LogGridPager::kNotYet;
+    showCurrentRow(pendingPosition_ ? -1 : row);
+    updateSelectionPanel();
+    startLearning();
+}
+
+void TMDIChild::showCurrentRow(std::int64_t row) {
+    followingTable_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         const QModelIndex index = model_->index(static_cast<int>(row), 0);
         LogGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
@@ -227,13 +240,24 @@ void TMDIChild::showTableState() {
     }
     model_->setCurrentRow(static_cast<int>(row), selectionCount() == 0);
     followingTable_ = false;
-    updateSelectionPanel();
-    startLearning();
+}
+
+void TMDIChild::learnStep() {
+    const bool more = model_->learnSlice();
+    if (pendingPosition_) {
+        const std::int64_t row = session_->pager().knownPositionOfCurrent();
+        if (row != logs::LogGridPager::kNotYet) {
+            pendingPosition_ = false;
+            showCurrentRow(row);
+        }
+    }
+    if (!more) learnTimer_->stop();
 }
 
 void TMDIChild::currentRowChanged(int row) {
     model_->setCurrentRow(row, selectionCount() == 0);
     if (followingTable_ || row < 0) return;
+    pendingPosition_ = false;
     session_->pager().moveTableTo(row);
 }
 

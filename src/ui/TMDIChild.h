@@ -79,6 +79,8 @@ class TMDIChild : public QMainWindow {
     void updateSelectionPanel();
     void currentRowChanged(int row);
     void startLearning();
+    void learnStep();
+    void showCurrentRow(std::int64_t row);
     void applyColumnWidths();
     int defaultWidth(const logs::GridColumn& column) const;
     int scaledWidth(int pixels) const;
@@ -89,6 +91,7 @@ class TMDIChild : public QMainWindow {
     QTimer* learnTimer_ = nullptr;
     logs::LogGridOptions options_;
     bool followingTable_ = false;
+    bool pendingPosition_ = false;  // the current QSO's row is not known yet
     bool closed_ = false;
 };
 

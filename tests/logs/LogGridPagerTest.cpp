@@ -53,6 +53,14 @@ TEST(LogGridPagerTest, RowsPositionsAndJumpsMatchTheTableOrder) {
     }
     EXPECT_FALSE(pager.row(1000));
 
+    // Before the order is learnt, a position far down is not known yet.
+    LogSession fresh(logs.folder(), "big", DisplayOrder::Call);
+    fresh.table()->findNearest("W0DUP");
+    EXPECT_EQ(fresh.pager().knownPositionOfCurrent(), LogGridPager::kNotYet);
+    while (fresh.pager().discover(300)) {
+    }
+    EXPECT_EQ(fresh.pager().knownPositionOfCurrent(), 400);  // after 200 K... and 200 Q...
+
     for (std::int64_t position : {0, 300, 555, 999, 257}) {
         ASSERT_TRUE(pager.moveTableTo(position));
         EXPECT_EQ(session.table()->recNo(), order[position]);
