@@ -1,7 +1,5 @@
 #include "convert/ConversionRecord.h"
 
-#include <cstdio>
-
 namespace kq::convert {
 
 namespace {
@@ -60,9 +58,12 @@ void ConversionRecord::appendTag(int index, std::string_view value) {
 }
 
 std::optional<std::string> ConversionRecord::tag(int index) const {
-    char prefix[8];
-    int len = std::snprintf(prefix, sizeof prefix, "{%d:", index);
-    const std::string_view want(prefix, static_cast<std::size_t>(len));
+    char prefix[8] = {'{'};
+    std::size_t len = 1;
+    if (index >= 10) prefix[len++] = static_cast<char>('0' + index / 10 % 10);
+    prefix[len++] = static_cast<char>('0' + index % 10);
+    prefix[len++] = ':';
+    const std::string_view want(prefix, len);
     std::size_t pos = bandPos() + 18;
     while (pos < text_.size() && text_[pos] == '{') {
         std::size_t end = text_.find('}', pos);
