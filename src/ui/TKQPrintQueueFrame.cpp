@@ -33,6 +33,8 @@ TKQPrintQueueFrame::TKQPrintQueueFrame(printqueue::PrintQueue& queue, core::Sett
     KQPQDBGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     KQPQDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     KQPQDBGrid->verticalHeader()->hide();
+    KQPQDBGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    KQPQDBGrid->setWordWrap(false);
     KQPQDBGrid->setAcceptDrops(true);
     KQPQDBGrid->viewport()->setAcceptDrops(true);
     KQPQDBGrid->viewport()->installEventFilter(this);
