@@ -230,6 +230,15 @@ void TKQNewLogForm::startConversion() {
     progress_->hide();
     progressLabel_->clear();
     progressLabel_->hide();
+    if (result_.empty() && !cancelled) {
+        // Say why no log came of it, instead of closing on an empty result.
+        std::string why = conversion.lastError();
+        if (why.empty()) why = "the file holds no valid QSO";
+        if (engine_.ErrorCount > 0) why += " (see " + engine_.ErrorLogFileName + ")";
+        progressLabel_->setText(fromCp1252("No log was made: " + why));
+        progressLabel_->setWordWrap(true);
+        progressLabel_->show();
+    }
     start_->hide();
     close_->show();
     close_->setFocus();

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -128,6 +129,9 @@ TEST_F(TKQNewLogFormTest, NoValidQsoGivesNoResult) {
     form.startConversion();
     EXPECT_EQ(form.result(), "");
     EXPECT_FALSE(fs::exists(dir / "log" / "bad.kq7"));
+    EXPECT_TRUE(form.progressLabel()->text().startsWith(
+        "No log was made: the file holds no valid QSO (see "))
+        << form.progressLabel()->text().toStdString();
 }
 
 TEST(TKQToolsAdifFormTest, ChoiceTakesEffectAtOnceAndOkStoresIt) {
