@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <random>
 
 #include "DbaseTestSupport.h"
 
@@ -337,6 +338,45 @@ TEST(TableFiles, DescriptorTableWithOwnExtensionAndNoIndex) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("mine.mdx")));
     Table log(openOptions(dir.file("mine.dbf"), "DATETIME"));
     EXPECT_TRUE(log.isEmpty());
+}
+
+// Blocks of an index that still claims to be in step get scribbled over:
+// every use must end in an Error naming the index or in plain navigation,
+// never in a crash or an endless walk.
+TEST(TableFiles, ScribbledIndexBlocksNeverCrash) {
+    TempFolder dir;
+    const std::string path = dir.file("log.dbf");
+    const std::string index = dir.file("log.mdx");
+    Table::create(path, logFields(), logTags());
+    {
+        Table t(openOptions(path, "CALL"));
+        for (int i = 0; i < 1500; ++i)
+            appendQso(t, std::string("K").append(std::to_string(i * 7919 % 1500)), "20240101",
+                      "1200");
+    }
+    const std::string good = readBytes(index);
+    std::mt19937 rng(3);
+    for (int round = 0; round < 150; ++round) {
+        std::string bad = good;
+        for (int n = 0; n < 1 + round % 8; ++n) {
+            const std::size_t at = 2048 + rng() % (bad.size() - 2048);  // header and stamp intact
+            bad[at] = static_cast<char>(rng());
+        }
+        writeBytes(index, bad);
+        try {
+            Table t(openOptions(path, round % 2 ? "CALL" : "DATETIME"));
+            int steps = 0;
+            for (t.first(); !t.eof() && steps < 10000; t.next()) ++steps;
+            EXPECT_LT(steps, 10000);
+            for (t.last(); !t.bof() && steps < 20000; t.prior()) ++steps;
+            t.findNearest("K7");
+            t.setRange("K1", "K2zzz");
+            t.recordCount();
+            appendQso(t, "NEW", "20240102", "0000");
+        } catch (const Error& e) {
+            EXPECT_EQ(e.file(), index) << e.what();
+        }
+    }
 }
 
 }  // namespace
