@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "convert/LineBreaks.h"
 #include "core/Cp1252.h"
 
 namespace kq::convert {
@@ -122,11 +123,9 @@ class Parser {
     // The end of the line holding pos; remembered, since tags go left to right.
     std::size_t endOfLine(std::size_t pos) {
         if (pos >= lineStart_ && pos < lineEnd_) return lineEnd_;
-        std::size_t e = pos;
-        while (e < data_.size() && !isLineBreak(data_[e])) ++e;
         lineStart_ = pos;
-        lineEnd_ = e;
-        return e;
+        lineEnd_ = breaks_.next(pos);
+        return lineEnd_;
     }
 
     Tag classify(std::string_view name) const {
@@ -303,6 +302,7 @@ class Parser {
     std::string_view data_;
     std::string commentSource_;
     bool utf8_ = false;
+    LineBreaks breaks_{data_};
     std::size_t lineStart_ = 0;
     std::size_t lineEnd_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "convert/AdifLogWriter.h"
 #include "convert/AdifReader.h"
+#include "convert/LineBreaks.h"
 #include "convert/Normalisation.h"
 #include "convert/OwnLogFormat.h"
 #include "convert/XmlLogWriter.h"
@@ -671,9 +672,9 @@ void ConversionEngine::LoadTextLog(TKQLogSpec& spec, TextLog& log, std::size_t m
     std::size_t lineNumber = 0;
     std::int64_t count = 0;
     bool first = true;
+    LineBreaks breaks(data);
     for (std::size_t pos = 0; pos < data.size();) {
-        std::size_t end = pos;
-        while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+        std::size_t end = breaks.next(pos);
         std::string_view line = data.substr(pos, end - pos);
         pos = end;
         while (pos < data.size() && (data[pos] == '\r' || data[pos] == '\n')) ++pos;
