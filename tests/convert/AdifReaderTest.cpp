@@ -109,8 +109,8 @@ TEST_F(AdifReaderTest, TagRules) {
          base + "<NOTES:14>x <CALL:5>W1AW <EOR>",
          {"DL1QQX 20030415 1234 20m SSB|||N N N||||||"}},
         {"CR alone ends lines",
-         "<EOH>\r" + base + "<COMMENT:4>ab\rc <EOR>\r" + base.substr(0, 13) +
-             "<QSO_DATE:8>20030416" + base.substr(38) + "<EOR>\r",
+         "<EOH>\r" + base + "<COMMENT:4>ab\rc <EOR>\r" + base.substr(0, 15) +
+             "<QSO_DATE:8>20030416 " + base.substr(38) + "<EOR>\r",
          {"DL1QQX 20030415 1234 20m SSB|||N N N|||ab c|||",
           "DL1QQX 20030416 1234 20m SSB|||N N N||||||"}},
         {"tag without > on its line",
