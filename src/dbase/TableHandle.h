@@ -286,7 +286,9 @@ class TableHandle {
         MdxTag* t = activeTag();
         bool found;
         if (t) {
-            bool exact = resync(t);
+            // The path is still on the current record unless the table
+            // changed or the cursor was put somewhere without it.
+            bool exact = seenVersion == store->version() || resync(t);
             bool ok;
             if (forward)
                 ok = exact ? t->next(path_) : t->settleForward(path_);
@@ -313,6 +315,7 @@ class TableHandle {
         takeRecord(r);
     }
     void takeRecord(std::uint32_t r) {
+        seenVersion = ~0ull;  // the index position is looked up when needed
         recordRecNo = r;
         recordVersion = store->version();
         recNo = r;
