@@ -7,6 +7,7 @@
 
 #include "convert/AdifWriter.h"
 #include "core/BandModeTables.h"
+#include "core/Error.h"
 #include "core/Settings.h"
 #include "core/UserInterface.h"
 #include "dbase/Table.h"
@@ -180,7 +181,9 @@ int PrintQueueFiller::walkLog() {
                 const int r = closeGroup();
                 // After a stop the log stays on the first QSO not handled, so
                 // that the next fill goes on from there.
-                if (state_.PrintRun) log.gotoBookmark(here);
+                // Walking on from anywhere else could place QSOs twice.
+                if (state_.PrintRun && !returnTo(here))
+                    throw core::Error(log_->path() + ": the walk lost its place in the log");
                 if (r == kStopped) return kStopped;
             }
             // The first call beyond the searched range ends the walk before it
@@ -288,6 +291,17 @@ int PrintQueueFiller::countInPhysicalOrder() {
     return closeGroup();
 }
 
+// Back to where the walk stood before the log update. A QSO that the
+// update took out of the log window's filter is left where the log is.
+bool PrintQueueFiller::returnTo(const dbase::Bookmark& here) {
+    try {
+        log_->gotoBookmark(here);
+        return true;
+    } catch (const dbase::Error&) {
+        return false;
+    }
+}
+
 int PrintQueueFiller::walkSelection() {
     auto& log = *log_;
     std::string previous;
@@ -308,13 +322,13 @@ int PrintQueueFiller::walkSelection() {
 
 int PrintQueueFiller::walkCurrent() {
     auto& log = *log_;
-    if (log.eof() && log.bof()) return kCompleted;
+    if (log.isEmpty() || log.eof()) return kCompleted;
     const std::string call = log.fieldText("CALL");
     if (call.empty()) return kCompleted;
     const auto here = log.bookmark();
     collect(call);
     const int r = closeGroup();
-    if (state_.PrintRun) log.gotoBookmark(here);
+    if (state_.PrintRun) returnTo(here);
     return r;
 }
 

@@ -24,7 +24,8 @@ class UserInterface;
 
 namespace kq::dbase {
 class Table;
-}
+struct Bookmark;
+}  // namespace kq::dbase
 
 namespace kq::printqueue {
 
@@ -86,6 +87,7 @@ class PrintQueueFiller {
     bool canCountInPhysicalOrder() const;
     int countInPhysicalOrder();
     int walkSelection();
+    bool returnTo(const dbase::Bookmark& here);
     int walkCurrent();
     void collect(const std::string& call);
     void addToGroup(GroupQso&& q);

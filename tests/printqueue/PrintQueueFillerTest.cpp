@@ -298,6 +298,20 @@ TEST_F(FillTest, SelectedRowsAndCurrentQso) {
     EXPECT_EQ(column(log, "QSLS"), "Y Y Y");
 }
 
+TEST_F(FillTest, CurrentQsoLeavingTheLogFilter) {
+    auto& log = makeLog({qso("A1A"), qso("B1B")});
+    log.setFilter("QSLS = 'N'");
+    ASSERT_TRUE(log.findKey("B1B"));
+    EXPECT_EQ(fill(log, "Q9LUM", 2), PrintQueueFiller::kCompleted);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(labels(), (Labels{"B1B||Q9LUM|1|20m SSB 10:00"}));
+    EXPECT_EQ(log.recordCount(), 1u);  // B1B is sent now and filtered out
+    // A walk over the filtered log places A1A once.
+    log.first();
+    fill(log);
+    EXPECT_EQ(queue().LabelsInQueue(), 2);
+}
+
 class StatisticsRunTest : public QueueFixture {};
 
 TEST_F(StatisticsRunTest, CountsLabelsAndStationsWithoutWriting) {
