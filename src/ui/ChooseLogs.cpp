@@ -81,7 +81,10 @@ ChooseLogs::ChooseLogs(core::TKQDM& dm, int viewStyle, QWidget* parent) : QDialo
     OpenButton->setDefault(true);
     CancelButton = new QPushButton(tr("&Cancel"), this);
     HelpButton = new QPushButton(tr("&Help"), this);
-    HelpButton->setToolTip("open_log");
+    HelpButton->setEnabled(false);
+    connect(HelpButton, &QPushButton::clicked, this, [this] {
+        if (showHelp_) showHelp_(QStringLiteral("open_log"));
+    });
     connect(OpenButton, &QPushButton::clicked, this, &ChooseLogs::accept);
     connect(CancelButton, &QPushButton::clicked, this, &ChooseLogs::reject);
     auto* buttons = new QHBoxLayout;
@@ -208,8 +211,15 @@ void ChooseLogs::reject() {
     QDialog::reject();
 }
 
-bool ChooseLogs::run(core::TKQDM& dm, int& viewStyle, QWidget* parent) {
+void ChooseLogs::setHelp(std::function<void(const QString&)> showHelp) {
+    showHelp_ = std::move(showHelp);
+    HelpButton->setEnabled(static_cast<bool>(showHelp_));
+}
+
+bool ChooseLogs::run(core::TKQDM& dm, int& viewStyle, QWidget* parent,
+                     std::function<void(const QString&)> showHelp) {
     ChooseLogs dialog(dm, viewStyle, parent);
+    dialog.setHelp(std::move(showHelp));
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     viewStyle = dialog.viewStyle();
     return confirmed;

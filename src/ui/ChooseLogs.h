@@ -5,6 +5,7 @@
 // names, in list order, into the logs-to-open list.
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 #include "core/TKQDM.h"
@@ -29,7 +30,10 @@ class ChooseLogs : public QDialog {
 
     // Shows the dialog; on confirmation dm.logsToOpen holds the chosen logs.
     // viewStyle comes back as the style last shown.
-    static bool run(core::TKQDM& dm, int& viewStyle, QWidget* parent = nullptr);
+    // showHelp opens a help topic ("open_log"); without it "&Help" is disabled.
+    static bool run(core::TKQDM& dm, int& viewStyle, QWidget* parent = nullptr,
+                    std::function<void(const QString&)> showHelp = {});
+    void setHelp(std::function<void(const QString&)> showHelp);
 
     int viewStyle() const { return viewStyle_; }
     void setViewStyle(int style);
@@ -62,6 +66,7 @@ class ChooseLogs : public QDialog {
     int viewStyle_ = 3;
     logs::LogCatalogue::Column sortColumn_ = logs::LogCatalogue::Column::Name;
     bool ascending_ = true;
+    std::function<void(const QString&)> showHelp_;
 };
 
 }  // namespace kq::ui

@@ -108,7 +108,7 @@ void LogWindowCoordinator::openLogs() {
 
 bool LogWindowCoordinator::openLogDialog(int& viewStyle, QWidget* parent) {
     dm_.logsToOpen.clear();
-    const bool confirmed = ChooseLogs::run(dm_, viewStyle, parent);
+    const bool confirmed = ChooseLogs::run(dm_, viewStyle, parent, showHelp);
     if (confirmed) {
         openLogs();
         searchNow();

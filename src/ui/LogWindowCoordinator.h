@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ class LogWindowCoordinator : public QObject {
     // show the active log window's manager after (manager lookup is off in between).
     std::function<void()> beforeSearch;
     std::function<void()> afterSearch;
+    // Opens a help topic; the "Open Log" dialog's "&Help" uses it.
+    std::function<void(const QString&)> showHelp;
 
     // Log windows from the back-most to the active one.
     std::vector<TMDIChild*> logWindows() const;

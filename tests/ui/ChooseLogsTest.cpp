@@ -36,6 +36,11 @@ TEST(ChooseLogsTest, ListsSelectsSortsAndConfirms) {
     EXPECT_EQ(dialog.CountPanel->text(), " 3 Log(s) found");
     EXPECT_TRUE(dialog.InfoPanel->text().startsWith(" Log File Path: "));
     EXPECT_FALSE(dialog.OpenButton->isEnabled());
+    EXPECT_FALSE(dialog.HelpButton->isEnabled());
+    QString topic;
+    dialog.setHelp([&](const QString& t) { topic = t; });
+    dialog.HelpButton->click();
+    EXPECT_EQ(topic, "open_log");
     auto* model = dialog.DetailView->model();
     EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), "last changed");
     EXPECT_EQ(model->index(0, 0).data().toString(), "alpha");
