@@ -218,9 +218,10 @@ std::vector<TagDef> TableStore::tagDefs() const {
 void TableStore::rebuildIndex(const std::vector<TagDef>& tags) {
     if (indexPath_.empty()) indexPath_ = (fs::path(path_).replace_extension(".mdx")).string();
     IndexBuilder::checkTags(tags, dbf_->fields(), dbf_->offsets(), indexPath_);
-    mdx_.reset();
-    ++indexGeneration_;
+    // The new index is built beside the old one, which stays in use when
+    // building fails (a full disk, say).
     std::uint32_t deleted;
+    std::unique_ptr<MdxFile> fresh;
     if (writable_) {
         std::vector<std::string> keyFields;
         for (const auto& t : tags) {
@@ -229,24 +230,31 @@ void TableStore::rebuildIndex(const std::vector<TagDef>& tags) {
         }
         dbf_->setIndexFlags(true, keyFields);
         const std::string temp = indexPath_ + ".tmp";
-        {
+        std::error_code ec;
+        try {
             FileHandle out(temp, true, true);
             deleted = IndexBuilder::build(out, *dbf_, tags);
             out.sync();
+        } catch (...) {
+            fs::remove(temp, ec);
+            throw;
         }
-        std::error_code ec;
         fs::rename(temp, indexPath_, ec);
-        if (ec)
+        if (ec) {
+            fs::remove(temp, ec);
             throw Error(ErrorKind::Io, indexPath_,
                         "cannot replace the index (" + ec.message() + ")");
-        mdx_ = std::make_unique<MdxFile>(FileHandle(indexPath_, true), Engine::indexCacheBlocks());
+        }
+        fresh = std::make_unique<MdxFile>(FileHandle(indexPath_, true), Engine::indexCacheBlocks());
         indexOnDisk_ = true;
     } else {
         FileHandle out = FileHandle::anonymous(indexPath_);
         deleted = IndexBuilder::build(out, *dbf_, tags);
-        mdx_ = std::make_unique<MdxFile>(std::move(out), Engine::indexCacheBlocks());
+        fresh = std::make_unique<MdxFile>(std::move(out), Engine::indexCacheBlocks());
         indexOnDisk_ = false;
     }
+    mdx_ = std::move(fresh);
+    ++indexGeneration_;
     for (const auto& tag : mdx_->tags())
         tag->bindExpression(std::make_unique<KeyExpression>(tag->expressionText(), dbf_->fields(),
                                                             dbf_->offsets(), indexPath_));

@@ -1,10 +1,12 @@
 // Locking between handles and processes, and what a killed writer leaves.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "DbaseTestSupport.h"
 
@@ -163,6 +165,74 @@ TEST(CrashSafety, KilledWhileAppendingKeepsEveryPostedRecord) {
         previous = t.currentKey();
     }
     EXPECT_EQ(n, t.recordCount());
+}
+
+// The index file cannot grow (a full disk, here a file size limit) while
+// posts change keys: every post either returns or fails naming the index,
+// each record it stored keeps its values, and the index is right at the
+// next open.
+TEST(CrashSafety, IndexThatCannotGrowLosesNoRecord) {
+    TempFolder dir;
+    const std::string path = dir.file("log.dbf");
+    Table::create(path, logFields(), logTags());
+    {
+        Table t(openOptions(path, "CALL"));
+        for (int i = 0; i < 3000; ++i)
+            appendQso(t, std::string("K").append(std::to_string(i)), "20240101", "1200");
+    }
+    {
+        Table t(openOptions(path, "", true));
+        t.regenerateIndexes();  // a compact index: a rebuild cannot be smaller
+    }
+    // Even blocks already in the file cannot be written past the limit.
+    const auto limit = std::filesystem::file_size(Table::indexPathFor(path)) - 1024;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        Engine::setIndexCacheBlocks(16);
+        rlimit r{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        setrlimit(RLIMIT_FSIZE, &r);
+        int failures = 0;
+        try {
+            Table t(openOptions(path, "CALL"));
+            for (std::uint32_t n = 1; n <= 500; ++n) {  // records well inside the limit
+                t.gotoRecord(n);
+                t.edit();
+                t.setField("CALL", std::string("NEW").append(std::to_string(n)).append(8, 'X'));
+                t.setField("DATE", "20230101");
+                try {
+                    t.post();
+                } catch (const Error& e) {
+                    if (e.file() != Table::indexPathFor(path)) _exit(3);
+                    ++failures;
+                }
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            _exit(2);
+        }
+        _exit(failures > 0 ? 10 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 10) << "posts were expected to fail on the index";
+
+    Table t(openOptions(path, "CALL"));
+    EXPECT_EQ(t.recordCount(), 3000u);
+    for (std::uint32_t n = 1; n <= 500; ++n) {
+        const std::string call = std::string("NEW").append(std::to_string(n)).append(8, 'X');
+        ASSERT_TRUE(t.findKey(call)) << call;
+        EXPECT_EQ(t.recNo(), n);
+    }
+    std::uint32_t walked = 0;
+    std::string previous;
+    for (t.first(); !t.eof(); t.next(), ++walked) {
+        ASSERT_LE(previous, t.currentKey());
+        previous = t.currentKey();
+    }
+    EXPECT_EQ(walked, 3000u);
 }
 
 }  // namespace
