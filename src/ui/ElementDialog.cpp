@@ -1,0 +1,34 @@
+#include "ui/ElementDialog.h"
+
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+#include "ui/TextPropertiesBox.h"
+
+namespace kq::ui {
+
+ElementDialog::ElementDialog(const QString& caption, labels::TQRDesignElement element,
+                             QWidget* parent)
+    : QDialog(parent), body_(new QVBoxLayout(this)), element_(std::move(element)) {
+    setWindowTitle(caption);
+}
+
+void ElementDialog::addTextProperties(bool autoStretchOffered) {
+    text_ = new TextPropertiesBox(element_, autoStretchOffered, this);
+    body_->addWidget(text_);
+}
+
+void ElementDialog::addButtons() {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    body_->addWidget(buttons);
+}
+
+void ElementDialog::accept() {
+    if (!apply()) return;
+    if (text_) text_->store(element_);
+    QDialog::accept();
+}
+
+}  // namespace kq::ui

@@ -1,0 +1,37 @@
+#pragma once
+// "Frame": the label band's frame lines, their width, style and colour,
+// and the band's background colour.
+
+#include <QDialog>
+
+#include "labels/TQRDesignBand.h"
+
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+
+namespace kq::ui {
+
+class ColorButton;
+
+class FrameDialog : public QDialog {
+    Q_OBJECT
+  public:
+    FrameDialog(const labels::TQRDesignBand& band, QWidget* parent = nullptr);
+    // The band with the dialog's choices.
+    labels::TQRDesignBand band() const;
+
+    QCheckBox* DrawTop;
+    QCheckBox* DrawBottom;
+    QCheckBox* DrawLeft;
+    QCheckBox* DrawRight;
+    QSpinBox* Width;
+    QComboBox* Style;
+    ColorButton* FrameColor;
+    ColorButton* Background;
+
+  private:
+    labels::TQRDesignBand band_;
+};
+
+}  // namespace kq::ui

@@ -1,0 +1,31 @@
+#include "ui/TQRDesignMemoDialog.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "ui/QtText.h"
+
+namespace kq::ui {
+
+TQRDesignMemoDialog::TQRDesignMemoDialog(const labels::TQRDesignElement& element, QWidget* parent)
+    : ElementDialog(QStringLiteral("Memo"), element, parent) {
+    QStringList lines;
+    for (const auto& l : element.Lines) lines << fromCp1252(l);
+    Lines = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
+    auto* label = new QLabel(QStringLiteral("&Lines:"), this);
+    label->setBuddy(Lines);
+    body_->addWidget(label);
+    body_->addWidget(Lines);
+    addTextProperties(false);
+    addButtons();
+}
+
+bool TQRDesignMemoDialog::apply() {
+    element_.Lines.clear();
+    for (const QString& l : Lines->toPlainText().split(QLatin1Char('\n')))
+        element_.Lines.push_back(toCp1252(l));
+    return true;
+}
+
+}  // namespace kq::ui

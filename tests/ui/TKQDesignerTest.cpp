@@ -1,0 +1,484 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <functional>
+
+#include "core/ScriptedUserInterface.h"
+#include "core/TempFolder.h"
+#include "labels/KqdFile.h"
+#include "labels/LayoutTools.h"
+#include "ui/DesignSurface.h"
+#include "ui/QtApp.h"
+#include "ui/TKQDesSettingsForm.h"
+#include "ui/TKQDesigner.h"
+#include "ui/TQRDesignDBTextDialog.h"
+
+using kq::core::Answer;
+using kq::core::ScriptedUserInterface;
+using kq::core::TKQDM;
+using kq::labels::ElementKind;
+using kq::labels::SizeField;
+using kq::test::TempFolder;
+using kq::ui::DesignSurface;
+using kq::ui::TKQDesigner;
+using kq::ui::TKQDesSettingsForm;
+
+namespace {
+
+class RecordingView : public kq::core::MainWindowView {
+  public:
+    int mainShown = 0;
+    void closeMainWindow() override {}
+    void showAndFocusMainWindow() override { ++mainShown; }
+    void updateCommands() override {}
+    bool logWindowActive() const override { return false; }
+    void maximizeActiveLogWindow() override {}
+    void showDesigner() override {}
+    void bringDesignerToFront() override {}
+    void focusSearchField() override {}
+    void closeLogWindows() override {}
+    void hideBatchInputWindow() override {}
+};
+
+// The designer with its file and dialog questions answered by the test.
+class Designer : public TKQDesigner {
+  public:
+    using TKQDesigner::TKQDesigner;
+    QStringList openNames, saveNames;
+    std::function<int(QDialog&)> onDialog;
+
+  protected:
+    QString askOpenFileName() override { return openNames.isEmpty() ? QString() : openNames.takeFirst(); }
+    QString askSaveFileName() override { return saveNames.isEmpty() ? QString() : saveNames.takeFirst(); }
+    int execDialog(QDialog& d) override { return onDialog ? onDialog(d) : QDialog::Rejected; }
+};
+
+struct Started {
+    TempFolder home;
+    ScriptedUserInterface ui;
+    std::unique_ptr<TKQDM> dm;
+    RecordingView view;
+    std::unique_ptr<kq::core::MainWindowLifecycle> lifecycle;
+    std::unique_ptr<Designer> designer;
+
+    explicit Started(const std::string& iniText = {}) {
+        kq::test::qtApp();
+        if (!iniText.empty()) kq::test::writeFile(home / "kq7.ini", iniText);
+        TKQDM::Operations ops;
+        ops.PrintersInstalled = [] { return true; };
+        dm = std::make_unique<TKQDM>(home.path(), ui, ops);
+        dm->create();
+        dm->settings.KQLayoutPath = (home / "layouts").string();
+        std::filesystem::create_directories(home / "layouts");
+        lifecycle = std::make_unique<kq::core::MainWindowLifecycle>(*dm, view);
+        designer = std::make_unique<Designer>(*dm, *lifecycle);
+        ui.shown.clear();
+    }
+    std::string layout(const std::string& name) const { return (home / "layouts" / name).string(); }
+    QAction* cmd(const char* caption) const { return designer->command(QString::fromLatin1(caption)); }
+    // A new, unnamed layout with the standard template (six QSO lines).
+    void newTemplate() {
+        designer->windowActivated();
+        ui.answers = {Answer::Ok};
+        cmd("Create layout &template")->trigger();
+        ui.shown.clear();
+    }
+    const kq::labels::TQRDesignElement& element(int i) const {
+        return designer->document().layout.labelBand()->elements.at(i);
+    }
+};
+
+void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+void click(QWidget* w, QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    mouse(w, QEvent::MouseButtonPress, pos, mods);
+    mouse(w, QEvent::MouseButtonRelease, pos, mods);
+}
+
+void key(QWidget* w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+// Drives the new-layout wizard: labels, a catalogue format, the template.
+int catalogueWizard(QDialog& d, const char* manufacturer, int format) {
+    auto* form = dynamic_cast<TKQDesSettingsForm*>(&d);
+    if (!form) return QDialog::Rejected;
+    EXPECT_EQ(form->windowTitle(), "New Layout Definition Wizard");
+    EXPECT_EQ(form->currentPage(), TKQDesSettingsForm::NewLayoutPage);
+    form->next();
+    EXPECT_EQ(form->currentPage(), TKQDesSettingsForm::LabelTypePage);
+    form->StandardType->setChecked(true);
+    form->Manufacturers->setCurrentItem(
+        form->Manufacturers->findItems(manufacturer, Qt::MatchExactly).value(0));
+    form->Formats->setCurrentRow(format);
+    form->next();
+    EXPECT_EQ(form->currentPage(), TKQDesSettingsForm::PaperPage);
+    form->next();
+    EXPECT_EQ(form->currentPage(), TKQDesSettingsForm::FinishPage);
+    EXPECT_TRUE(form->CreateTemplate->isChecked());
+    form->finish();
+    return form->result();
+}
+
+TEST(TKQDesignerTest, NewLayoutFromACatalogueFormatGetsItsPageAndTemplate) {
+    Started s;
+    s.designer->windowActivated();
+    s.dm->LabelsInQueue = 5;
+    s.designer->onDialog = [](QDialog& d) { return catalogueWizard(d, "AOne", 0); };
+    s.cmd("&New...")->trigger();
+
+    const auto& doc = s.designer->document();
+    const auto& p = doc.layout.Page;
+    EXPECT_EQ(p.paperSize(), 9);  // A4 portrait
+    EXPECT_EQ(p.orientation(), kq::labels::Orientation::Portrait);
+    EXPECT_EQ(p.columns(), 2);
+    EXPECT_EQ(p.rows(), 6);
+    EXPECT_NEAR(p.labelWidth(), 902, 1e-6);
+    EXPECT_NEAR(p.labelHeight(), 423, 1e-6);
+    EXPECT_NEAR(p.TopMargin, 200, 1e-6);
+    EXPECT_NEAR(p.LeftMargin, 165, 1e-6);
+    EXPECT_NEAR(p.ColumnSpace, 25, 1e-6);
+    EXPECT_NEAR(p.RowSpace, 0, 1e-6);
+    EXPECT_EQ(p.LabelName, "AOne");
+    EXPECT_EQ(kq::labels::LayoutTools::CountQsoLines(doc.layout), 6);
+    EXPECT_TRUE(s.ui.shown.empty());  // the analysis after Finish is silent
+    EXPECT_TRUE(doc.fileName.empty());
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(s.designer->windowTitle(), "KQ QSL Label Designer");
+    EXPECT_EQ(s.designer->panelText(12), " modified");
+    // Unnamed: nothing to print with yet, even with labels in the queue.
+    EXPECT_FALSE(s.cmd("&Print Labels/QSLs")->isEnabled());
+    EXPECT_FALSE(s.cmd("Print P&review")->isEnabled());
+    EXPECT_FALSE(s.cmd("Printer Set&up")->isEnabled());
+    EXPECT_EQ(s.designer->surface()->size().width(),
+              s.designer->surface()->bandOrigin().x() + doc.layout.labelBand()->Width + 32);
+}
+
+TEST(TKQDesignerTest, CancelledWizardKeepsTheLayout) {
+    Started s;
+    s.newTemplate();
+    const auto before = s.designer->document().layout;
+    s.designer->onDialog = [](QDialog&) { return QDialog::Rejected; };
+    s.ui.answers = {Answer::Ok};  // continue without saving
+    s.cmd("&New...")->trigger();
+    EXPECT_EQ(s.designer->document().layout, before);
+    EXPECT_EQ(s.ui.texts(), std::vector<std::string>{"Layout not saved! Continue?"});
+}
+
+TEST(TKQDesignerTest, PlacedDataFieldMovesWithArrowKeysAndUndoRestoresIt) {
+    Started s("[KQDesigner]\r\nKeyboardMoveX=3\r\nKeyboardMoveY=2\r\n");
+    s.designer->windowActivated();
+    DesignSurface* surface = s.designer->surface();
+    int dialogs = 0;
+    s.designer->onDialog = [&dialogs](QDialog& d) {
+        auto* dlg = dynamic_cast<kq::ui::TQRDesignDBTextDialog*>(&d);
+        if (!dlg) return int(QDialog::Rejected);
+        ++dialogs;
+        dlg->FooterSection->setChecked(true);
+        dlg->FooterLine->setCurrentIndex(1);
+        dlg->accept();
+        return dlg->result();
+    };
+    s.cmd("&Data field")->trigger();
+    click(surface, surface->bandOrigin() + QPoint(41, 22));
+    ASSERT_EQ(dialogs, 1);
+    ASSERT_EQ(s.designer->document().layout.labelBand()->elements.size(), 1u);
+    const auto placed = s.element(0);
+    EXPECT_EQ(placed.DataField, "FOOTER2");
+    EXPECT_EQ(placed.Caption, "FOOTER2");
+    EXPECT_EQ(placed.Left, 40);  // snapped to the grid of 4
+    EXPECT_EQ(placed.Top, 24);
+    EXPECT_EQ(s.designer->panelText(0), " Data field");
+    EXPECT_EQ(s.designer->panelText(11), " 2 footer line(s)");
+
+    key(surface, Qt::Key_Right);
+    key(surface, Qt::Key_Down);
+    EXPECT_EQ(s.element(0).Left, 43);
+    EXPECT_EQ(s.element(0).Top, 26);
+    EXPECT_TRUE(s.designer->document().modified);
+    s.cmd("&Undo")->trigger();
+    EXPECT_EQ(s.element(0).Top, 24);  // one level: the last move
+    EXPECT_EQ(s.element(0).Left, 43);
+    EXPECT_FALSE(s.cmd("&Undo")->isEnabled());
+    key(surface, Qt::Key_Left);
+    s.cmd("&Undo")->trigger();
+    EXPECT_EQ(s.element(0).Left, 43);
+}
+
+TEST(TKQDesignerTest, MouseSelectsMovesAndResizes) {
+    Started s;
+    s.newTemplate();
+    DesignSurface* surface = s.designer->surface();
+    const QPoint o = surface->bandOrigin();
+    const auto first = s.element(0);  // "To Radio:" at 10, 10
+    click(surface, o + QPoint(first.Left + 2, first.Top + 2));
+    ASSERT_EQ(surface->selection(), std::vector<int>{0});
+    // Shift adds, a rubber band over an empty area selects what it touches.
+    const auto second = s.element(2);
+    click(surface, o + QPoint(second.Left + 2, second.Top + 2), Qt::ShiftModifier);
+    EXPECT_EQ(surface->selection(), (std::vector<int>{0, 2}));
+    click(surface, o + QPoint(second.Left + 2, second.Top + 2), Qt::ShiftModifier);
+    EXPECT_EQ(surface->selection(), std::vector<int>{0});
+
+    // Drag by 21 pixels: the element snaps to the grid of 4.
+    mouse(surface, QEvent::MouseButtonPress, o + QPoint(first.Left + 2, first.Top + 2));
+    mouse(surface, QEvent::MouseMove, o + QPoint(first.Left + 23, first.Top + 2));
+    mouse(surface, QEvent::MouseButtonRelease, o + QPoint(first.Left + 23, first.Top + 2));
+    EXPECT_EQ(s.element(0).Left, 32);
+    EXPECT_EQ(s.element(0).Top, first.Top);
+    // The bottom-right handle resizes.
+    const auto moved = s.element(0);
+    const QPoint corner = o + QPoint(moved.Left + moved.Width, moved.Top + moved.Height);
+    mouse(surface, QEvent::MouseButtonPress, corner);
+    mouse(surface, QEvent::MouseMove, corner + QPoint(12, 8));
+    mouse(surface, QEvent::MouseButtonRelease, corner + QPoint(12, 8));
+    EXPECT_EQ(s.element(0).Left, 32);
+    EXPECT_GT(s.element(0).Width, moved.Width + 8);
+    EXPECT_FALSE(s.element(0).AutoSize);
+
+    const QRect band(o, QSize(s.designer->document().layout.labelBand()->Width, 60));
+    mouse(surface, QEvent::MouseButtonPress, o + QPoint(5, 5));
+    mouse(surface, QEvent::MouseMove, o + QPoint(500, 70));
+    mouse(surface, QEvent::MouseButtonRelease, o + QPoint(500, 70));
+    EXPECT_GE(surface->selection().size(), 7u);  // the header texts and fields
+}
+
+TEST(TKQDesignerTest, ElementToolsChangeSelectedElements) {
+    Started s;
+    s.newTemplate();
+    DesignSurface* surface = s.designer->surface();
+    // Date, Time, Band captions in row 60 at 10, 160, 240.
+    auto index = [&](const char* caption) {
+        const auto& els = s.designer->document().layout.labelBand()->elements;
+        for (size_t i = 0; i < els.size(); ++i)
+            if (els[i].Caption == caption && els[i].kind == ElementKind::Label) return int(i);
+        return -1;
+    };
+    const int date = index("Date"), time = index("Time"), band = index("Band");
+    ASSERT_GE(std::min({date, time, band}), 0);
+    surface->setSelection({date, time, band});
+    EXPECT_TRUE(s.cmd("Equal space hori&zontally")->isEnabled());
+    s.cmd("Equal space hori&zontally")->trigger();
+    const auto& e = [&](int i) { return s.element(i); };
+    EXPECT_EQ(e(time).Left - (e(date).Left + e(date).Width), e(band).Left - (e(time).Left + e(time).Width));
+    surface->setSelection({date});
+    s.cmd("Center on label h&orizontally")->trigger();
+    const int bandWidth = s.designer->document().layout.labelBand()->Width;
+    EXPECT_EQ(e(date).Left, (bandWidth - e(date).Width) / 2);
+    surface->setSelection({time, date});
+    s.cmd("Align &top")->trigger();
+    s.cmd("Align &left")->trigger();
+    EXPECT_EQ(e(date).Left, e(time).Left);
+
+    const size_t count = s.designer->document().layout.labelBand()->elements.size();
+    surface->setSelection({0, 1});
+    s.cmd("&Copy")->trigger();
+    s.cmd("&Paste")->trigger();
+    ASSERT_EQ(s.designer->document().layout.labelBand()->elements.size(), count + 2);
+    EXPECT_EQ(e(int(count)).Caption, e(0).Caption);
+    EXPECT_NE(e(int(count)).Name, e(0).Name);
+    EXPECT_EQ(e(int(count)).Left, e(0).Left + 4);
+    EXPECT_EQ(surface->selection(), (std::vector<int>{int(count), int(count) + 1}));
+    s.cmd("Send to &back")->trigger();
+    EXPECT_EQ(surface->selection(), (std::vector<int>{0, 1}));
+    s.cmd("&Delete")->trigger();
+    EXPECT_EQ(s.designer->document().layout.labelBand()->elements.size(), count);
+    s.cmd("&Undo")->trigger();
+    EXPECT_EQ(s.designer->document().layout.labelBand()->elements.size(), count + 2);
+}
+
+TEST(TKQDesignerTest, SaveLoadAndHistory) {
+    Started s;
+    s.newTemplate();
+    s.designer->saveNames = {QString::fromStdString(s.layout("first"))};
+    s.cmd("&Save")->trigger();  // no name yet: asks for one
+    const auto& doc = s.designer->document();
+    EXPECT_EQ(doc.fileName, s.layout("first.kqd"));
+    EXPECT_TRUE(std::filesystem::exists(s.layout("first.kqd")));
+    EXPECT_FALSE(doc.modified);
+    EXPECT_EQ(s.designer->panelText(12), "");
+    EXPECT_EQ(s.designer->windowTitle(), "KQ Label Designer  [first.kqd]");
+    EXPECT_EQ(s.dm->settings.LastKQD, s.layout("first.kqd"));
+    EXPECT_EQ(s.dm->LabelsPerPage, 1);
+    EXPECT_EQ(s.designer->panelText(10), " 6 QSO line(s)");
+
+    for (int i = 2; i <= 10; ++i) {
+        s.designer->saveNames = {QString::fromStdString(s.layout("l" + std::to_string(i) + ".kqd"))};
+        s.cmd("Save &as...")->trigger();
+    }
+    ASSERT_EQ(doc.history.size(), 9u);
+    EXPECT_EQ(doc.history.front(), "l10.kqd");
+    EXPECT_EQ(doc.history.back(), "l2.kqd");  // first.kqd dropped
+    const auto history = s.designer->findChildren<QAction*>();
+    int shown = 0;
+    for (auto* a : history)
+        if (a->text().startsWith("&") && a->text().endsWith(".kqd") && a->isVisible()) ++shown;
+    EXPECT_EQ(shown, 9);
+
+    // A history entry loads its file and moves to the top.
+    QAction* fourth = nullptr;
+    for (auto* a : history)
+        if (a->text() == "&4 l7.kqd") fourth = a;
+    ASSERT_TRUE(fourth);
+    fourth->trigger();
+    EXPECT_EQ(doc.fileName, s.layout("l7.kqd"));
+    EXPECT_EQ(doc.history.front(), "l7.kqd");
+    EXPECT_EQ(doc.history.size(), 9u);
+
+    // Modified: Load asks first, Cancel keeps everything.
+    s.cmd("&Zoom in")->trigger();
+    const int zoom = doc.layout.Zoom;
+    s.designer->openNames = {QString::fromStdString(s.layout("l2.kqd"))};
+    s.ui.answers = {Answer::Cancel};
+    s.cmd("&Load...")->trigger();
+    EXPECT_EQ(s.ui.texts().back(), "Layout not saved! Continue?");
+    EXPECT_EQ(doc.fileName, s.layout("l7.kqd"));
+    EXPECT_EQ(doc.layout.Zoom, zoom);
+    EXPECT_EQ(s.designer->openNames.size(), 1);  // no open dialog
+    s.ui.answers = {Answer::Ok};
+    s.cmd("&Load...")->trigger();
+    EXPECT_EQ(doc.fileName, s.layout("l2.kqd"));
+    EXPECT_FALSE(doc.modified);
+
+    // A broken file is refused and the layout stays.
+    kq::test::writeFile(s.home / "layouts" / "bad.kqd", std::string("\x07\x04junk", 6));
+    s.designer->openNames = {QString::fromStdString(s.layout("bad.kqd"))};
+    s.cmd("&Load...")->trigger();
+    EXPECT_EQ(s.ui.texts().back(), "Error in report file!");
+    EXPECT_EQ(doc.fileName, s.layout("l2.kqd"));
+}
+
+TEST(TKQDesignerTest, ZoomStepsMarkTheLayoutModified) {
+    Started s;
+    s.designer->windowActivated();
+    const auto& doc = s.designer->document();
+    struct Step {
+        const char* command;
+        int zoom;
+    };
+    const Step steps[] = {{"&Zoom in", 300}, {"&Zoom in", 300},  {"Z&oom out", 150},
+                          {"Z&oom out", 75}, {"Z&oom out", 38},  {"Z&oom out", 19},
+                          {"Z&oom out", 19}, {"&Default size", 200}};
+    for (const auto& step : steps) {
+        s.cmd(step.command)->trigger();
+        EXPECT_EQ(doc.layout.Zoom, step.zoom) << step.command;
+    }
+    EXPECT_TRUE(doc.modified);
+    EXPECT_EQ(s.designer->panelText(12), " modified");
+    EXPECT_EQ(s.cmd("&Zoom in")->shortcut(), QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus));
+}
+
+TEST(TKQDesignerTest, StatusBarShowsPixelsOrTheLayoutUnit) {
+    Started s;
+    s.newTemplate();
+    DesignSurface* surface = s.designer->surface();
+    auto& el = s.designer->document().layout.labelBand()->elements[0];
+    el.setBounds(40, 20, 80, 16, 200);
+    surface->setSelection({0});
+    struct Expect {
+        int panel;
+        const char* pixels;
+        const char* mm;
+    };
+    const Expect rows[] = {{0, " Text field", " Text field"}, {2, "40", "5.29"}, {4, "20", "2.65"},
+                           {6, "80", "10.58"},                {8, "16", "2.12"}, {9, "Pixel", "mm"}};
+    for (const auto& r : rows) EXPECT_EQ(s.designer->panelText(r.panel), r.pixels) << r.panel;
+    click(s.designer->statusBar(), QPoint(2, 2));
+    EXPECT_EQ(s.designer->settings().StatusBarMode, 1);
+    for (const auto& r : rows) EXPECT_EQ(s.designer->panelText(r.panel), r.mm) << r.panel;
+
+    // The band shows the label size of the page settings.
+    click(surface, surface->bandOrigin() + QPoint(300, 150));
+    EXPECT_EQ(s.designer->panelText(0), " QSL Label");
+    const auto& page = s.designer->document().layout.Page;
+    EXPECT_EQ(s.designer->panelText(6), QString::number(page.labelWidth() / 10, 'f', 2));
+    click(surface, QPoint(2, 2));
+    EXPECT_EQ(s.designer->panelText(0), " Page");
+}
+
+TEST(TKQDesignerTest, SettingsAreReadAtCreationAndWrittenAtDestruction) {
+    Started s("[KQDesigner]\r\nGridSizeX=8\r\nStatusBarMode=1\r\nUnits=7\r\nReverse=1\r\n"
+              "[History]\r\nHistory1=b.kqd\r\nHistory2=a.kqd\r\n"
+              "[FontToolbar]\r\nRev=3\r\nVisible=0\r\nDockedTo=DockBottom\r\n");
+    auto& d = *s.designer;
+    EXPECT_EQ(d.settings().GridSizeX, 8);
+    EXPECT_EQ(d.settings().Units, 0);  // above 4 reads as 0
+    EXPECT_EQ(d.settings().StatusBarMode, 1);
+    EXPECT_TRUE(d.document().keptReverse);
+    EXPECT_EQ(d.document().history, (std::vector<std::string>{"b.kqd", "a.kqd"}));
+    EXPECT_FALSE(d.toolbar("FontToolbar")->isVisibleTo(&d));
+    d.settings().KeyboardMoveY = 5;
+    d.toolbar("ElementToolbar")->hide();
+    s.designer.reset();
+    const auto& ini = s.dm->ini();
+    EXPECT_EQ(ini.readString("KQDesigner", "KeyboardMoveY", ""), "5");
+    EXPECT_EQ(ini.readString("KQDesigner", "GridSizeX", ""), "8");
+    EXPECT_EQ(ini.readString("History", "History1", ""), "b.kqd");
+    EXPECT_EQ(ini.readString("History", "History2", ""), "a.kqd");
+    EXPECT_EQ(ini.readString("ElementToolbar", "Visible", ""), "0");
+    EXPECT_FALSE(ini.readString("KQDesigner", "WindowSize", "").empty());
+    // The data module no longer reaches the destroyed designer.
+    EXPECT_FALSE(s.dm->operations().LoadLayout("x.kqd"));
+}
+
+TEST(TKQDesignerTest, FirstActivationLoadsTheLastLayoutAndShowsTheMainWindow) {
+    Started s;
+    std::filesystem::copy_file(KQ_SOURCE_DIR "/data/layouts/sample.kqd", s.layout("sample.kqd"));
+    s.dm->settings.LastKQD = "sample.kqd";
+    s.dm->FormActivated = 0;
+    s.designer->windowActivated();
+    EXPECT_EQ(s.designer->document().fileName, s.layout("sample.kqd"));
+    EXPECT_EQ(s.dm->FormActivated, 1);
+    EXPECT_EQ(s.view.mainShown, 1);
+    EXPECT_TRUE(s.dm->LabelDesignLoaded);
+    EXPECT_EQ(s.designer->windowTitle(), "KQ Label Designer  [sample.kqd]");
+    s.designer->windowActivated();  // later activations load nothing
+    EXPECT_EQ(s.view.mainShown, 1);
+
+    s.dm->LabelsInQueue = 3;
+    s.designer->updateCommands();
+    EXPECT_TRUE(s.cmd("&Print Labels/QSLs")->isEnabled());
+    s.cmd("&Print Labels/QSLs")->trigger();
+    EXPECT_EQ(s.ui.texts().back(), "Printing is not available yet.");
+
+    s.designer->show();
+    s.cmd("&Back to Log Window")->trigger();
+    EXPECT_FALSE(s.designer->isVisible());
+    EXPECT_EQ(s.dm->FormActivated, 10);
+}
+
+TEST(TKQDesignerTest, TemplateCommandAsksAndLeavesAnUnnamedModifiedLayout) {
+    Started s;
+    std::filesystem::copy_file(KQ_SOURCE_DIR "/data/layouts/sample.kqd", s.layout("sample.kqd"));
+    s.designer->windowActivated();
+    ASSERT_TRUE(s.designer->loadLayoutFile(s.layout("sample.kqd")));
+    const auto sample = s.designer->document().layout;
+    s.ui.answers = {Answer::Cancel};
+    s.cmd("Create layout &template")->trigger();
+    EXPECT_EQ(s.designer->document().layout, sample);
+    s.ui.answers = {Answer::Ok};
+    s.cmd("Create layout &template")->trigger();
+    EXPECT_TRUE(s.designer->document().fileName.empty());
+    EXPECT_TRUE(s.designer->document().modified);
+    EXPECT_EQ(s.designer->windowTitle(), "KQ QSL Label Designer");
+    s.cmd("&Undo")->trigger();
+    EXPECT_EQ(s.designer->document().layout.labelBand()->elements,
+              sample.labelBand()->elements);
+}
+
+}  // namespace
