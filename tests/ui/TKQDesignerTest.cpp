@@ -229,10 +229,10 @@ TEST(TKQDesignerTest, MouseSelectsMovesAndResizes) {
     click(surface, o + QPoint(first.Left + 2, first.Top + 2));
     ASSERT_EQ(surface->selection(), std::vector<int>{0});
     // Shift adds, a rubber band over an empty area selects what it touches.
-    const auto second = s.element(2);
-    click(surface, o + QPoint(second.Left + 2, second.Top + 2), Qt::ShiftModifier);
-    EXPECT_EQ(surface->selection(), (std::vector<int>{0, 2}));
-    click(surface, o + QPoint(second.Left + 2, second.Top + 2), Qt::ShiftModifier);
+    const auto second = s.element(1);  // MANAGER at the right edge
+    click(surface, o + QPoint(second.Left + 6, second.Top + 4), Qt::ShiftModifier);
+    EXPECT_EQ(surface->selection(), (std::vector<int>{0, 1}));
+    click(surface, o + QPoint(second.Left + 6, second.Top + 4), Qt::ShiftModifier);
     EXPECT_EQ(surface->selection(), std::vector<int>{0});
 
     // Drag by 21 pixels: the element snaps to the grid of 4.
@@ -240,7 +240,7 @@ TEST(TKQDesignerTest, MouseSelectsMovesAndResizes) {
     mouse(surface, QEvent::MouseMove, o + QPoint(first.Left + 23, first.Top + 2));
     mouse(surface, QEvent::MouseButtonRelease, o + QPoint(first.Left + 23, first.Top + 2));
     EXPECT_EQ(s.element(0).Left, 32);
-    EXPECT_EQ(s.element(0).Top, first.Top);
+    EXPECT_EQ(s.element(0).Top, 12);  // the position snaps, not only the step
     // The bottom-right handle resizes.
     const auto moved = s.element(0);
     const QPoint corner = o + QPoint(moved.Left + moved.Width, moved.Top + moved.Height);
@@ -251,7 +251,6 @@ TEST(TKQDesignerTest, MouseSelectsMovesAndResizes) {
     EXPECT_GT(s.element(0).Width, moved.Width + 8);
     EXPECT_FALSE(s.element(0).AutoSize);
 
-    const QRect band(o, QSize(s.designer->document().layout.labelBand()->Width, 60));
     mouse(surface, QEvent::MouseButtonPress, o + QPoint(5, 5));
     mouse(surface, QEvent::MouseMove, o + QPoint(500, 70));
     mouse(surface, QEvent::MouseButtonRelease, o + QPoint(500, 70));
@@ -275,7 +274,11 @@ TEST(TKQDesignerTest, ElementToolsChangeSelectedElements) {
     EXPECT_TRUE(s.cmd("Equal space hori&zontally")->isEnabled());
     s.cmd("Equal space hori&zontally")->trigger();
     const auto& e = [&](int i) { return s.element(i); };
-    EXPECT_EQ(e(time).Left - (e(date).Left + e(date).Width), e(band).Left - (e(time).Left + e(time).Width));
+    // Equal gaps, up to the rounding to whole pixels.
+    EXPECT_NEAR(e(time).Left - (e(date).Left + e(date).Width),
+                e(band).Left - (e(time).Left + e(time).Width), 1);
+    EXPECT_EQ(e(date).Left, 10);  // the outer two stay
+    EXPECT_EQ(e(band).Left, 240);
     surface->setSelection({date});
     s.cmd("Center on label h&orizontally")->trigger();
     const int bandWidth = s.designer->document().layout.labelBand()->Width;
@@ -403,7 +406,8 @@ TEST(TKQDesignerTest, StatusBarShowsPixelsOrTheLayoutUnit) {
     for (const auto& r : rows) EXPECT_EQ(s.designer->panelText(r.panel), r.mm) << r.panel;
 
     // The band shows the label size of the page settings.
-    click(surface, surface->bandOrigin() + QPoint(300, 150));
+    const auto* band = s.designer->document().layout.labelBand();
+    click(surface, surface->bandOrigin() + QPoint(band->Width - 3, band->Height - 3));
     EXPECT_EQ(s.designer->panelText(0), " QSL Label");
     const auto& page = s.designer->document().layout.Page;
     EXPECT_EQ(s.designer->panelText(6), QString::number(page.labelWidth() / 10, 'f', 2));
