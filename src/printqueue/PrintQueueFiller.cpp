@@ -133,7 +133,7 @@ int PrintQueueFiller::FillPrintQueue(const FillInput& input) {
                 result = walkCurrent();
                 break;
             default:
-                result = walkLog();
+                result = canCountInPhysicalOrder() ? countInPhysicalOrder() : walkLog();
                 break;
         }
     } catch (const std::exception& e) {
