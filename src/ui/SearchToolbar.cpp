@@ -75,7 +75,8 @@ SearchToolbar::SearchToolbar(QWidget* parent) : QToolBar(tr("Search Toolbar"), p
     managerItem_ = addField(ManagerSearchEdit, "QSL Manager Call");
 
     DateFromEdit = new QDateEdit(QDate(1950, 1, 1), this);
-    DateToEdit = new QDateEdit(QDate(1950, 1, 1), this);
+    // Before the first wipe or order change the range already reaches today.
+    DateToEdit = new QDateEdit(QDate::currentDate(), this);
     TimeFromEdit = new QTimeEdit(QTime(0, 0), this);
     TimeToEdit = new QTimeEdit(QTime(0, 0), this);
     for (QDateEdit* e : {DateFromEdit, DateToEdit}) {
