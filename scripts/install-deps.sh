@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build
-  qt6-base-dev libqt6svg6-dev
+  qt6-base-dev qt6-svg-dev  # libqt6svg6-dev is a virtual name for qt6-svg-dev
   libjpeg62-turbo-dev
   fonts-liberation
   libgtest-dev libgmock-dev
