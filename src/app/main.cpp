@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "ScreenCapture.h"
+#include "convert/ConversionEngine.h"
 #include "core/Error.h"
 #include "core/ProgramFolder.h"
 #include "core/TKQDM.h"
+#include "logs/LogFiles.h"
+#include "printqueue/PrintQueue.h"
 #include "ui/QtUserInterface.h"
 #include "ui/SingleInstance.h"
 #include "ui/TKQDesigner.h"
@@ -130,6 +133,11 @@ int main(int argc, char** argv) {
     operations.PrintersInstalled = [pdfCounts] {
         return pdfCounts || !QPrinterInfo::availablePrinterNames().isEmpty();
     };
+    operations.LogFieldNames = [] { return logs::LogFiles::fieldNames(); };
+    operations.LogFieldTitles = [] { return logs::LogFiles::fieldTitles(); };
+    // Declared before the data module, which closes the queue when it goes.
+    std::unique_ptr<printqueue::PrintQueue> queue;
+    std::unique_ptr<convert::ConversionEngine> engine;
     core::TKQDM dm(*home, userInterface, operations);
     try {
         dm.create();
@@ -137,10 +145,17 @@ int main(int argc, char** argv) {
         return fail(userInterface, e.what());
     }
     if (dm.ShutDown && !dm.engineError().empty()) return fail(userInterface, dm.engineError());
+    queue = std::make_unique<printqueue::PrintQueue>(dm.settings, userInterface);
+    convert::ConversionSettings conversion;
+    conversion.importDupes = dm.settings.ImportDupes;
+    conversion.logPath = dm.settings.KQLogPath;
+    conversion.tmpPath = dm.settings.KQTmpPath;
+    conversion.adifCommentTag = dm.settings.AdifComment;
+    engine = std::make_unique<convert::ConversionEngine>(userInterface, conversion);
     splash.step();
 
     bool closed = false;
-    ui::TKQForm form(dm, options.arguments);
+    ui::TKQForm form(dm, options.arguments, {queue.get(), engine.get()});
     QObject::connect(&form, &ui::TKQForm::closed, &app, [&] {
         closed = true;
         QApplication::quit();

@@ -102,8 +102,8 @@ void HelpWindow::loadPages() {
         const QString topic = it.next().captured(1);
         if (!order.contains(topic)) order << topic;
     }
-    QStringList files = QDir(folder_).entryList({QStringLiteral("*.html")}, QDir::Files,
-                                                QDir::Name);
+    QStringList files =
+        QDir(folder_).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
     for (const QString& f : files) {
         const QString topic = QFileInfo(f).completeBaseName();
         if (!order.contains(topic)) order << topic;

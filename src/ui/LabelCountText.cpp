@@ -5,7 +5,7 @@
 namespace kq::ui {
 
 std::optional<std::string> LabelCountText::make(std::int64_t n, bool layoutLoaded, int perSheet,
-                                                 int start) {
+                                                int start) {
     if (n <= 0) return std::string();
     if (!layoutLoaded) return std::nullopt;
     // A damaged layout must not divide by zero or count pages backwards.

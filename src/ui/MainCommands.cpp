@@ -10,30 +10,50 @@ bool commandEnabled(CommandRule rule, const CommandState& s) {
     const bool callOrder = s.IndexNumber == 0 || s.IndexNumber == 2;
     const bool dateOrder = s.IndexNumber == 1;
     switch (rule) {
-        case CommandRule::Always: return true;
-        case CommandRule::LogCount: return s.LogCount;
-        case CommandRule::LogsOpen: return logsOpen;
-        case CommandRule::LogCountAndLogsOpen: return s.LogCount && logsOpen;
-        case CommandRule::TwoLogWindows: return s.logWindows >= 2;
-        case CommandRule::SearchShown: return search;
-        case CommandRule::SearchShownPrinter: return search && s.PrinterAvailable;
-        case CommandRule::F3: return search && s.logWindows >= 2;
-        case CommandRule::F3Printer: return search && s.logWindows >= 2 && s.PrinterAvailable;
-        case CommandRule::LabelsInQueue: return labels;
-        case CommandRule::LogCountAndPrinter: return s.LogCount && s.PrinterAvailable;
-        case CommandRule::LayoutAndLabels: return layout && labels;
-        case CommandRule::LayoutLoaded: return layout;
-        case CommandRule::Printer: return s.PrinterAvailable;
-        case CommandRule::QueueStatus: return s.mainWindowShown && layout;
-        case CommandRule::UseManagerDB: return s.UseManagerDB;
-        case CommandRule::BatchAndLogsOpen: return s.UseBatchInput && logsOpen;
+        case CommandRule::Always:
+            return true;
+        case CommandRule::LogCount:
+            return s.LogCount;
+        case CommandRule::LogsOpen:
+            return logsOpen;
+        case CommandRule::LogCountAndLogsOpen:
+            return s.LogCount && logsOpen;
+        case CommandRule::TwoLogWindows:
+            return s.logWindows >= 2;
+        case CommandRule::SearchShown:
+            return search;
+        case CommandRule::SearchShownPrinter:
+            return search && s.PrinterAvailable;
+        case CommandRule::F3:
+            return search && s.logWindows >= 2;
+        case CommandRule::F3Printer:
+            return search && s.logWindows >= 2 && s.PrinterAvailable;
+        case CommandRule::LabelsInQueue:
+            return labels;
+        case CommandRule::LogCountAndPrinter:
+            return s.LogCount && s.PrinterAvailable;
+        case CommandRule::LayoutAndLabels:
+            return layout && labels;
+        case CommandRule::LayoutLoaded:
+            return layout;
+        case CommandRule::Printer:
+            return s.PrinterAvailable;
+        case CommandRule::QueueStatus:
+            return s.mainWindowShown && layout;
+        case CommandRule::UseManagerDB:
+            return s.UseManagerDB;
+        case CommandRule::BatchAndLogsOpen:
+            return s.UseBatchInput && logsOpen;
         case CommandRule::CallFromShown:
-        case CommandRule::CallToShown: return search && callOrder;
+        case CommandRule::CallToShown:
+            return search && callOrder;
         case CommandRule::DateFromShown:
         case CommandRule::DateToShown:
         case CommandRule::TimeFromShown:
-        case CommandRule::TimeToShown: return search && dateOrder;
-        case CommandRule::ManagerFieldShown: return search && s.IndexNumber == 2;
+        case CommandRule::TimeToShown:
+            return search && dateOrder;
+        case CommandRule::ManagerFieldShown:
+            return search && s.IndexNumber == 2;
     }
     return false;
 }
@@ -91,7 +111,8 @@ const std::vector<CommandSpec>& mainCommands() {
         {"MarkAction", "&Mark QSO", "Alt+F7", R::LogsOpen, M::Log},
         {"RemoveMarksAction", "Remove all &QSO marks", "Ctrl+F7", R::LogsOpen, M::Log},
         {nullptr, nullptr, "", R::Always, M::Log},
-        {"FillManagerAction", "&Fill QSO record(s) with QSL Manager", "Ctrl+F", R::LogsOpen, M::Log},
+        {"FillManagerAction", "&Fill QSO record(s) with QSL Manager", "Ctrl+F", R::LogsOpen,
+         M::Log},
         {"FillLogManagerAction", "&Fill entire log &with QSL Managers", "", R::LogsOpen, M::Log},
         {nullptr, nullptr, "", R::Always, M::Log},
         {"ToggleSentAction", "Toggle QSL sen&t flag", "F8", R::LogsOpen, M::Log},
@@ -126,8 +147,7 @@ const std::vector<CommandSpec>& mainCommands() {
          M::Windows},
         {"TileVerticalAction", "Tile log windows &vertically", "Ctrl+Shift+V", R::LogsOpen,
          M::Windows},
-        {"MaximizeAllAction", "&Maximize all log windows", "Ctrl+Shift+M", R::LogsOpen,
-         M::Windows},
+        {"MaximizeAllAction", "&Maximize all log windows", "Ctrl+Shift+M", R::LogsOpen, M::Windows},
         {nullptr, nullptr, "", R::Always, M::Windows},
         {"ResetDocksAction", "&Reset all dock positions", "", R::Always, M::Windows},
 

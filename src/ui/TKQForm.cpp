@@ -1,37 +1,123 @@
 #include "ui/TKQForm.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
+#include <filesystem>
 
+#include "convert/ConversionEngine.h"
 #include "core/WindowPlacement.h"
+#include "logs/LogFiles.h"
+#include "printqueue/FillCommands.h"
+#include "printqueue/PrintQueue.h"
+#include "ui/HelpWindow.h"
+#include "ui/LabelCountText.h"
+#include "ui/LogWindowCoordinator.h"
+#include "ui/LogWindowFillTarget.h"
 #include "ui/QtText.h"
+#include "ui/SearchToolbar.h"
+#include "ui/TKQContinueDlg.h"
 #include "ui/TKQDesigner.h"
+#include "ui/TKQNewLogForm.h"
+#include "ui/TKQPrintQueueFrame.h"
+#include "ui/TKQSaveADIFForm.h"
 #include "ui/TKQSplashForm.h"
+#include "ui/TMDIChild.h"
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void initIconResources() { Q_INIT_RESOURCE(kqicons); }
 
 namespace kq::ui {
 
-TKQForm::TKQForm(core::TKQDM& dm, const std::vector<std::string>& arguments, QWidget* parent)
-    : QMainWindow(parent), dm_(dm), lifecycle_(dm, *this) {
+namespace {
+
+QIcon icon(const char* name) {
+    return QIcon(QStringLiteral(":/icons/%1-symbolic.svg").arg(QLatin1String(name)));
+}
+
+// The QSL mark commands: caption and the flag each writes.
+struct QslMark {
+    const char* caption;
+    const char* flag;
+};
+constexpr QslMark kSentMarks[] = {
+    {"\"QSL &sent\"", "Y"},     {"\"QSL sent via &bureau\"", "B"},   {"\"QSL sent &direct\"", "D"},
+    {"\"QSL &not sent\"", "N"}, {"\"QSL sent via &Internet\"", "I"}, {"No &changes", "-"},
+};
+constexpr QslMark kReceivedMarks[] = {
+    {"\"QSL &received\"", "Y"},
+    {"\"QSL received via &bureau\"", "B"},
+    {"\"QSL received &direct\"", "D"},
+    {"\"QSL &not received\"", "N"},
+    {"\"QSL received via &Internet\"", "I"},
+    {"No &changes", "-"},
+};
+
+// A click on panel 3 or 4 steps the mark N, Y, B, D, I, -, N.
+std::string nextMark(const std::string& mark) {
+    static const std::string cycle = "NYBDI-";
+    const auto at = cycle.find(mark.empty() ? 'x' : mark[0]);
+    if (at == std::string::npos) return "N";  // "x" and anything unknown count as "-"
+    return std::string(1, cycle[(at + 1) % cycle.size()]);
+}
+
+}  // namespace
+
+TKQForm::TKQForm(core::TKQDM& dm, const std::vector<std::string>& arguments, Services services,
+                 QWidget* parent)
+    : QMainWindow(parent), dm_(dm), services_(services), lifecycle_(dm, *this) {
+    initIconResources();
     setObjectName("KQForm");
     setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowIcon(icon("document-print"));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setObjectName("MDIArea");
+    mdiArea_->setActivationOrder(QMdiArea::CreationOrder);
     setCentralWidget(mdiArea_);
+    layoutFacts_ = [this] { return LayoutFacts{dm_.LabelDesignLoaded, dm_.LabelsPerPage, 1}; };
+    createCommands();
     createMenus();
     createToolWindows();
+    createMainToolbar();
+    createSearchMenu();
     createStatusBar();
+    connectCommands();
     if (dm_.ShutDown) return;
+
+    // The operations that need this window.
+    auto& ops = dm_.operations();
+    ops.OpenLogWindows = [this](const std::vector<std::string>& names) {
+        dm_.logsToOpen = names;
+        coordinator_->openLogs();
+    };
+    if (services_.engine)
+        ops.NewLogFromAdif = [this](const std::string& file) { return newLogFromAdif(file); };
+    if (services_.queue) {
+        printqueue::PrintQueue* queue = services_.queue;
+        ops.OpenPrintQueue = [this, queue] {
+            const bool opened = queue->OpenPrintQueue();
+            if (opened) syncQueueCount();
+            return opened;
+        };
+        ops.ClosePrintQueue = [queue] { queue->ClosePrintQueue(); };
+    }
 
     applyPlacement();
     // Applying the placement shows the window; this is its first activation,
@@ -41,17 +127,29 @@ TKQForm::TKQForm(core::TKQDM& dm, const std::vector<std::string>& arguments, QWi
     lifecycle_.mainWindowCreated(arguments);
     if (dm_.ShutDown) return;
 
-    refreshStatusBar();
-    BandComboBox->clear();
-    for (const auto& b : dm_.settings.bandPickList) BandComboBox->addItem(fromCp1252(b));
-    ModeComboBox->clear();
-    for (const auto& m : dm_.settings.modePickList) ModeComboBox->addItem(fromCp1252(m));
+    if (services_.queue && services_.queue->isOpen()) {
+        queueFrame_ = new TKQPrintQueueFrame(
+            *services_.queue, dm_.settings, [this] { return dm_.SWLMode; }, KQPQWindow);
+        KQPQWindow->setWidget(queueFrame_);
+        connect(queueFrame_, &TKQPrintQueueFrame::labelsChanged, this, [this] {
+            syncQueueCount();
+            updateCommands();
+        });
+        connect(queueFrame_, &TKQPrintQueueFrame::qsosDropped, this, &TKQForm::putSelected);
+        continueDialog_ = std::make_unique<TKQContinueDlg>(this);
+        fillCommands_ = std::make_unique<printqueue::FillCommands>(
+            *services_.queue, dm_.settings, dm_.ui(), *continueDialog_, fillState_, searchState_,
+            fillStatistics_, *this);
+    }
 
+    refreshStatusBar();
+    panels_[4]->setText(QString::fromStdString(LabelCountText::startUp(dm_.LabelsInQueue)));
+    SearchToolbar->setPickLists(dm_.settings.bandPickList, dm_.settings.modePickList);
     positions_->restore(dm_.ini());
-    SearchToolbar->show();
     QSOEditWindow->hide();
     SWLLogWindow->hide();
     BatchInputWindow->hide();
+    applyQslMarks();
     if (!dm_.unavailable().empty()) {
         QString list;
         for (const auto& u : dm_.unavailable())
@@ -61,42 +159,158 @@ TKQForm::TKQForm(core::TKQDM& dm, const std::vector<std::string>& arguments, QWi
     updateCommands();
 }
 
-TKQForm::~TKQForm() = default;
+TKQForm::~TKQForm() {
+    // Hiding the children on the way out activates other log windows; no
+    // command update may run on a half-destroyed window.
+    closing_ = true;
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    coordinator_->updateCommands = nullptr;
+    coordinator_->emptyPrintQueue = nullptr;
+    // The operations must not reach a window that is gone.
+    auto& ops = dm_.operations();
+    ops.OpenLogWindows = [](const std::vector<std::string>&) {};
+    if (services_.engine) ops.NewLogFromAdif = [](const std::string&) { return std::string(); };
+    if (help_) delete help_.data();
+}
+
+// ---------------------------------------------------------------- building
+
+void TKQForm::createCommands() {
+    for (const CommandSpec& spec : mainCommands()) {
+        if (!spec.name) continue;
+        auto* a = new QAction(QString::fromUtf8(spec.caption), this);
+        a->setObjectName(QString::fromLatin1(spec.name));
+        if (*spec.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
+        a->setCheckable(spec.checkable);
+        a->setToolTip(QString::fromUtf8(spec.caption).remove('&'));
+        a->setStatusTip(a->toolTip());
+        commands_[a->objectName()] = a;
+        // Commands outside the menus still answer their keys.
+        if (spec.menu == CommandMenu::None) addAction(a);
+    }
+    ExitAction = command("ExitAction");
+    AboutAction = command("AboutAction");
+    DesignerWindowAction = command("DesignerWindowAction");
+    F2Action = command("F2Action");
+    F3Action = command("F3Action");
+    PrintAction = command("PrintAction");
+    const std::pair<const char*, const char*> pictures[] = {
+        {"OpenLogAction", "document-open"},
+        {"NewLogAction", "document-new"},
+        {"ExportADIFAction", "document-save-as"},
+        {"PreviewAction", "document-print-preview"},
+        {"PrintAction", "document-print"},
+        {"PrinterSetupAction", "document-page-setup"},
+        {"QueueStatusAction", "printer"},
+        {"EmptyQueueAction", "edit-clear-all"},
+        {"ConfigurationAction", "preferences-system"},
+        {"LoadLayoutAction", "insert-image"},
+        {"DesignerWindowAction", "applications-graphics"},
+        {"ToolsAction", "applications-utilities"},
+        {"PriorWindowAction", "go-previous"},
+        {"NextWindowAction", "go-next"},
+        {"CascadeAction", "view-paged"},
+        {"TileHorizontalAction", "view-continuous"},
+        {"TileVerticalAction", "view-dual"},
+        {"MaximizeAllAction", "view-fullscreen"},
+        {"PrintOptionsAction", "document-properties"},
+        {"HelpContentsAction", "help-contents"},
+    };
+    for (const auto& [name, picture] : pictures) command(name)->setIcon(icon(picture));
+}
+
+QAction* TKQForm::command(const QString& name) const {
+    const auto it = commands_.find(name);
+    return it == commands_.end() ? nullptr : it->second;
+}
+
+QMenu* TKQForm::menu(CommandMenu which) const {
+    const auto it = menus_.find(which);
+    return it == menus_.end() ? nullptr : it->second;
+}
 
 void TKQForm::createMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    ExitAction = file->addAction(QStringLiteral("E&xit"));
-    ExitAction->setObjectName("ExitAction");
-    ExitAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
-    connect(ExitAction, &QAction::triggered, this, [this] {
-        if (designer_) designer_->close();
-        close();
-    });
+    const std::pair<CommandMenu, const char*> bar[] = {
+        {CommandMenu::File, "&File"},       {CommandMenu::Options, "&Options"},
+        {CommandMenu::Search, "&Search"},   {CommandMenu::Log, "&Log"},
+        {CommandMenu::Windows, "&Windows"}, {CommandMenu::Help, "&Help"},
+    };
+    const char* names[] = {"FileMenu", "OptionsMenu", "SearchMenu",
+                           "LogMenu",  "WindowsMenu", "HelpMenu"};
+    int i = 0;
+    for (const auto& [which, caption] : bar) {
+        QMenu* m = menuBar()->addMenu(QString::fromLatin1(caption));
+        m->setObjectName(QString::fromLatin1(names[i++]));
+        menus_[which] = m;
+    }
+    for (const CommandSpec& spec : mainCommands()) {
+        if (spec.menu == CommandMenu::None) continue;
+        QMenu* m = menus_[spec.menu];
+        if (!spec.name) {
+            m->addSeparator();
+            continue;
+        }
+        m->addAction(command(spec.name));
+        // The QSL mark submenus sit between the display order and the date.
+        if (std::string_view(spec.name) == "ShiftF5Action") continue;
+        if (std::string_view(spec.name) == "F5Action") {
+            createQslMarkMenu(m, false);
+            createQslMarkMenu(m, true);
+        }
+    }
+    connect(menus_[CommandMenu::Windows], &QMenu::aboutToShow, this, &TKQForm::fillWindowList);
+}
 
-    menuBar()->addMenu(QStringLiteral("&Options"))->setObjectName("OptionsMenu");
-    menuBar()->addMenu(QStringLiteral("&Search"))->setObjectName("SearchMenu");
-    menuBar()->addMenu(QStringLiteral("&Log"))->setObjectName("LogMenu");
+void TKQForm::createSearchMenu() {
+    QMenu* m = menus_[CommandMenu::Search];
+    for (QAction* a : SearchToolbar->FocusActions) m->addAction(a);
+    m->addSeparator();
+    const std::pair<const char*, int> filters[] = {
+        {"&Filter for \"QSL sent\" status...", 0},
+        {"Fi&lter for \"QSL received\" status...", 7},
+    };
+    for (const auto& [caption, first] : filters) {
+        QMenu* sub = m->addMenu(QString::fromUtf8(caption));
+        sub->setObjectName(first ? "QslReceivedFilterMenu" : "QslSentFilterMenu");
+        // sent, not yet, via bureau, direct, via Internet; "No filter" last
+        for (int offset = 1; offset <= 5; ++offset)
+            sub->addAction(SearchToolbar->QslFilterActions[first + offset]);
+        sub->addSeparator();
+        sub->addAction(SearchToolbar->QslFilterActions[first]);
+        // "Will never ..." is reached by its key and the toolbar only.
+        addAction(SearchToolbar->QslFilterActions[first + 6]);
+    }
+    m->addAction(SearchToolbar->F7Action);
+    m->addAction(SearchToolbar->WipeAction);
+}
 
-    QMenu* windows = menuBar()->addMenu(QStringLiteral("&Windows"));
-    DesignerWindowAction = windows->addAction(QStringLiteral("Label &Designer Window"));
-    DesignerWindowAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(DesignerWindowAction, &QAction::triggered, this, [this] { bringDesignerToFront(); });
-    windows->addSeparator();
-    windows->setObjectName("WindowsMenu");
+void TKQForm::createQslMarkMenu(QMenu* parent, bool received) {
+    QMenu* sub = parent->addMenu(received ? QStringLiteral("Set \"QSL recei&ved\" status...")
+                                          : QStringLiteral("Set \"QSL sent\" &status..."));
+    sub->setObjectName(received ? "QslReceivedMarkMenu" : "QslSentMarkMenu");
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    const QslMark* marks = received ? kReceivedMarks : kSentMarks;
+    for (int i = 0; i < 6; ++i) {
+        QAction* a = sub->addAction(QString::fromUtf8(marks[i].caption));
+        a->setCheckable(true);
+        a->setData(QString::fromLatin1(marks[i].flag));
+        group->addAction(a);
+        const std::string flag = marks[i].flag;
+        connect(a, &QAction::triggered, this, [this, received, flag] {
+            (received ? dm_.settings.QSLrFlag : dm_.settings.QSLsFlag) = flag;
+            applyQslMarks();
+        });
+    }
+    (received ? qslReceivedMarks_ : qslSentMarks_) = group;
+}
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* changes = help->addAction(QStringLiteral("&View KQ changes file"));
-    connect(changes, &QAction::triggered, this, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(
-            QString::fromStdString((dm_.programFolderPath() / "kqchanges.txt").string())));
-    });
-    QAction* homepage = help->addAction(QStringLiteral("&KQ Homepage and Updates"));
-    connect(homepage, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(TKQSplashForm::kHomepage))); });
-    help->addSeparator();
-    AboutAction = help->addAction(QStringLiteral("&About KQ"));
-    AboutAction->setObjectName("AboutAction");
-    connect(AboutAction, &QAction::triggered, this, &TKQForm::showAbout);
+void TKQForm::applyQslMarks() {
+    for (auto [group, flag] : {std::pair{qslSentMarks_, dm_.settings.QSLsFlag},
+                               std::pair{qslReceivedMarks_, dm_.settings.QSLrFlag}})
+        for (QAction* a : group->actions())
+            a->setChecked(a->data().toString().toStdString() == (flag == "x" ? "-" : flag));
+    refreshStatusBar();
 }
 
 QDockWidget* TKQForm::toolWindow(const char* name, const QString& caption) {
@@ -108,31 +322,47 @@ QDockWidget* TKQForm::toolWindow(const char* name, const QString& caption) {
 void TKQForm::createToolWindows() {
     MainToolbar = addToolBar(QStringLiteral("Main Toolbar"));
     MainToolbar->setObjectName("MainToolbar");
-    MainToolbar->addAction(ExitAction);
-    MainToolbar->addAction(AboutAction);
+    MainToolbar->setIconSize(QSize(24, 24));
 
     addToolBarBreak(Qt::TopToolBarArea);
-    SearchToolbar = addToolBar(QStringLiteral("Search Toolbar"));
-    SearchToolbar->setObjectName("SearchToolbar");
-    CallFromEdit = new QLineEdit(SearchToolbar);
-    CallFromEdit->setObjectName("CallFromEdit");
-    CallFromEdit->setPlaceholderText(QStringLiteral("Call"));
-    CallFromEdit->setMaximumWidth(140);
-    SearchToolbar->addWidget(CallFromEdit);
-    BandComboBox = new QComboBox(SearchToolbar);
-    BandComboBox->setObjectName("BandComboBox");
-    SearchToolbar->addWidget(BandComboBox);
-    ModeComboBox = new QComboBox(SearchToolbar);
-    ModeComboBox->setObjectName("ModeComboBox");
-    SearchToolbar->addWidget(ModeComboBox);
+    SearchToolbar = new kq::ui::SearchToolbar(this);
+    SearchToolbar->setWindowTitle(QStringLiteral("Search Toolbar"));
+    addToolBar(Qt::TopToolBarArea, SearchToolbar);
+    // F2 and F3 lead the search toolbar's own buttons.
+    QAction* firstOwn = SearchToolbar->actions().value(0);
+    SearchToolbar->insertAction(firstOwn, F2Action);
+    SearchToolbar->insertAction(firstOwn, F3Action);
+    SearchToolbar->insertSeparator(firstOwn);
+    SearchToolbar->addAction(command("RemoveMarksAction"));
+    // The toolbar buttons show their keys, the menus the captions.
+    SearchToolbar->F7Action->setText(QStringLiteral("Filter ma&rked QSO's"));
+    SearchToolbar->WipeAction->setText(QStringLiteral("&Wipe search fields"));
+    for (QAction* a : {F2Action, F3Action, command("RemoveMarksAction"), SearchToolbar->F7Action,
+                       SearchToolbar->WipeAction})
+        a->setIconText(a->shortcut().toString());
+
     ManagerToolbar = addToolBar(QStringLiteral("Manager"));
     ManagerToolbar->setObjectName("ManagerToolbar");
+    auto* managerButton = new QToolButton(ManagerToolbar);
+    managerButton->setObjectName("ManagerButton");
+    managerButton->setText(QStringLiteral("Manager"));
+    managerButton->setToolTip(QStringLiteral("QSL manager of the current QSO"));
+    managerButton->setEnabled(false);
+    ManagerToolbar->addWidget(managerButton);
+    auto* managerEdit = new QLineEdit(ManagerToolbar);
+    managerEdit->setObjectName("ManagerEdit");
+    managerEdit->setMaximumWidth(110);
+    managerEdit->setPlaceholderText(QStringLiteral("not available yet"));
+    managerEdit->setEnabled(false);
+    ManagerToolbar->addWidget(managerEdit);
 
     KQPQWindow = toolWindow("KQPQWindow", QStringLiteral("Print Queue"));
-    auto* queueText = new QLabel(KQPQWindow);
+    auto* queueText =
+        new QLabel(QStringLiteral("The print queue could not be opened."), KQPQWindow);
     queueText->setMinimumWidth(160);
     queueText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     queueText->setMargin(4);
+    queueText->setWordWrap(true);
     KQPQWindow->setWidget(queueText);
     addDockWidget(Qt::LeftDockWidgetArea, KQPQWindow);
 
@@ -145,15 +375,6 @@ void TKQForm::createToolWindows() {
         floating->hide();
     }
 
-    QMenu* windows = findChild<QMenu*>("WindowsMenu");
-    QAction* mainBar = MainToolbar->toggleViewAction();
-    mainBar->setText(QStringLiteral("&Main Toolbar"));
-    windows->addAction(mainBar);
-    QAction* queue = KQPQWindow->toggleViewAction();
-    queue->setText(QStringLiteral("&Print Queue Window"));
-    queue->setShortcut(QKeySequence(Qt::Key_F10));
-    windows->addAction(queue);
-
     positions_ = std::make_unique<ToolWindowPositions>(
         *this, ToolWindowPositions::DockNames{"DockTop", "KQPQDock", "BottomDock", "BatchInputDock",
                                               "SearchDock"});
@@ -164,6 +385,29 @@ void TKQForm::createToolWindows() {
     positions_->add("QSOEditWindow", QSOEditWindow);
     positions_->add("SWLLogWindow", SWLLogWindow);
     positions_->add("BatchInputWindow", BatchInputWindow);
+
+    coordinator_ = new LogWindowCoordinator(dm_, dm_.ui(), mdiArea_, SearchToolbar, this);
+    coordinator_->updateCommands = [this] { updateCommands(); };
+    coordinator_->emptyPrintQueue = [this] {
+        if (!services_.queue) return;
+        services_.queue->EmptyPrintQueue();
+        syncQueueCount();
+    };
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub) lifecycle_.logWindowActivated();
+        if (!closing_) updateCommands();
+    });
+}
+
+void TKQForm::createMainToolbar() {
+    const char* buttons[] = {
+        "OpenLogAction",       "NewLogAction",       "ExportADIFAction",     "PreviewAction",
+        "PrintAction",         "PrinterSetupAction", "QueueStatusAction",    "EmptyQueueAction",
+        "ConfigurationAction", "LoadLayoutAction",   "DesignerWindowAction", "ToolsAction",
+        "PriorWindowAction",   "NextWindowAction",   "CascadeAction",        "TileHorizontalAction",
+        "TileVerticalAction",  "MaximizeAllAction",  "PrintOptionsAction",   "HelpContentsAction",
+    };
+    for (const char* name : buttons) MainToolbar->addAction(command(name));
 }
 
 void TKQForm::createStatusBar() {
@@ -182,33 +426,521 @@ void TKQForm::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setSizeGripEnabled(false);
     bar->setStyleSheet("QStatusBar::item { border: none; } QStatusBar { padding: 0; }");
+    bar->layout()->setSpacing(2);
     for (int i = 0; i < 6; ++i) {
         auto* label = new QLabel(bar);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (panels[i].width) label->setFixedWidth(panels[i].width);
         if (panels[i].hint) label->setToolTip(QString::fromLatin1(panels[i].hint));
+        label->installEventFilter(this);
         bar->addWidget(label, panels[i].width ? 0 : 1);
         panels_[i] = label;
     }
-    QMenu* windows = findChild<QMenu*>("WindowsMenu");
-    QAction* statusToggle = windows->addAction(QStringLiteral("&Status bar"));
-    statusToggle->setCheckable(true);
-    statusToggle->setChecked(true);
-    connect(statusToggle, &QAction::toggled, bar, &QStatusBar::setVisible);
+    coordinator_->setSortPanel(panels_[0]);
+}
+
+void TKQForm::run(const char* name, std::function<void()> handler) {
+    QAction* a = command(name);
+    connect(a, &QAction::triggered, this, [this, handler = std::move(handler)] {
+        try {
+            handler();
+        } catch (const std::exception& e) {
+            dm_.ui().error(e.what());
+        }
+        if (!closing_) updateCommands();
+    });
+}
+
+void TKQForm::notAvailable(const QString& what) {
+    dm_.ui().information(toCp1252(QString(what).remove('&').remove(QStringLiteral("...")) +
+                                  QStringLiteral(" is not available yet in this version of KQ.")));
+}
+
+void TKQForm::connectCommands() {
+    // Commands of work still to come say so instead of doing nothing.
+    const char* later[] = {
+        "PrintOptionsAction",
+        "PreviewAction",
+        "PrintAction",
+        "PrinterSetupAction",
+        "LoadLayoutAction",
+        "ConfigurationAction",
+        "QueueStatusAction",
+        "QSLDateAction",
+        "SWLAction",
+        "MarkAction",
+        "RemoveMarksAction",
+        "FillManagerAction",
+        "FillLogManagerAction",
+        "ToggleSentAction",
+        "ToggleReceivedAction",
+        "StatisticsAction",
+        "FooterLinesAction",
+        "GridSetupAction",
+        "CheckBatchAction",
+        "RunBatchAction",
+        "ManagerMaintenanceAction",
+        "BatchMaintenanceAction",
+        "QSOEditAction",
+        "BatchWindowAction",
+        "SelectAllOfCallAction",
+    };
+    for (const char* name : later) {
+        QAction* a = command(name);
+        run(name, [this, a] {
+            if (a->isCheckable()) a->setChecked(false);
+            notAvailable(a->text());
+        });
+    }
+    run("NewLogAction", [this] { newLog(); });
+    run("OpenLogAction", [this] { openLog(); });
+    run("CloseLogAction", [this] { closeLog(); });
+    run("F2Action", [this] { fill(false, false); });
+    run("ShiftF2Action", [this] { fill(false, true); });
+    run("F3Action", [this] { fill(true, false); });
+    run("ShiftF3Action", [this] { fill(true, true); });
+    run("PutSelectedAction", [this] { putSelected(); });
+    run("ExportADIFAction", [this] { exportQueue(); });
+    run("EmptyQueueAction", [this] { emptyQueue(); });
+    run("ExitAction", [this] {
+        if (designer_) designer_->close();
+        close();
+    });
+    run("F5Action", [this] { coordinator_->toggleOrder(false); });
+    run("ShiftF5Action", [this] { coordinator_->toggleOrder(true); });
+
+    auto active = [this] { return coordinator_->activeLogWindow(); };
+    run("FirstAction", [active] {
+        if (auto* w = active()) w->moveFirst();
+    });
+    run("PriorPageAction", [active] {
+        if (auto* w = active()) w->moveBy(-10);
+    });
+    run("PriorAction", [active] {
+        if (auto* w = active()) w->moveBy(-1);
+    });
+    run("NextAction", [active] {
+        if (auto* w = active()) w->moveBy(1);
+    });
+    run("NextPageAction", [active] {
+        if (auto* w = active()) w->moveBy(10);
+    });
+    run("LastAction", [active] {
+        if (auto* w = active()) w->moveLast();
+    });
+    run("SelectDownAction", [active] {
+        if (auto* w = active()) w->selectRow(true);
+    });
+    run("SelectUpAction", [active] {
+        if (auto* w = active()) w->selectRow(false);
+    });
+    run("UnselectAction", [this] { escape(); });
+
+    run("DesignerWindowAction", [this] { bringDesignerToFront(); });
+    run("ToolsAction", [this] { toolsWindow(); });
+    run("MainToolbarAction",
+        [this] { MainToolbar->setVisible(command("MainToolbarAction")->isChecked()); });
+    // Shown or hidden only until the next command update shows them again.
+    connect(command("SearchToolbarAction"), &QAction::triggered, this,
+            [this](bool on) { SearchToolbar->setVisible(on); });
+    connect(command("ManagerToolbarAction"), &QAction::triggered, this,
+            [this](bool on) { ManagerToolbar->setVisible(on); });
+    run("PrintQueueWindowAction",
+        [this] { togglePrintQueueWindow(command("PrintQueueWindowAction")->isChecked()); });
+    run("StatusBarAction",
+        [this] { statusBar()->setVisible(command("StatusBarAction")->isChecked()); });
+    run("NextWindowAction", [this] { activateLogWindow(true); });
+    run("PriorWindowAction", [this] { activateLogWindow(false); });
+    run("CascadeAction", [this] { mdiArea_->cascadeSubWindows(); });
+    run("TileHorizontalAction", [this] { tileLogWindows(true); });
+    run("TileVerticalAction", [this] { tileLogWindows(false); });
+    run("MaximizeAllAction", [this] { maximizeLogWindows(); });
+    run("ResetDocksAction", [this] { resetDockPositions(); });
+
+    run("HelpContentsAction", [this] { help().showContents(); });
+    run("HelpOnKQAction", [this] { showHelp(QStringLiteral("contents")); });
+    run("HelpLogWindowAction", [this] { showHelp(QStringLiteral("step0")); });
+    run("SearchHelpAction", [this] { help().showSearch(QString()); });
+    run("ChangesAction", [this] {
+        const auto file = dm_.programFolderPath() / "kqchanges.txt";
+        if (!std::filesystem::exists(file) ||
+            !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string()))))
+            dm_.ui().error("Cannot show the changes file " + file.string());
+    });
+    run("HomepageAction",
+        [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(TKQSplashForm::kHomepage))); });
+    run("AboutAction", [this] { showAbout(); });
+}
+
+// ---------------------------------------------------------------- state
+
+std::vector<TMDIChild*> TKQForm::logWindows() const { return coordinator_->logWindows(); }
+
+CommandState TKQForm::commandState() const {
+    CommandState s;
+    s.logWindows = static_cast<int>(logWindows().size());
+    s.LogCount = dm_.LogCount;
+    s.PrinterAvailable = dm_.PrinterAvailable;
+    s.layoutFileLoaded = layoutFacts_().fileLoaded;
+    s.labelsInQueue = dm_.LabelsInQueue;
+    s.UseManagerDB = dm_.settings.UseManagerDB;
+    s.UseBatchInput = dm_.UseBatchInput;
+    s.mainWindowShown = isVisible();
+    s.searchToolbarShown = !SearchToolbar->isHidden();
+    s.IndexNumber = dm_.IndexNumber;
+    return s;
+}
+
+void TKQForm::updateCommands() {
+    const bool logsOpen = !logWindows().empty();
+    SearchToolbar->setVisible(logsOpen);
+    SearchToolbar->showOrder(static_cast<logs::DisplayOrder>(dm_.IndexNumber));
+    ManagerToolbar->setVisible(logsOpen && dm_.settings.UseManagerDB);
+
+    const CommandState state = commandState();
+    for (const CommandSpec& spec : mainCommands())
+        if (spec.name) command(spec.name)->setEnabled(commandEnabled(spec.rule, state));
+    // The search toolbar's commands in the Search menu.
+    static const CommandRule focusRules[] = {
+        CommandRule::CallFromShown, CommandRule::CallToShown,   CommandRule::SearchShown,
+        CommandRule::SearchShown,   CommandRule::DateFromShown, CommandRule::DateToShown,
+        CommandRule::TimeFromShown, CommandRule::TimeToShown,   CommandRule::ManagerFieldShown,
+    };
+    for (std::size_t i = 0; i < SearchToolbar->FocusActions.size() && i < std::size(focusRules);
+         ++i)
+        SearchToolbar->FocusActions[i]->setEnabled(commandEnabled(focusRules[i], state));
+    for (QAction* a : SearchToolbar->QslFilterActions) a->setEnabled(logsOpen);
+    SearchToolbar->F7Action->setEnabled(logsOpen);
+    SearchToolbar->WipeAction->setEnabled(logsOpen);
+    menus_[CommandMenu::Search]->menuAction()->setEnabled(logsOpen);
+    menus_[CommandMenu::Log]->menuAction()->setEnabled(logsOpen);
+
+    command("MainToolbarAction")->setChecked(!MainToolbar->isHidden());
+    command("SearchToolbarAction")->setChecked(!SearchToolbar->isHidden());
+    command("ManagerToolbarAction")->setChecked(!ManagerToolbar->isHidden());
+    command("PrintQueueWindowAction")->setChecked(!KQPQWindow->isHidden());
+    command("StatusBarAction")->setChecked(!statusBar()->isHidden());
+    command("QSOEditAction")->setChecked(false);  // edit mode is not there yet
+    command("BatchWindowAction")->setChecked(!BatchInputWindow->isHidden());
+    for (TMDIChild* w : logWindows()) {
+        // The log window's own buttons follow the main window's commands.
+        if (w->PutSelectedAction && !w->PutSelectedAction->property("kqWired").toBool()) {
+            w->PutSelectedAction->setProperty("kqWired", true);
+            connect(w->PutSelectedAction, &QAction::triggered, this, [this, w] {
+                if (coordinator_->activeLogWindow() != w)
+                    mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+                command("PutSelectedAction")->trigger();
+            });
+        }
+        if (w->PutSelectedAction) w->PutSelectedAction->setEnabled(services_.queue != nullptr);
+    }
+    refreshLabelCount();
+}
+
+void TKQForm::updateCommandStates() {
+    syncQueueCount();
+    updateCommands();
+}
+
+void TKQForm::syncQueueCount() {
+    if (!services_.queue) return;
+    dm_.LabelsInQueue = services_.queue->LabelsInQueue();
+    if (queueFrame_) queueFrame_->refresh();
 }
 
 void TKQForm::refreshStatusBar() {
-    static const char* const sorts[] = {" Sort: Call", " Sort: Date", " Sort: Manager"};
-    const int index = dm_.IndexNumber >= 0 && dm_.IndexNumber <= 2 ? dm_.IndexNumber : 0;
-    panels_[0]->setText(QString::fromLatin1(sorts[index]));
     panels_[1]->setText(QStringLiteral(" Readonly"));
     panels_[2]->setText(QStringLiteral(" QSL sent: ") + fromCp1252(dm_.settings.QSLsFlag));
     panels_[3]->setText(QStringLiteral(" QSL rcvd: ") + fromCp1252(dm_.settings.QSLrFlag));
-    panels_[4]->setText(QString::number(dm_.LabelsInQueue) + QStringLiteral(" labels "));
+}
+
+void TKQForm::refreshLabelCount() {
+    const LayoutFacts facts = layoutFacts_();
+    const auto text =
+        LabelCountText::make(dm_.LabelsInQueue, dm_.PrinterAvailable && facts.fileLoaded,
+                             facts.labelsPerSheet, facts.startPosition);
+    if (text) panels_[4]->setText(fromCp1252(*text));
 }
 
 void TKQForm::showStatusMessage(const QString& text) { panels_[5]->setText(text); }
+
+void TKQForm::showStatusMessage(const std::string& text) { showStatusMessage(fromCp1252(text)); }
+
+void TKQForm::setLabelCountRefresh(bool running) {
+    if (!labelCountTimer_) {
+        labelCountTimer_ = new QTimer(this);
+        labelCountTimer_->setInterval(3000);
+        connect(labelCountTimer_, &QTimer::timeout, this, [this] {
+            if (services_.queue) dm_.LabelsInQueue = services_.queue->LabelsInQueue();
+            refreshLabelCount();
+        });
+    }
+    if (running)
+        labelCountTimer_->start();
+    else
+        labelCountTimer_->stop();
+}
+
+void TKQForm::wipeSearchFields() { coordinator_->wipe(); }
+
+void TKQForm::printLabels() { notAvailable(QStringLiteral("Printing labels")); }
+
+void TKQForm::clickStatusPanel(int number) {
+    switch (number) {
+        case 1:
+            if (!logWindows().empty()) coordinator_->toggleOrder(false);
+            break;
+        case 2:
+            notAvailable(QStringLiteral("The edit mode"));
+            break;
+        case 3:
+            dm_.settings.QSLsFlag = nextMark(dm_.settings.QSLsFlag);
+            applyQslMarks();
+            break;
+        case 4:
+            dm_.settings.QSLrFlag = nextMark(dm_.settings.QSLrFlag);
+            applyQslMarks();
+            break;
+        case 5:
+            if (command("QueueStatusAction")->isEnabled()) command("QueueStatusAction")->trigger();
+            break;
+        default:
+            break;
+    }
+}
+
+bool TKQForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 5; ++i)
+            if (watched == panels_[i]) {
+                clickStatusPanel(i + 1);
+                return true;
+            }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TKQForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        escape();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TKQForm::escape() {
+    if (fillState_.Printing) fillState_.Terminated = -1;
+    if (dm_.Printing) dm_.Terminated = -1;
+    if (TMDIChild* w = coordinator_->activeLogWindow()) w->unselect();
+    focusSearchField();
+}
+
+// ---------------------------------------------------------------- commands
+
+std::string TKQForm::newLogFromAdif(const std::string& adifFile) {
+    if (!services_.engine) {
+        notAvailable(QStringLiteral("A new log from an ADIF file"));
+        return {};
+    }
+    TKQNewLogForm form(*services_.engine, dm_.ui(), fromCp1252(adifFile), this);
+    form.setHelpHandler([this](const QString& topic) { showHelp(topic); });
+    if (form.exec() != QDialog::Accepted || form.result().empty()) return {};
+    return logs::LogFiles::logName(form.result());
+}
+
+void TKQForm::newLog() {
+    const std::string name = dm_.operations().NewLogFromAdif(std::string());
+    if (name.empty()) return;
+    dm_.LogCount = true;
+    dm_.logsToOpen.assign(1, name);
+    coordinator_->openLogs();
+}
+
+void TKQForm::openLog() {
+    coordinator_->openLogDialog(openLogViewStyle_, this);
+    focusSearchField();
+}
+
+void TKQForm::closeLog() {
+    coordinator_->closeActiveLog();
+    focusSearchField();
+}
+
+void TKQForm::fill(bool allWindows, bool thenPrint) {
+    if (!fillCommands_) return notAvailable(QStringLiteral("The print queue"));
+    std::vector<std::unique_ptr<LogWindowFillTarget>> targets;
+    std::vector<printqueue::FillTarget*> windows;
+    if (allWindows) {
+        for (TMDIChild* w : logWindows())
+            targets.push_back(std::make_unique<LogWindowFillTarget>(*w));
+    } else if (TMDIChild* w = coordinator_->activeLogWindow()) {
+        targets.push_back(std::make_unique<LogWindowFillTarget>(*w));
+    }
+    for (auto& t : targets) windows.push_back(t.get());
+    if (windows.empty()) return;
+    searchState_ = {dm_.IndexNumber, dm_.BeginKey, dm_.EndKey, dm_.ExactMatch};
+    fillState_.LabelsPerPage = std::max(1, layoutFacts_().labelsPerSheet);
+    fillState_.ContinueAsk = dm_.ContinueAsk;
+    dm_.Printing = true;
+    struct Done {
+        TKQForm& f;
+        ~Done() {
+            f.dm_.Printing = false;
+            f.dm_.ContinueAsk = f.fillState_.ContinueAsk;
+            f.syncQueueCount();
+        }
+    } done{*this};
+    if (allWindows)
+        thenPrint ? fillCommands_->ShiftF3ActionExecute(windows)
+                  : fillCommands_->F3ActionExecute(windows);
+    else
+        thenPrint ? fillCommands_->ShiftF2ActionExecute(windows.front())
+                  : fillCommands_->F2ActionExecute(windows.front());
+}
+
+void TKQForm::putSelected() {
+    if (!fillCommands_) return notAvailable(QStringLiteral("The print queue"));
+    TMDIChild* w = coordinator_->activeLogWindow();
+    if (!w) return;
+    LogWindowFillTarget target(*w);
+    searchState_ = {dm_.IndexNumber, dm_.BeginKey, dm_.EndKey, dm_.ExactMatch};
+    fillState_.LabelsPerPage = std::max(1, layoutFacts_().labelsPerSheet);
+    fillState_.ContinueAsk = dm_.ContinueAsk;
+    fillCommands_->PutSelectedIntoPrintQueue(target, dm_.SWLMode);
+    dm_.ContinueAsk = fillState_.ContinueAsk;
+    syncQueueCount();
+}
+
+void TKQForm::exportQueue() {
+    if (!services_.queue) return notAvailable(QStringLiteral("The print queue"));
+    TKQSaveADIFForm form(*services_.queue, dm_.settings, dm_.ui(), this);
+    form.exec();
+    syncQueueCount();
+}
+
+void TKQForm::emptyQueue() {
+    if (!services_.queue) return notAvailable(QStringLiteral("The print queue"));
+    if (dm_.ui().message(core::MessageKind::Warning, kEmptyQueueQuestion,
+                         core::ButtonYes | core::ButtonNo | core::ButtonCancel) !=
+        core::Answer::Yes)
+        return;
+    services_.queue->EmptyPrintQueue();
+    syncQueueCount();
+}
+
+void TKQForm::toolsWindow() {
+    dm_.logsToOpen.clear();
+    for (TMDIChild* w : logWindows())
+        dm_.logsToOpen.push_back(toCp1252(w->caption().toLower()) + ".kq7");
+    struct Restore {
+        TKQForm& f;
+        ~Restore() {
+            f.dm_.logsToOpen.clear();
+            f.dm_.FormActivated = 10;
+            f.focusSearchField();
+        }
+    } restore{*this};
+    dm_.ui().information(
+        "KQ Tools Wizard\r\n\r\nThe import and export of other log formats is not available yet "
+        "in this version of KQ. A new log from an ADIF file: File, New Log.");
+}
+
+void TKQForm::togglePrintQueueWindow(bool shown) {
+    KQPQWindow->setVisible(shown);
+    if (shown && !KQPQWindow->isFloating() && dockWidgetArea(KQPQWindow) == Qt::LeftDockWidgetArea)
+        resizeDocks({KQPQWindow}, {KQPQWindow->width() + 1}, Qt::Horizontal);
+}
+
+void TKQForm::resetDockPositions() {
+    MainToolbar->show();
+    removeToolBar(SearchToolbar);
+    removeToolBar(ManagerToolbar);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, SearchToolbar);
+    addToolBar(Qt::TopToolBarArea, ManagerToolbar);
+    SearchToolbar->show();
+    ManagerToolbar->show();
+    KQPQWindow->setFloating(false);
+    addDockWidget(Qt::LeftDockWidgetArea, KQPQWindow);
+    KQPQWindow->show();
+}
+
+void TKQForm::activateLogWindow(bool next) {
+    if (next)
+        mdiArea_->activateNextSubWindow();
+    else
+        mdiArea_->activatePreviousSubWindow();
+    focusSearchField();
+}
+
+void TKQForm::tileLogWindows(bool horizontally) {
+    const auto subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    if (subs.isEmpty()) return;
+    const QRect area = mdiArea_->viewport()->rect();
+    const int n = static_cast<int>(subs.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* sub = subs[i];
+        sub->showNormal();
+        // Horizontal tiles lie one above the other, vertical ones side by side.
+        if (horizontally)
+            sub->setGeometry(0, area.height() * i / n, area.width(),
+                             area.height() * (i + 1) / n - area.height() * i / n);
+        else
+            sub->setGeometry(area.width() * i / n, 0,
+                             area.width() * (i + 1) / n - area.width() * i / n, area.height());
+    }
+}
+
+void TKQForm::maximizeLogWindows() {
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMaximized();
+}
+
+void TKQForm::fillWindowList() {
+    QMenu* m = menus_[CommandMenu::Windows];
+    for (QAction* a : windowListActions_) {
+        m->removeAction(a);
+        a->deleteLater();
+    }
+    windowListActions_.clear();
+    const auto subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    if (subs.isEmpty()) return;
+    windowListActions_.push_back(m->addSeparator());
+    int number = 1;
+    for (QMdiSubWindow* sub : subs) {
+        QString text = sub->windowTitle();
+        text.replace('&', QStringLiteral("&&"));
+        if (number < 10) text = QStringLiteral("&%1 %2").arg(number).arg(text);
+        QAction* a = m->addAction(text);
+        a->setCheckable(true);
+        a->setChecked(sub == mdiArea_->activeSubWindow());
+        QPointer<QMdiSubWindow> target(sub);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) mdiArea_->setActiveSubWindow(target);
+            focusSearchField();
+        });
+        windowListActions_.push_back(a);
+        ++number;
+    }
+}
+
+HelpWindow& TKQForm::help() {
+    if (!help_) {
+        help_ = new HelpWindow(QString::fromStdString((dm_.programFolderPath() / "help").string()),
+                               nullptr);
+        help_->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    return *help_;
+}
+
+void TKQForm::showHelp(const QString& topic) { help().showTopic(topic); }
+
+// ---------------------------------------------------------------- lifecycle
+
+void TKQForm::setDesigner(TKQDesigner* designer) {
+    designer_ = designer;
+    updateCommands();
+}
 
 void TKQForm::showAbout() {
     TKQSplashForm about(TKQSplashForm::Mode::About, this);
@@ -249,6 +981,7 @@ void TKQForm::closeEvent(QCloseEvent* event) {
         return;
     }
     closing_ = true;
+    if (help_) help_->close();
     try {
         lifecycle_.close();
         if (dm_.settingsLoaded()) {
@@ -269,14 +1002,6 @@ void TKQForm::showAndFocusMainWindow() {
     show();
     raise();
     activateWindow();
-}
-
-void TKQForm::updateCommands() {
-    const bool logsOpen = !mdiArea_->subWindowList().isEmpty();
-    SearchToolbar->setVisible(logsOpen);
-    ManagerToolbar->setVisible(logsOpen && dm_.settings.UseManagerDB);
-    DesignerWindowAction->setEnabled(dm_.PrinterAvailable && designer_);
-    refreshStatusBar();
 }
 
 bool TKQForm::logWindowActive() const { return mdiArea_->activeSubWindow() != nullptr; }
@@ -300,8 +1025,8 @@ void TKQForm::bringDesignerToFront() {
 }
 
 void TKQForm::focusSearchField() {
-    if (CallFromEdit->isVisible())
-        CallFromEdit->setFocus();
+    if (!SearchToolbar->isHidden() && !logWindows().empty())
+        SearchToolbar->focusCurrentSearchField();
     else
         mdiArea_->setFocus();
 }

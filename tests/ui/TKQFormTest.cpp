@@ -11,6 +11,7 @@
 #include "core/ScriptedUserInterface.h"
 #include "core/TempFolder.h"
 #include "ui/QtApp.h"
+#include "ui/SearchToolbar.h"
 #include "ui/TKQDesigner.h"
 #include "ui/TKQForm.h"
 
@@ -62,7 +63,8 @@ TEST(TKQFormTest, StatusBarPanelsShowTheStartUpState) {
         {2, 80, " Readonly", "Click to toggle the log mode (Edit/Readonly)"},
         {3, 80, " QSL sent: B", "Click to change QSL sent flag status"},
         {4, 80, " QSL rcvd: -", "Click to change QSL rcvd flag status"},
-        {5, 136, "0 labels ", "Click to show Print Queue information"},
+        // The start-up count gives way to the label count text, empty for no labels.
+        {5, 136, "", "Click to show Print Queue information"},
     };
     for (const auto& p : panels) {
         QLabel* label = s.form->statusPanel(p.number);
@@ -90,8 +92,9 @@ TEST(TKQFormTest, FrameHoldsMenusToolbarsAndToolWindows) {
     EXPECT_TRUE(s.form->KQPQWindow->isVisible());
     EXPECT_FALSE(s.form->QSOEditWindow->isVisible());
     EXPECT_FALSE(s.form->SearchToolbar->isVisible());  // no log open
-    EXPECT_EQ(s.form->BandComboBox->count(), 10);
-    EXPECT_EQ(s.form->ModeComboBox->itemText(3), "RTTY");
+    // The pick lists with the empty entry that searches every band and mode.
+    EXPECT_EQ(s.form->SearchToolbar->BandComboBox->count(), 10);
+    EXPECT_EQ(s.form->SearchToolbar->ModeComboBox->itemText(3), "RTTY");
     EXPECT_EQ(s.form->exitAction()->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
     EXPECT_EQ(s.form->geometry(), QRect(40, 40, 760, 560));
 }
