@@ -1,0 +1,74 @@
+#include "printqueue/StatisticsReport.h"
+
+#include <string_view>
+
+#include "core/BandModeTables.h"
+
+namespace kq::printqueue {
+
+namespace {
+
+std::string right(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string right(long value, std::size_t width) { return right(std::to_string(value), width); }
+
+std::string bandText(int index) {
+    return index == 0 ? "???" : std::string(core::BandModeTables::bandName(index));
+}
+
+std::string modeText(int index) {
+    return index == 0 ? "???" : std::string(core::BandModeTables::modeName(index));
+}
+
+}  // namespace
+
+std::vector<std::string> StatisticsReport::lines(const FillStatistics& stats,
+                                                 const std::string& logName,
+                                                 const std::string& ownCall, int priRows,
+                                                 const std::string& layoutFile) {
+    std::vector<std::string> out;
+    out.push_back("KQ QSO Statistics");
+    out.push_back("Log:            " + logName);
+    out.push_back("Call:           " + ownCall);
+    out.push_back("Calculated for: " + std::to_string(priRows) + " QSO lines on label design " +
+                  layoutFile);
+    out.emplace_back();
+
+    std::vector<int> modes, bands;
+    for (int m = 0; m <= FillStatistics::kModes; ++m)
+        if (stats.modeTotals[m] > 0) modes.push_back(m);
+    for (int b = 0; b <= FillStatistics::kBands; ++b)
+        if (stats.bandTotals[b] > 0) bands.push_back(b);
+    std::string header(6, ' ');
+    for (int m : modes) header += right(modeText(m), 8);
+    header += "    band";
+    const std::string rule(header.size(), '-');
+    out.push_back(header);
+    out.push_back(rule);
+    for (int b : bands) {
+        std::string line = right(bandText(b), 6);
+        for (int m : modes) line += right(stats.bandByMode[m][b], 8);
+        line += right(stats.bandTotals[b], 8);
+        out.push_back(line);
+    }
+    out.push_back(rule);
+    std::string totals = "  mode";
+    for (int m : modes) totals += right(stats.modeTotals[m], 8);
+    totals += right(stats.LogSize, 8);
+    out.push_back(totals);
+
+    out.emplace_back();
+    out.push_back("QSOs printed:    " + right(stats.QSOsPrinted, 6));
+    out.push_back("Labels needed:   " + right(stats.LabelsNeeded, 6));
+    out.emplace_back();
+    for (int k = 1; k <= FillStatistics::kBands; ++k) {
+        const long c = stats.bandsPerStation[k];
+        if (c <= 0) continue;
+        out.push_back((k <= 9 ? " " : "") + std::to_string(k) + "-Band QSOs: " + right(c, 9));
+    }
+    return out;
+}
+
+}  // namespace kq::printqueue
