@@ -4,10 +4,13 @@
 // Options besides the log files to open:
 //   --home DIR         program folder (else KQ7_HOME, else the executable's folder)
 //   --no-pdf-printer   do not count PDF output as a printer
-//   --screenshot FILE  save pictures of the splash and the main window, then exit
+//   --screenshot FILE  save pictures of the splash, the main window, each menu
+//                      opened and the help window, then exit
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPrinterInfo>
 #include <QThread>
 #include <QTimer>
@@ -24,6 +27,7 @@
 #include "core/TKQDM.h"
 #include "logs/LogFiles.h"
 #include "printqueue/PrintQueue.h"
+#include "ui/HelpWindow.h"
 #include "ui/QtUserInterface.h"
 #include "ui/SingleInstance.h"
 #include "ui/TKQDesigner.h"
@@ -72,6 +76,41 @@ void pumpEvents(int milliseconds) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
+}
+
+QString menuName(ui::TKQForm& form, int index) {
+    return form.menuBar()->actions()[index]->text().remove('&').toLower();
+}
+
+// Pictures every menu opened, then the help window, then leaves through Exit.
+void pictureMenus(ui::TKQForm& form, const QString& file, int index) {
+    const QList<QAction*> menus = form.menuBar()->actions();
+    if (index < menus.size()) {
+        QMenu* menu = menus[index]->menu();
+        if (menu && menus[index]->isEnabled()) {
+            form.menuBar()->setActiveAction(menus[index]);
+            QTimer::singleShot(400, &form, [&form, file, index, menu] {
+                QString name = menuName(form, index);
+                app::ScreenCapture::save(app::ScreenCapture::withSuffix(file, "-menu-" + name));
+                menu->close();
+                QTimer::singleShot(100, &form,
+                                   [&form, file, index] { pictureMenus(form, file, index + 1); });
+            });
+        } else {
+            pictureMenus(form, file, index + 1);
+        }
+        return;
+    }
+    if (index == menus.size()) {
+        form.help().showContents();
+        QTimer::singleShot(500, &form, [&form, file, index] {
+            app::ScreenCapture::save(app::ScreenCapture::withSuffix(file, "-help"));
+            form.help().close();
+            pictureMenus(form, file, index + 1);
+        });
+        return;
+    }
+    form.exitAction()->trigger();
 }
 
 }  // namespace
@@ -205,9 +244,14 @@ int main(int argc, char** argv) {
         // Picture the windows as the user sees them, answer an open question
         // box with its cancel button, then leave through Exit.
         QTimer::singleShot(1000, &form, [&form, &options] {
+            // The main window in front, as after a click on it.
+            form.raise();
+            form.activateWindow();
+            QApplication::processEvents();
             app::ScreenCapture::save(options.screenshot);
             if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-            QTimer::singleShot(200, &form, [&form] { form.exitAction()->trigger(); });
+            QTimer::singleShot(200, &form,
+                               [&form, &options] { pictureMenus(form, options.screenshot, 0); });
         });
     }
     const int result = app.exec();
