@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <QGuiApplication>
+#include <QPrinter>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,10 @@
 #include "core/DateTime.h"
 #include "core/Error.h"
 #include "core/TKQDM.h"
+#include "labels/LayoutDocument.h"
+#include "labels/PrintJob.h"
+#include "labels/PrintOptionsModel.h"
+#include "labels/QueueStatusText.h"
 #include "logs/LogFiles.h"
 #include "logs/LogSearch.h"
 #include "logs/LogSession.h"
@@ -32,6 +39,7 @@
 #include "printqueue/PrintQueue.h"
 #include "printqueue/PrintQueueFiller.h"
 #include "printqueue/StatisticsReport.h"
+#include "render/QueuePrinter.h"
 
 namespace fs = std::filesystem;
 using namespace kq;
@@ -57,6 +65,8 @@ const char* const kProgramHelp =
     "commands:\n"
     "  new-log       make a log from an ADIF file\n"
     "  fill          search a log and put its QSOs into the print queue (F2)\n"
+    "  print         print the print queue's labels into a PDF file\n"
+    "  queue-status  the labels waiting in the print queue\n"
     "  export-adif   export the print queue's ADIF shadow file\n"
     "  stats         the statistics report of a log\n"
     "\n"
@@ -72,16 +82,30 @@ const std::map<std::string, std::string> kCommandHelp = {
      "usage: kq7cli fill --home DIR --log NAME [--call-from C] [--call-to C]\n"
      "         [--band B] [--mode M] [--qsl-sent-filter X] [--marked]\n"
      "         [--order call|date|manager] [--date-from yyyymmdd] [--date-to yyyymmdd]\n"
+     "         [--layout FILE]\n"
      "Searches the log as the log window does, then puts its QSOs into the print\n"
      "queue as F2 does, with the confirmation rules of the folder's kq7.ini.\n"
-     "X is one of Y N B D I !. Prints the labels made and the QSOs placed.\n"},
+     "X is one of Y N B D I !. The QSO and footer lines of a label are those of\n"
+     "the layout FILE (else the last layout of the folder, else kq7.ini's).\n"
+     "Prints the labels made and the QSOs placed.\n"},
+    {"print",
+     "usage: kq7cli print --home DIR [--layout FILE] --pdf OUT.pdf [--start N]\n"
+     "         [--pages A-B] [--reverse] [--keep]\n"
+     "Prints the print queue's labels with the layout FILE (else the last layout\n"
+     "of the folder) into OUT.pdf: --start N begins on label position N of the\n"
+     "first sheet, --pages A-B prints only sheets A to B, --reverse the last label\n"
+     "first. The printed labels then leave the queue, unless --keep.\n"},
+    {"queue-status",
+     "usage: kq7cli queue-status --home DIR [--layout FILE]\n"
+     "Tells the labels and sheets waiting in the print queue with the layout\n"
+     "FILE (else the last layout of the folder).\n"},
     {"export-adif",
      "usage: kq7cli export-adif --home DIR --out FILE [--overwrite] [--empty-queue]\n"
      "Copies the print queue's QSOs (the ADIF shadow file) into FILE, appending\n"
      "new records to an existing FILE unless --overwrite; --empty-queue empties\n"
      "the print queue after a successful export.\n"},
     {"stats",
-     "usage: kq7cli stats --home DIR --log NAME\n"
+     "usage: kq7cli stats --home DIR --log NAME [--layout FILE]\n"
      "Prints the statistics report of the log: labels needed under the\n"
      "confirmation rules, QSOs per band and mode, stations per number of bands.\n"},
 };
@@ -208,6 +232,47 @@ long countShadowRecords(const std::string& path) {
     return n;
 }
 
+// Qt draws the labels; no window is ever opened, so no display is needed.
+std::unique_ptr<QGuiApplication> startGui() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "kq7cli";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+struct LoadedLayout {
+    labels::LayoutDocument doc;
+    labels::AfterLoadOrSaveResult facts;
+};
+
+std::unique_ptr<LoadedLayout> loadLayout(Home& home, const CliArguments& args,
+                                         CliUserInterface& ui) {
+    const std::string path =
+        args.has("layout") ? args.value("layout") : home.dm().lastLayoutPath().string();
+    if (path.empty()) throw Failure{"no layout: give one with --layout"};
+    if (!fs::is_regular_file(path)) throw Failure{"cannot read the layout " + path};
+    auto layout = std::make_unique<LoadedLayout>();
+    if (!layout->doc.load(path, ui, &layout->facts))
+        throw Failure{"cannot load the layout " + path};
+    return layout;
+}
+
+// The main window loads the last layout at start and takes its line counts
+// into the settings; a fill here does the same, so labels get the lines the
+// layout prints.
+void takeLayoutCounts(Home& home, const CliArguments& args, CliUserInterface& ui,
+                      printqueue::FillState& state) {
+    const std::string path =
+        args.has("layout") ? args.value("layout") : home.dm().lastLayoutPath().string();
+    if (!args.has("layout") && (path.empty() || !fs::is_regular_file(path))) return;
+    const auto layout = loadLayout(home, args, ui);
+    home.settings().PriRows = layout->facts.counts.qsoLines;
+    home.settings().PriBoLN = layout->facts.counts.footerLines;
+    state.LabelsPerPage = std::max(1, layout->facts.labelsPerPage);
+}
+
 int newLog(const CliArguments& args, CliUserInterface& ui) {
     const std::string adif = args.required("adif");
     const std::string name = args.required("name");
@@ -268,6 +333,7 @@ int fill(const CliArguments& args, CliUserInterface& ui) {
         fields.timeTo = 23 * 60 + 59;
     }
     const std::string logName = args.required("log");
+    const auto gui = startGui();
     Home home(args.required("home"), ui);
     auto session = openLog(home, logName, order);
     printqueue::PrintQueue& queue = home.queue();
@@ -284,6 +350,7 @@ int fill(const CliArguments& args, CliUserInterface& ui) {
     printqueue::FillState state;
     state.ContinueAsk = false;
     state.Printing = true;
+    takeLayoutCounts(home, args, ui, state);
     printqueue::FillStatistics stats;
     NoContinueDialog dialog;
     QuietHost host;
@@ -325,8 +392,93 @@ int exportAdif(const CliArguments& args, CliUserInterface& ui) {
     return kOk;
 }
 
+int parsePositive(const std::string& option, const std::string& text) {
+    const bool digits =
+        !text.empty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+    const int v = digits ? std::stoi(text) : 0;
+    if (v < 1) throw UsageError{"--" + option + " needs a number from 1, not '" + text + "'"};
+    return v;
+}
+
+int print(const CliArguments& args, CliUserInterface& ui) {
+    const std::string pdf = args.required("pdf");
+    int start = 1, first = 0, last = 0;
+    if (args.has("start")) start = parsePositive("start", args.value("start"));
+    if (args.has("pages")) {
+        const std::string range = args.value("pages");
+        const auto dash = range.find('-');
+        if (dash == std::string::npos) throw UsageError{"--pages needs a range A-B"};
+        first = parsePositive("pages", range.substr(0, dash));
+        last = parsePositive("pages", range.substr(dash + 1));
+        if (last < first) throw UsageError{"--pages: " + range + " ends before it starts"};
+    }
+    const auto gui = startGui();
+    Home home(args.required("home"), ui);
+    auto layout = loadLayout(home, args, ui);
+    printqueue::PrintQueue& queue = home.queue();
+    const int labels = queue.CountLabels();
+    if (labels <= 0) throw Failure{"the print queue is empty"};
+    labels::TQRPage& page = layout->doc.layout.Page;
+    labels::PrintOptionsModel options(labels, page);
+    if (start > 1) {
+        if (!options.startEnabled() || start > options.perSheet())
+            throw Failure{"--start " + std::to_string(start) + ": a sheet of this layout has " +
+                          std::to_string(options.perSheet()) + " label position(s)"};
+        options.setStartAt(start);
+    }
+    if (first > 0) {
+        if (last > options.pageMaximum())
+            throw Failure{"--pages: the labels fill " + std::to_string(options.pageMaximum()) +
+                          " sheet(s)"};
+        options.setAllPages(false);
+        options.setFirstPage(first);
+        options.setLastPage(last);
+    }
+    options.setReverse(args.has("reverse"));
+    options.apply(page);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(pdf.c_str()));
+    ui.reset();
+    const labels::PrintResult result =
+        render::QueuePrinter::print(printer, queue, layout->doc.layout, ui, true);
+    if (result.status != labels::PrintStatus::Done)
+        throw Failure{"printing to " + pdf + " failed" +
+                      (result.error.empty() ? std::string() : ": " + result.error)};
+    std::printf("labels printed: %d\nsheets: %d\n", result.labels, result.pages);
+    if (args.has("keep")) {
+        labels::PrintJob::ResetPrintOptions(page);
+    } else if (labels::PrintJob::AfterPrint(queue, page, home.settings(), ui)) {
+        std::printf("printed labels removed, labels in queue: %d\n", queue.CountLabels());
+    }
+    return kOk;
+}
+
+int queueStatus(const CliArguments& args, CliUserInterface& ui) {
+    const auto gui = startGui();
+    Home home(args.required("home"), ui);
+    auto layout = loadLayout(home, args, ui);
+    printqueue::PrintQueue& queue = home.queue();
+    labels::QueueStatusInput in;
+    in.labels = queue.CountLabels();
+    in.perSheet = layout->doc.layout.Page.labelsPerSheet();
+    in.startAt = layout->doc.layout.Page.StartAt;
+    in.qsoLines = layout->facts.counts.qsoLines;
+    in.footerLines = layout->facts.counts.footerLines;
+    in.layoutFile = layout->doc.fileName;
+    in.indexOnKQPQ = home.settings().IndexOnKQPQ;
+    std::string text = labels::QueueStatusText::make(in);
+    for (std::size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
+    std::printf("%s\n", text.c_str());
+    return kOk;
+}
+
 int stats(const CliArguments& args, CliUserInterface& ui) {
     const std::string logName = args.required("log");
+    const auto gui = startGui();
     Home home(args.required("home"), ui);
     auto session = openLog(home, logName, logs::DisplayOrder::Call);
     printqueue::PrintQueue& queue = home.queue();
@@ -334,6 +486,7 @@ int stats(const CliArguments& args, CliUserInterface& ui) {
     printqueue::FillState state;
     state.PrintRun = false;
     state.ContinueAsk = false;
+    takeLayoutCounts(home, args, ui, state);
     printqueue::SearchState search;
     printqueue::FillStatistics counters;
     NoContinueDialog dialog;
@@ -365,11 +518,13 @@ const std::map<std::string, Command>& commands() {
         {"new-log", {{"home", "adif", "name", "call"}, {"overwrite"}, newLog}},
         {"fill",
          {{"home", "log", "call-from", "call-to", "band", "mode", "qsl-sent-filter", "order",
-           "date-from", "date-to"},
+           "date-from", "date-to", "layout"},
           {"marked"},
           fill}},
+        {"print", {{"home", "layout", "pdf", "start", "pages"}, {"reverse", "keep"}, print}},
+        {"queue-status", {{"home", "layout"}, {}, queueStatus}},
         {"export-adif", {{"home", "out"}, {"overwrite", "empty-queue"}, exportAdif}},
-        {"stats", {{"home", "log"}, {}, stats}},
+        {"stats", {{"home", "log", "layout"}, {}, stats}},
     };
     return table;
 }
