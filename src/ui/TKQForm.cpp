@@ -166,6 +166,7 @@ TKQForm::~TKQForm() {
     disconnect(mdiArea_, nullptr, this, nullptr);
     coordinator_->updateCommands = nullptr;
     coordinator_->emptyPrintQueue = nullptr;
+    coordinator_->showHelp = nullptr;
     // The operations must not reach a window that is gone.
     auto& ops = dm_.operations();
     ops.OpenLogWindows = [](const std::vector<std::string>&) {};
@@ -388,6 +389,7 @@ void TKQForm::createToolWindows() {
 
     coordinator_ = new LogWindowCoordinator(dm_, dm_.ui(), mdiArea_, SearchToolbar, this);
     coordinator_->updateCommands = [this] { updateCommands(); };
+    coordinator_->showHelp = [this](const QString& topic) { showHelp(topic); };
     coordinator_->emptyPrintQueue = [this] {
         if (!services_.queue) return;
         services_.queue->EmptyPrintQueue();

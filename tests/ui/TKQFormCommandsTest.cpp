@@ -13,9 +13,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 #include <filesystem>
 
@@ -23,6 +25,7 @@
 #include "core/TempFolder.h"
 #include "logs/LogFixture.h"
 #include "printqueue/PrintQueue.h"
+#include "ui/ChooseLogs.h"
 #include "ui/HelpWindow.h"
 #include "ui/LabelCountText.h"
 #include "ui/LogWindowCoordinator.h"
@@ -508,6 +511,23 @@ TEST(TKQFormCommandsTest, HelpCommandsOpenTheirPages) {
     EXPECT_EQ(help.tabs()->currentIndex(), 1);
     EXPECT_TRUE(help.searchEdit()->text().isEmpty());
     help.close();
+}
+
+TEST(TKQFormCommandsTest, OpenLogDialogHelpButtonOpensItsPage) {
+    Program p;
+    std::filesystem::copy(KQ_SOURCE_DIR "/data/help", p.home / "help");
+    bool clicked = false;
+    QTimer::singleShot(100, p.form.get(), [&clicked] {
+        auto* dialog = qobject_cast<kq::ui::ChooseLogs*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialog->HelpButton->click();
+        clicked = true;
+        dialog->reject();
+    });
+    p.command("OpenLogAction")->trigger();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(p.form->help().currentTopic(), "open_log");
+    p.form->help().close();
 }
 
 TEST(TKQFormCommandsTest, EveryNamedHelpTopicHasAPageReachableFromTheContents) {
