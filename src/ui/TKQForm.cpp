@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -99,6 +102,7 @@ TKQForm::TKQForm(core::TKQDM& dm, const std::vector<std::string>& arguments, Ser
     createSearchMenu();
     createStatusBar();
     connectCommands();
+    qApp->installEventFilter(this);
     if (dm_.ShutDown) return;
 
     // The operations that need this window.
@@ -163,6 +167,7 @@ TKQForm::~TKQForm() {
     // Hiding the children on the way out activates other log windows; no
     // command update may run on a half-destroyed window.
     closing_ = true;
+    qApp->removeEventFilter(this);
     disconnect(mdiArea_, nullptr, this, nullptr);
     coordinator_->updateCommands = nullptr;
     coordinator_->emptyPrintQueue = nullptr;
@@ -713,6 +718,19 @@ void TKQForm::clickStatusPanel(int number) {
 }
 
 bool TKQForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        // F1 in a dialog opens the dialog's own page through its "&Help".
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* dialog = widget ? qobject_cast<QDialog*>(widget->window()) : nullptr;
+        if (dialog && dialog != help_.data()) {
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == QLatin1String("&Help") && b->isEnabled() && b->isVisible()) {
+                    b->click();
+                    return true;
+                }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 5; ++i)
             if (watched == panels_[i]) {

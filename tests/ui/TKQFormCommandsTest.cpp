@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -528,6 +530,23 @@ TEST(TKQFormCommandsTest, OpenLogDialogHelpButtonOpensItsPage) {
     ASSERT_TRUE(clicked);
     EXPECT_EQ(p.form->help().currentTopic(), "open_log");
     p.form->help().close();
+}
+
+TEST(TKQFormCommandsTest, F1InADialogPressesItsHelpButton) {
+    Program p;
+    QDialog dialog(p.form.get());
+    auto* edit = new QLineEdit(&dialog);
+    auto* help = new QPushButton("&Help", &dialog);
+    int helped = 0;
+    QObject::connect(help, &QPushButton::clicked, [&helped] { ++helped; });
+    dialog.show();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(edit, &f1);
+    EXPECT_EQ(helped, 1);
+    // Without a usable Help button F1 does nothing there.
+    help->setEnabled(false);
+    QApplication::sendEvent(edit, &f1);
+    EXPECT_EQ(helped, 1);
 }
 
 TEST(TKQFormCommandsTest, EveryNamedHelpTopicHasAPageReachableFromTheContents) {
