@@ -11,8 +11,9 @@ PrintOptionsModel::PrintOptionsModel(std::int64_t labels, const TQRPage& page)
     startAt_ = perSheet_ == 1 ? 1 : std::clamp<int>(page.StartAt, 1, perSheet_);
     reverse_ = page.Reverse;
     recomputePages();
-    firstPage_ = std::clamp<int>(page.PageFrom, 1, kMaxPage);
-    lastPage_ = page.PageTo == kMaxPage ? pageMaximum() : std::clamp<int>(page.PageTo, 1, kMaxPage);
+    firstPage_ = std::clamp<int>(page.PageFrom, 1, pageMaximum());
+    lastPage_ = page.PageTo >= kMaxPage ? pageMaximum()
+                                        : std::clamp<int>(page.PageTo, firstPage_, pageMaximum());
     allPages_ = firstPage_ == 1 && lastPage_ == pageMaximum();
 }
 
@@ -29,6 +30,7 @@ void PrintOptionsModel::setStartAt(int v) {
     else
         lastPage_ = std::min(lastPage_, pageMaximum());
     firstPage_ = std::min(firstPage_, pageMaximum());
+    lastPage_ = std::max(lastPage_, firstPage_);
 }
 
 void PrintOptionsModel::setFirstPage(int v) {
@@ -36,7 +38,7 @@ void PrintOptionsModel::setFirstPage(int v) {
     lastPage_ = std::max(lastPage_, firstPage_);
 }
 
-void PrintOptionsModel::setLastPage(int v) { lastPage_ = std::clamp(v, 1, pageMaximum()); }
+void PrintOptionsModel::setLastPage(int v) { lastPage_ = std::clamp(v, firstPage_, pageMaximum()); }
 
 void PrintOptionsModel::setAllPages(bool all) {
     allPages_ = all;
