@@ -1,7 +1,7 @@
 #include "ui/PrintController.h"
 
 #include <QFileDialog>
-#include <QPageSetupDialog>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QWidget>
 
@@ -50,11 +50,9 @@ bool PrintController::choosePdfFile() {
 bool PrintController::borderAccepted() {
     if (printer_.outputFormat() == QPrinter::PdfFormat) return true;
     render::PrinterOutput::preparePrinter(printer_, doc_.layout.Page);
-    const QMarginsF border = printer_.pageLayout().minimumMargins();
-    const auto text = render::UnprintableBorder::warning(
-        QMarginsF(border.left() * 25.4 / 72, border.top() * 25.4 / 72, border.right() * 25.4 / 72,
-                  border.bottom() * 25.4 / 72),
-        doc_.layout.Page);
+    QPageLayout layout = printer_.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const auto text = render::UnprintableBorder::warning(layout.minimumMargins(), doc_.layout.Page);
     return text.empty() || ui_.confirm(text) == core::Answer::Yes;
 }
 
