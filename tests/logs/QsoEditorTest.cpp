@@ -4,6 +4,7 @@
 #include "logs/LogFixture.h"
 #include "logs/QslMarks.h"
 #include "logs/QsoEditor.h"
+#include "logs/QsoInputRule.h"
 
 namespace {
 
@@ -232,6 +233,30 @@ TEST(QslMarksTest, TagsAndPanelCycle) {
     EXPECT_EQ(QslMarks::tagForFlag(true, "x"), 106);
     EXPECT_EQ(QslMarks::panelText(true, "Y"), " QSL sent: Y");
     EXPECT_EQ(QslMarks::panelText(false, "-"), " QSL rcvd: -");
+}
+
+}  // namespace
+
+namespace {
+
+using kq::logs::QsoInputRule;
+using F = QsoInputRule::Field;
+
+TEST(QsoInputRuleTest, KeysPerField) {
+    struct Case {
+        F field;
+        char in, out;
+    };
+    const Case cases[] = {
+        {F::Call, 'a', 'A'},      {F::Call, '/', '/'},    {F::Call, '-', 0},
+        {F::Call, '7', '7'},      {F::Manager, 'w', 'W'}, {F::Manager, '-', '-'},
+        {F::Digits, '5', '5'},    {F::Digits, 'a', 0},    {F::Digits, ':', 0},
+        {F::Report, 'T', 'T'},    {F::Report, 't', 0},    {F::Report, '+', '+'},
+        {F::Report, ' ', ' '},    {F::Report, 'X', 0},    {F::Frequency, '.', '.'},
+        {F::Frequency, 'K', 'K'}, {F::Frequency, 'k', 0}, {F::FreeText, 'k', 'k'},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QsoInputRule::accept(c.field, c.in), c.out) << int(c.field) << c.in;
 }
 
 }  // namespace

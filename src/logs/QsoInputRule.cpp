@@ -1,0 +1,32 @@
+#include "logs/QsoInputRule.h"
+
+namespace kq::logs {
+
+namespace {
+bool digit(char c) { return c >= '0' && c <= '9'; }
+bool upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool lower(char c) { return c >= 'a' && c <= 'z'; }
+char capital(char c) { return lower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+char QsoInputRule::accept(Field field, char c) {
+    switch (field) {
+        case Field::Call:
+            c = capital(c);
+            return (upper(c) || digit(c) || c == '/') ? c : 0;
+        case Field::Manager:
+            c = capital(c);
+            return (upper(c) || digit(c) || c == '/' || c == '-') ? c : 0;
+        case Field::Digits:
+            return digit(c) ? c : 0;
+        case Field::Report:
+            return (digit(c) || c == ' ' || c == '+' || c == 'M' || c == 'O' || c == 'T') ? c : 0;
+        case Field::Frequency:
+            return (digit(c) || c == '.' || upper(c)) ? c : 0;
+        case Field::FreeText:
+            return c;
+    }
+    return 0;
+}
+
+}  // namespace kq::logs
