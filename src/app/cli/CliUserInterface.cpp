@@ -30,6 +30,17 @@ core::Answer CliUserInterface::message(core::MessageKind kind, const std::string
     return core::Answer::Ok;
 }
 
+void CliUserInterface::processEvents() {
+    if (!terminal_ || !ticker_) return;
+    const std::string tick = ticker_();
+    if (tick == lastTick_) return;
+    // Blanks wipe what a longer line before left behind.
+    const int pad = lastTick_.size() > tick.size() ? int(lastTick_.size() - tick.size()) : 0;
+    lastTick_ = tick;
+    std::fprintf(stderr, "\r%s%*s", tick.c_str(), pad, "");
+    std::fflush(stderr);
+}
+
 void CliUserInterface::progressBegin(const std::string& caption, std::int64_t maximum) {
     caption_ = caption;
     maximum_ = maximum;
@@ -46,8 +57,9 @@ void CliUserInterface::progressStep(std::int64_t position) {
 }
 
 void CliUserInterface::progressEnd() {
-    if (terminal_ && lastPercent_ >= 0) std::fprintf(stderr, "\n");
+    if (terminal_ && (lastPercent_ >= 0 || !lastTick_.empty())) std::fprintf(stderr, "\n");
     lastPercent_ = -1;
+    lastTick_.clear();
 }
 
 }  // namespace kq::app

@@ -3,6 +3,7 @@
 // error, questions are answered Yes, progress is drawn only on a terminal.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/UserInterface.h"
@@ -15,7 +16,10 @@ class CliUserInterface : public core::UserInterface {
 
     core::Answer message(core::MessageKind kind, const std::string& text,
                          std::uint32_t buttons) override;
-    void processEvents() override {}
+    // The engines call this while they work; a terminal then gets the
+    // ticker's progress line.
+    void processEvents() override;
+    void setTicker(std::function<std::string()> ticker) { ticker_ = std::move(ticker); }
     bool escapePressed() override { return false; }
     void progressBegin(const std::string& caption, std::int64_t maximum) override;
     void progressStep(std::int64_t position) override;
@@ -31,6 +35,8 @@ class CliUserInterface : public core::UserInterface {
     std::string caption_;
     std::int64_t maximum_ = 0;
     int lastPercent_ = -1;
+    std::function<std::string()> ticker_;
+    std::string lastTick_;
 };
 
 }  // namespace kq::app

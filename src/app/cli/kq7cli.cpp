@@ -236,6 +236,11 @@ long countShadowRecords(const std::string& path) {
 std::unique_ptr<QGuiApplication> startGui() {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Qt's note on a missing runtime folder says nothing to a script.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && !text.startsWith(QStringLiteral("QStandardPaths:")))
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
     static int argc = 1;
     static char name[] = "kq7cli";
     static char* argv[] = {name, nullptr};
@@ -290,7 +295,16 @@ int newLog(const CliArguments& args, CliUserInterface& ui) {
     convert::ConversionEngine engine(ui, conversion);
     convert::NewLogConversion run(engine);
     const std::string logPath = convert::NewLogConversion::logPathFor(folder, name);
+    ui.setTicker([&engine] {
+        const auto percent = [](auto done, auto all) {
+            return all > 0 ? std::to_string(done * 100 / all) + "%" : std::string("...");
+        };
+        return engine.QSOToWrite > 0 ? "Writing " + percent(engine.QSOWritten, engine.QSOToWrite)
+                                     : "Reading " + percent(engine.QSORead, engine.QSOToRead);
+    });
     const std::string result = run.run(adif, logPath, call);
+    ui.setTicker({});
+    ui.progressEnd();
     if (engine.ErrorCount > 0)
         std::fprintf(stderr, "%ld problem(s), see %s\n", static_cast<long>(engine.ErrorCount),
                      engine.ErrorLogFileName.c_str());
@@ -359,7 +373,12 @@ int fill(const CliArguments& args, CliUserInterface& ui) {
     const long qsosBefore = countShadowRecords(queue.shadowFile().path());
     ui.reset();
     printqueue::FillCommands commands(queue, settings, ui, dialog, state, search, stats, host);
+    ui.setTicker([&queue] {
+        return "Filling: " + std::to_string(queue.table().physicalRecordCount()) + " labels";
+    });
     commands.F2ActionExecute(&target);
+    ui.setTicker({});
+    ui.progressEnd();
     const int labelsAfter = queue.CountLabels();
     const long qsosAfter = countShadowRecords(queue.shadowFile().path());
     std::printf("labels made: %d\nQSOs placed: %ld\nlabels in queue: %d\n",

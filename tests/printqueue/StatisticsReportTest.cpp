@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "core/BandModeTables.h"
+#include "printqueue/StatisticsReport.h"
+
+using kq::core::BandModeTables;
+using kq::printqueue::FillStatistics;
+using kq::printqueue::StatisticsReport;
+
+namespace {
+
+void add(FillStatistics& s, const char* band, const char* mode, bool sent, int times = 1) {
+    for (int i = 0; i < times; ++i)
+        s.collect(BandModeTables::bandIndex(band), BandModeTables::modeIndex(mode), sent);
+}
+
+TEST(StatisticsReportTest, TableOfShownBandsAndModesTotalsAndBandsPerStation) {
+    FillStatistics s;
+    add(s, "20m", "SSB", false, 2);
+    add(s, "40m", "CW", true);
+    s.closeStation();
+    add(s, "20m", "CW", false);
+    s.closeStation();
+    add(s, "11m", "SSB", false);  // not a listed band
+    s.closeStation();
+    s.LabelsNeeded = 3;
+    const auto lines = StatisticsReport::lines(s, "mylog", "Q9XYZ", 6, "sample.kqd");
+    const std::vector<std::string> expected = {
+        "KQ QSO Statistics",
+        "Log:            mylog",
+        "Call:           Q9XYZ",
+        "Calculated for: 6 QSO lines on label design sample.kqd",
+        "",
+        "           SSB      CW    band",
+        "------------------------------",
+        "   ???       1       0       1",
+        "   40m       0       1       1",
+        "   20m       2       1       3",
+        "------------------------------",
+        "  mode       3       2       5",
+        "",
+        "QSOs printed:         1",
+        "Labels needed:        3",
+        "",
+        " 1-Band QSOs:         1",
+        " 2-Band QSOs:         1",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(StatisticsReportTest, EveryBandWithQsosGetsItsLine) {
+    FillStatistics s;
+    for (int b = 1; b <= FillStatistics::kBands; ++b) s.collect(b, 1, false);
+    s.closeStation();
+    const auto lines = StatisticsReport::lines(s, "l", "C", 4, "x.kqd");
+    // 5 head lines; header, rule, 29 bands, rule, totals; blank, 2 counts,
+    // blank, one bands-per-station line
+    ASSERT_EQ(lines.size(), 5u + 33 + 4 + 1);
+    EXPECT_EQ(lines.back(), "29-Band QSOs:         1");
+    EXPECT_EQ(lines[7], std::string(6 - BandModeTables::bandName(1).size(), ' ') +
+                            std::string(BandModeTables::bandName(1)) + "       1       1");
+}
+
+}  // namespace
