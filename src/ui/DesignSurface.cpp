@@ -24,9 +24,12 @@ QColor qcolor(labels::TColor c) {
 
 Qt::PenStyle penStyle(int style) {
     switch (style) {
-        case labels::psDash: return Qt::DashLine;
-        case labels::psDot: return Qt::DotLine;
-        default: return Qt::SolidLine;
+        case labels::psDash:
+            return Qt::DashLine;
+        case labels::psDot:
+            return Qt::DotLine;
+        default:
+            return Qt::SolidLine;
     }
 }
 
@@ -72,9 +75,8 @@ void DesignSurface::layoutReplaced() {
 
 void DesignSurface::setSelection(std::vector<int> indexes) {
     const labels::TQRDesignBand* b = band();
-    std::erase_if(indexes, [b](int i) {
-        return !b || i < 0 || i >= static_cast<int>(b->elements.size());
-    });
+    std::erase_if(indexes,
+                  [b](int i) { return !b || i < 0 || i >= static_cast<int>(b->elements.size()); });
     selection_ = std::move(indexes);
     emit selectionChanged();
     update();
@@ -114,8 +116,10 @@ int DesignSurface::elementAt(QPoint pos) const {
 // Handles 0..7 clockwise from the top-left corner.
 static QPoint handlePoint(QRect r, int h) {
     const int cx = r.left() + r.width() / 2, cy = r.top() + r.height() / 2;
-    const int x[] = {r.left(), cx, r.right() + 1, r.right() + 1, r.right() + 1, cx, r.left(), r.left()};
-    const int y[] = {r.top(), r.top(), r.top(), cy, r.bottom() + 1, r.bottom() + 1, r.bottom() + 1, cy};
+    const int x[] = {r.left(),      cx, r.right() + 1, r.right() + 1,
+                     r.right() + 1, cx, r.left(),      r.left()};
+    const int y[] = {r.top(),        r.top(),        r.top(),        cy,
+                     r.bottom() + 1, r.bottom() + 1, r.bottom() + 1, cy};
     return QPoint(x[h], y[h]);
 }
 
@@ -124,7 +128,8 @@ int DesignSurface::handleAt(QPoint pos) const {
     const QRect r = rectOf(band()->elements[selection_.front()]);
     for (int h = 0; h < 8; ++h) {
         const QPoint c = handlePoint(r, h);
-        if (std::abs(pos.x() - c.x()) <= kHandle / 2 + 1 && std::abs(pos.y() - c.y()) <= kHandle / 2 + 1)
+        if (std::abs(pos.x() - c.x()) <= kHandle / 2 + 1 &&
+            std::abs(pos.y() - c.y()) <= kHandle / 2 + 1)
             return h;
     }
     return -1;
@@ -140,9 +145,10 @@ int DesignSurface::insertElement(labels::ElementKind kind, QPoint pos) {
     labels::TQRDesignBand* b = band();
     if (!b) return -1;
     emit aboutToChange();
-    labels::TQRDesignElement e = kind == labels::ElementKind::DBText
-                                     ? labels::LayoutTools::newDataField(document_.layout, "HISCALL")
-                                     : labels::makeElement(kind);
+    labels::TQRDesignElement e =
+        kind == labels::ElementKind::DBText
+            ? labels::LayoutTools::newDataField(document_.layout, "HISCALL")
+            : labels::makeElement(kind);
     e.Name = document_.layout.newComponentName(labels::elementNamePrefix(kind));
     if (kind == labels::ElementKind::Label) e.Caption = e.Name;
     if (kind == labels::ElementKind::Memo) e.Lines = {e.Name};
@@ -218,10 +224,18 @@ void DesignSurface::alignSelected(Align how) {
         auto& e = b->elements[i];
         QRect r = rectOf(e);
         switch (how) {
-            case Align::Left: r.moveLeft(ref.left()); break;
-            case Align::Right: r.moveRight(ref.right()); break;
-            case Align::Top: r.moveTop(ref.top()); break;
-            case Align::Bottom: r.moveBottom(ref.bottom()); break;
+            case Align::Left:
+                r.moveLeft(ref.left());
+                break;
+            case Align::Right:
+                r.moveRight(ref.right());
+                break;
+            case Align::Top:
+                r.moveTop(ref.top());
+                break;
+            case Align::Bottom:
+                r.moveBottom(ref.bottom());
+                break;
         }
         setRect(e, r);
     }
@@ -278,8 +292,8 @@ void DesignSurface::equalSpace(bool horizontal) {
     for (int i : order) total += horizontal ? b->elements[i].Width : b->elements[i].Height;
     const auto& first = b->elements[order.front()];
     const auto& last = b->elements[order.back()];
-    const int span = horizontal ? last.Left + last.Width - first.Left
-                                : last.Top + last.Height - first.Top;
+    const int span =
+        horizontal ? last.Left + last.Width - first.Left : last.Top + last.Height - first.Top;
     const double gap = double(span - total) / double(order.size() - 1);
     double pos = horizontal ? first.Left : first.Top;
     for (int i : order) {
@@ -463,7 +477,8 @@ void DesignSurface::mousePressEvent(QMouseEvent* event) {
     const int hit = elementAt(pos);
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (hit >= 0) {
-        const bool selected = std::find(selection_.begin(), selection_.end(), hit) != selection_.end();
+        const bool selected =
+            std::find(selection_.begin(), selection_.end(), hit) != selection_.end();
         if (shift && settings_.AllowBlockEdit) {
             if (selected)
                 std::erase(selection_, hit);
@@ -561,14 +576,24 @@ void DesignSurface::keyPressEvent(QKeyEvent* event) {
     const int sx = settings_.KeyboardMoveX, sy = settings_.KeyboardMoveY;
     int dx = 0, dy = 0;
     switch (event->key()) {
-        case Qt::Key_Left: dx = -sx; break;
-        case Qt::Key_Right: dx = sx; break;
-        case Qt::Key_Up: dy = -sy; break;
-        case Qt::Key_Down: dy = sy; break;
+        case Qt::Key_Left:
+            dx = -sx;
+            break;
+        case Qt::Key_Right:
+            dx = sx;
+            break;
+        case Qt::Key_Up:
+            dy = -sy;
+            break;
+        case Qt::Key_Down:
+            dy = sy;
+            break;
         case Qt::Key_Escape:
             placing_.reset();
             return;
-        default: QWidget::keyPressEvent(event); return;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     if (selection_.empty()) return;
     if (shift)

@@ -19,7 +19,8 @@ namespace {
 
 QLineEdit* numberField(int value, QWidget* parent) {
     auto* e = new QLineEdit(QString::number(value), parent);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), e));
+    e->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), e));
     e->setMaximumWidth(60);
     return e;
 }

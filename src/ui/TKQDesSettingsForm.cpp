@@ -134,11 +134,11 @@ QWidget* TKQDesSettingsForm::makeNewLayoutPage() {
     bv->addWidget(PrintOnLabels);
     bv->addWidget(PrintOnCards);
     v->addWidget(box);
-    v->addWidget(new QLabel(
-        QStringLiteral("Labels: sheets of self-adhesive labels, chosen from the label "
-                       "catalogue or measured by hand.\nCards: one QSL card per sheet, "
-                       "printed on its own paper size."),
-        page));
+    v->addWidget(
+        new QLabel(QStringLiteral("Labels: sheets of self-adhesive labels, chosen from the label "
+                                  "catalogue or measured by hand.\nCards: one QSL card per sheet, "
+                                  "printed on its own paper size."),
+                   page));
     v->addStretch(1);
     return page;
 }
@@ -240,7 +240,8 @@ QWidget* TKQDesSettingsForm::makePaperPage() {
         connect(e, &QLineEdit::editingFinished, this, [this, f] { sizeFieldLeft(f); });
         return e;
     };
-    auto addPair = [&](const QString& caption, SizeField f, int r, int c, QLabel** captionOut = nullptr) {
+    auto addPair = [&](const QString& caption, SizeField f, int r, int c,
+                       QLabel** captionOut = nullptr) {
         auto* e = sizeField(f);
         auto* l = new QLabel(caption, page);
         l->setBuddy(e);
@@ -265,7 +266,8 @@ QWidget* TKQDesSettingsForm::makePaperPage() {
     addPair(QStringLiteral("Botto&m margin:"), SizeField::BottomMargin, row, 0);
     addPair(QStringLiteral("&Right margin:"), SizeField::RightMargin, row++, 1);
     addPair(QStringLiteral("Label wi&dth:"), SizeField::LabelWidth, row, 0, &LabelWidthCaption);
-    addPair(QStringLiteral("Label &height:"), SizeField::LabelHeight, row++, 1, &LabelHeightCaption);
+    addPair(QStringLiteral("Label &height:"), SizeField::LabelHeight, row++, 1,
+            &LabelHeightCaption);
     addPair(QStringLiteral("C&olumns:"), SizeField::Columns, row, 0);
     addPair(QStringLiteral("Ro&ws:"), SizeField::Rows, row++, 1);
     addPair(QStringLiteral("Column &space:"), SizeField::ColumnSpace, row, 0);
@@ -380,8 +382,11 @@ void TKQDesSettingsForm::back() {
         case PaperPage:
             showPage(newLayout_ && cards_ ? NewLayoutPage : LabelTypePage);
             break;
-        case FinishPage: showPage(PaperPage); break;
-        default: break;
+        case FinishPage:
+            showPage(PaperPage);
+            break;
+        default:
+            break;
     }
 }
 
@@ -395,8 +400,11 @@ void TKQDesSettingsForm::next() {
             wizard_.fields.recalcLock = false;
             showPage(PaperPage);
             break;
-        case PaperPage: showPage(FinishPage); break;
-        default: break;
+        case PaperPage:
+            showPage(FinishPage);
+            break;
+        default:
+            break;
     }
 }
 
@@ -451,7 +459,8 @@ void TKQDesSettingsForm::refresh() {
     Formats->setCurrentRow(wizard_.formatIndex);
     Formats->setEnabled(!custom);
 
-    PaperSize->setCurrentText(QString::fromLatin1(labels::paperSize(wizard_.paperSize).displayText));
+    PaperSize->setCurrentText(
+        QString::fromLatin1(labels::paperSize(wizard_.paperSize).displayText));
     PaperSize->setEnabled(!cards_);
     Portrait->setChecked(!wizard_.landscape);
     Landscape->setChecked(wizard_.landscape);
@@ -469,7 +478,8 @@ void TKQDesSettingsForm::refresh() {
     field(SizeField::ColumnSpace)->setEnabled(wizard_.fields.columnSpaceEnabled && !cards_);
     field(SizeField::RowSpace)->setEnabled(wizard_.fields.rowSpaceEnabled && !cards_);
 
-    const QPixmap preview = QPixmap::fromImage(render::SheetPreview::draw(wizard_.previewGeometry()));
+    const QPixmap preview =
+        QPixmap::fromImage(render::SheetPreview::draw(wizard_.previewGeometry()));
     for (auto* p : Previews) p->setPixmap(preview);
     refreshing_ = false;
 }

@@ -47,12 +47,18 @@ bool localeInInches() { return QLocale().measurementSystem() != QLocale::MetricS
 
 const char* kindCaption(labels::ElementKind k) {
     switch (k) {
-        case labels::ElementKind::DBText: return " Data field";
-        case labels::ElementKind::Label: return " Text field";
-        case labels::ElementKind::Expr: return " Expression";
-        case labels::ElementKind::Memo: return " Memo";
-        case labels::ElementKind::Shape: return " Shape";
-        case labels::ElementKind::Image: return " Image";
+        case labels::ElementKind::DBText:
+            return " Data field";
+        case labels::ElementKind::Label:
+            return " Text field";
+        case labels::ElementKind::Expr:
+            return " Expression";
+        case labels::ElementKind::Memo:
+            return " Memo";
+        case labels::ElementKind::Shape:
+            return " Shape";
+        case labels::ElementKind::Image:
+            return " Image";
     }
     return "";
 }
@@ -93,7 +99,8 @@ TKQDesigner::TKQDesigner(core::TKQDM& dm, core::MainWindowLifecycle& lifecycle, 
     refreshHistoryMenu();
 
     positions_ = std::make_unique<ToolWindowPositions>(
-        *this, ToolWindowPositions::DockNames{"DockTop", "DockLeft", "DockBottom", "DockRight", {}});
+        *this,
+        ToolWindowPositions::DockNames{"DockTop", "DockLeft", "DockBottom", "DockRight", {}});
     for (auto* t : toolbars_) positions_->add(t->objectName(), t);
     if (dm_.settingsLoaded()) {
         positions_->restore(dm_.ini());
@@ -156,58 +163,79 @@ QAction* TKQDesigner::command(const QString& caption) const {
 
 void TKQDesigner::buildCommands() {
     auto* s = surface_;
-    addCommand("&New...", QKeySequence("Ctrl+N"), [this] { newLayout(); }, "document-new");
-    addCommand("&Load...", QKeySequence("Ctrl+L"), [this] { loadLayout(); }, "document-open");
-    addCommand("&Save", QKeySequence("Ctrl+S"), [this] { saveLayout(); }, "document-save");
-    addCommand("Save &as...", QKeySequence("Ctrl+Shift+S"), [this] { saveLayoutAs(); },
-               "document-save-as");
+    addCommand(
+        "&New...", QKeySequence("Ctrl+N"), [this] { newLayout(); }, "document-new");
+    addCommand(
+        "&Load...", QKeySequence("Ctrl+L"), [this] { loadLayout(); }, "document-open");
+    addCommand(
+        "&Save", QKeySequence("Ctrl+S"), [this] { saveLayout(); }, "document-save");
+    addCommand(
+        "Save &as...", QKeySequence("Ctrl+Shift+S"), [this] { saveLayoutAs(); },
+        "document-save-as");
     addCommand("Label print op&tions...", QKeySequence("F12"), [this] { printOptions(); });
-    addCommand("Print P&review", QKeySequence("Ctrl+R"), [this] { printPreview(); },
-               "document-print-preview");
-    addCommand("&Print Labels/QSLs", QKeySequence("Ctrl+P"), [this] { printLabels(); },
-               "document-print");
+    addCommand(
+        "Print P&review", QKeySequence("Ctrl+R"), [this] { printPreview(); },
+        "document-print-preview");
+    addCommand(
+        "&Print Labels/QSLs", QKeySequence("Ctrl+P"), [this] { printLabels(); }, "document-print");
     addCommand("Printer Set&up", {}, [this] { printerSetup(); });
     addCommand("&Back to Log Window", QKeySequence("Alt+X"), [this] { backToLogWindow(); });
 
-    addCommand("&Undo", QKeySequence("Ctrl+Z"), [this] {
-        if (!doc_.canUndo()) return;
-        doc_.undo();
-        surface_->layoutReplaced();
-        layoutChanged();
-    }, "edit-undo");
-    addCommand("Cu&t", QKeySequence("Ctrl+X"), [this] {
-        if (surface_->selection().empty()) return;
-        ElementClipboard::copy(*doc_.layout.labelBand(), surface_->selection());
-        surface_->deleteSelected();
-    }, "edit-cut");
-    addCommand("&Copy", QKeySequence("Ctrl+C"), [this] {
-        if (surface_->selection().empty()) return;
-        ElementClipboard::copy(*doc_.layout.labelBand(), surface_->selection());
-        updateCommands();
-    }, "edit-copy");
-    addCommand("&Paste", QKeySequence("Ctrl+V"), [this] {
-        try {
-            surface_->pasteElements(ElementClipboard::paste(doc_.layout.Zoom));
-        } catch (const std::exception& e) {
-            dm_.ui().error(std::string("The clipboard holds no usable elements: ") + e.what());
-        }
-    }, "edit-paste");
-    addCommand("&Delete", QKeySequence("Ctrl+Del"), [s] { s->deleteSelected(); }, "edit-delete");
+    addCommand(
+        "&Undo", QKeySequence("Ctrl+Z"),
+        [this] {
+            if (!doc_.canUndo()) return;
+            doc_.undo();
+            surface_->layoutReplaced();
+            layoutChanged();
+        },
+        "edit-undo");
+    addCommand(
+        "Cu&t", QKeySequence("Ctrl+X"),
+        [this] {
+            if (surface_->selection().empty()) return;
+            ElementClipboard::copy(*doc_.layout.labelBand(), surface_->selection());
+            surface_->deleteSelected();
+        },
+        "edit-cut");
+    addCommand(
+        "&Copy", QKeySequence("Ctrl+C"),
+        [this] {
+            if (surface_->selection().empty()) return;
+            ElementClipboard::copy(*doc_.layout.labelBand(), surface_->selection());
+            updateCommands();
+        },
+        "edit-copy");
+    addCommand(
+        "&Paste", QKeySequence("Ctrl+V"),
+        [this] {
+            try {
+                surface_->pasteElements(ElementClipboard::paste(doc_.layout.Zoom));
+            } catch (const std::exception& e) {
+                dm_.ui().error(std::string("The clipboard holds no usable elements: ") + e.what());
+            }
+        },
+        "edit-paste");
+    addCommand(
+        "&Delete", QKeySequence("Ctrl+Del"), [s] { s->deleteSelected(); }, "edit-delete");
     addCommand("Send to &back", {}, [s] { s->sendToBack(); });
     addCommand("Bring to &front", {}, [s] { s->bringToFront(); });
 
     using K = labels::ElementKind;
-    const std::pair<const char*, K> kinds[] = {{"&Data field", K::DBText}, {"&Text field", K::Label},
-                                               {"&Expression", K::Expr},   {"&Memo", K::Memo},
-                                               {"&Shape", K::Shape},       {"&Image", K::Image}};
+    const std::pair<const char*, K> kinds[] = {
+        {"&Data field", K::DBText}, {"&Text field", K::Label}, {"&Expression", K::Expr},
+        {"&Memo", K::Memo},         {"&Shape", K::Shape},      {"&Image", K::Image}};
     for (const auto& [caption, kind] : kinds)
         addCommand(caption, {}, [this, kind] {
             surface_->startPlacing(kind);
-            statusBar()->showMessage(QStringLiteral("Click on the label to place the element."), 5000);
+            statusBar()->showMessage(QStringLiteral("Click on the label to place the element."),
+                                     5000);
         });
     using A = DesignSurface::Align;
-    addCommand("Align &left", {}, [s] { s->alignSelected(A::Left); }, "format-justify-left");
-    addCommand("Align &right", {}, [s] { s->alignSelected(A::Right); }, "format-justify-right");
+    addCommand(
+        "Align &left", {}, [s] { s->alignSelected(A::Left); }, "format-justify-left");
+    addCommand(
+        "Align &right", {}, [s] { s->alignSelected(A::Right); }, "format-justify-right");
     addCommand("Align &top", {}, [s] { s->alignSelected(A::Top); });
     addCommand("Align &bottom", {}, [s] { s->alignSelected(A::Bottom); });
     addCommand("Center &horizontally", {}, [s] { s->centerSelected(true); });
@@ -268,12 +296,15 @@ void TKQDesigner::buildCommands() {
         surface_->layoutReplaced();
         layoutChanged();
     };
-    addCommand("&Zoom in", QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus),
-               [zoom] { zoom(&labels::LayoutDocument::zoomIn); }, "zoom-in");
-    addCommand("Z&oom out", QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus),
-               [zoom] { zoom(&labels::LayoutDocument::zoomOut); }, "zoom-out");
-    addCommand("&Default size", {}, [zoom] { zoom(&labels::LayoutDocument::defaultSize); },
-               "zoom-original");
+    addCommand(
+        "&Zoom in", QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus),
+        [zoom] { zoom(&labels::LayoutDocument::zoomIn); }, "zoom-in");
+    addCommand(
+        "Z&oom out", QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus),
+        [zoom] { zoom(&labels::LayoutDocument::zoomOut); }, "zoom-out");
+    addCommand(
+        "&Default size", {}, [zoom] { zoom(&labels::LayoutDocument::defaultSize); },
+        "zoom-original");
 
     addCommand("&Toolbar", {}, [this] {
         const bool show = !toolbar("FileToolbar")->isVisible();
@@ -288,8 +319,9 @@ void TKQDesigner::buildCommands() {
     });
     addCommand("&Status bar", {}, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     addCommand("&Reset all dock positions", {}, [this] { resetDockPositions(); });
-    addCommand("&Contents", QKeySequence("F1"), [this] { emit helpRequested("kqdes_main"); },
-               "help-contents");
+    addCommand(
+        "&Contents", QKeySequence("F1"), [this] { emit helpRequested("kqdes_main"); },
+        "help-contents");
 }
 
 void TKQDesigner::buildMenus() {
@@ -317,7 +349,8 @@ void TKQDesigner::buildMenus() {
     QMenu* element = edit->addMenu("Add &new element");
     add(element, {"&Data field", "&Text field", "&Expression", "&Memo", "&Shape", "&Image"});
     edit->addSeparator();
-    add(edit->addMenu("&Align element"), {"Align &left", "Align &right", "Align &top", "Align &bottom"});
+    add(edit->addMenu("&Align element"),
+        {"Align &left", "Align &right", "Align &top", "Align &bottom"});
     add(edit->addMenu("&Center elements"), {"Center &horizontally", "Center &vertically"});
     add(edit->addMenu("Cen&ter on label"),
         {"Center on label h&orizontally", "Center on label v&ertically"});
@@ -350,8 +383,9 @@ void TKQDesigner::buildToolbars() {
         toolbars_.push_back(t);
         return t;
     };
-    QToolBar* file = make("FileToolbar", "File",
-                          {"&New...", "&Load...", "&Save", "", "Print P&review", "&Print Labels/QSLs"});
+    QToolBar* file =
+        make("FileToolbar", "File",
+             {"&New...", "&Load...", "&Save", "", "Print P&review", "&Print Labels/QSLs"});
     file->setToolButtonStyle(Qt::ToolButtonIconOnly);
     const std::pair<const char*, QStyle::StandardPixmap> icons[] = {
         {"&New...", QStyle::SP_FileIcon},
@@ -409,14 +443,14 @@ void TKQDesigner::buildToolbars() {
         applyFontToSelection([size](labels::TQRDesignElement& e) { e.Font.size = size; });
     });
 
-    addToolBar(Qt::LeftToolBarArea, make("ElementToolbar", "Element",
-                                         {"&Data field", "&Text field", "&Expression", "&Memo",
-                                          "&Shape", "&Image"}));
+    addToolBar(Qt::LeftToolBarArea,
+               make("ElementToolbar", "Element",
+                    {"&Data field", "&Text field", "&Expression", "&Memo", "&Shape", "&Image"}));
 }
 
 void TKQDesigner::buildStatusBar() {
-    const char* captions[] = {nullptr, " Left:", nullptr, " Top:", nullptr, " Width:", nullptr,
-                              " Height:", nullptr, nullptr, nullptr, nullptr, nullptr};
+    const char* captions[] = {nullptr,    " Left:", nullptr, " Top:", nullptr, " Width:", nullptr,
+                              " Height:", nullptr,  nullptr, nullptr, nullptr, nullptr};
     const int widths[] = {90, 0, 50, 0, 50, 0, 50, 0, 50, 50, 100, 110, 70};
     for (int i = 0; i < 13; ++i) {
         panels_[i] = new QLabel(captions[i] ? QString::fromLatin1(captions[i]) : QString(), this);
@@ -465,8 +499,8 @@ void TKQDesigner::updateCommands() {
         command(c)->setEnabled(selected > 1);
     for (const char* c : {"Equal space hori&zontally", "Equal space verti&cally"})
         command(c)->setEnabled(selected > 2);
-    for (const char* c : {"&Data field", "&Text field", "&Expression", "&Memo", "&Shape", "&Image",
-                          "&Paste"})
+    for (const char* c :
+         {"&Data field", "&Text field", "&Expression", "&Memo", "&Shape", "&Image", "&Paste"})
         command(c)->setEnabled(band);
     dm_.LabelDesignLoaded = named;
     dm_.LabelDesignChanged = doc_.modified;
@@ -516,7 +550,8 @@ void TKQDesigner::updateStatus() {
 
 bool TKQDesigner::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress &&
-        (watched == statusBar() || std::find(panels_.begin(), panels_.end(), watched) != panels_.end())) {
+        (watched == statusBar() ||
+         std::find(panels_.begin(), panels_.end(), watched) != panels_.end())) {
         settings_.StatusBarMode = settings_.StatusBarMode == 1 ? 0 : 1;
         updateStatus();
         return true;
@@ -666,17 +701,24 @@ void TKQDesigner::editElement(int index) {
     const labels::TQRDesignElement& e = band->elements[index];
     std::unique_ptr<ElementDialog> dlg;
     switch (e.kind) {
-        case labels::ElementKind::DBText: dlg = std::make_unique<TQRDesignDBTextDialog>(e, this); break;
-        case labels::ElementKind::Label: dlg = std::make_unique<TQRDesignLabelDialog>(e, this); break;
+        case labels::ElementKind::DBText:
+            dlg = std::make_unique<TQRDesignDBTextDialog>(e, this);
+            break;
+        case labels::ElementKind::Label:
+            dlg = std::make_unique<TQRDesignLabelDialog>(e, this);
+            break;
         case labels::ElementKind::Expr: {
-            labels::QueueRecord record = currentQueueRecord
-                                             ? currentQueueRecord()
-                                             : labels::queueRecordFromMap({});
+            labels::QueueRecord record =
+                currentQueueRecord ? currentQueueRecord() : labels::queueRecordFromMap({});
             dlg = std::make_unique<TQRDesignExprDialog>(e, std::move(record), dm_.ui(), this);
             break;
         }
-        case labels::ElementKind::Memo: dlg = std::make_unique<TQRDesignMemoDialog>(e, this); break;
-        case labels::ElementKind::Shape: dlg = std::make_unique<TQRDesignShapeDialog>(e, this); break;
+        case labels::ElementKind::Memo:
+            dlg = std::make_unique<TQRDesignMemoDialog>(e, this);
+            break;
+        case labels::ElementKind::Shape:
+            dlg = std::make_unique<TQRDesignShapeDialog>(e, this);
+            break;
         case labels::ElementKind::Image:
             dlg = std::make_unique<TQRDesignImageDialog>(e, dm_.ui(), this);
             break;
@@ -709,9 +751,7 @@ void TKQDesigner::applyFontToSelection(
 
 // ---------------------------------------------------------------- printing
 
-void TKQDesigner::notAvailable() {
-    dm_.ui().information("Printing is not available yet.");
-}
+void TKQDesigner::notAvailable() { dm_.ui().information("Printing is not available yet."); }
 
 void TKQDesigner::printOptions() { notAvailable(); }
 void TKQDesigner::printPreview() { notAvailable(); }

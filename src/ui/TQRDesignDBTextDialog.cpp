@@ -72,8 +72,7 @@ TQRDesignDBTextDialog::TQRDesignDBTextDialog(const labels::TQRDesignElement& ele
     FooterLine = new QComboBox(sections);
     for (int n = 1; n <= 9; ++n) FooterLine->addItem(QStringLiteral("#%1").arg(n));
     grid->addWidget(FooterSection, 2, 0);
-    grid->addWidget(new QLabel(QStringLiteral(" Footer line: "), sections), 2, 1,
-                    Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral(" Footer line: "), sections), 2, 1, Qt::AlignRight);
     grid->addWidget(FooterLine, 2, 3);
     grid->setColumnStretch(1, 1);
 
@@ -82,14 +81,22 @@ TQRDesignDBTextDialog::TQRDesignDBTextDialog(const labels::TQRDesignElement& ele
     group->addButton(FooterSection);
     body_->addWidget(sections);
 
-    HeaderField->setCurrentIndex(std::max(0, HeaderField->findData(QString::fromStdString(binding.headerField))));
-    LineField->setCurrentIndex(std::max(0, LineField->findData(QString::fromStdString(binding.lineKind))));
+    HeaderField->setCurrentIndex(
+        std::max(0, HeaderField->findData(QString::fromStdString(binding.headerField))));
+    LineField->setCurrentIndex(
+        std::max(0, LineField->findData(QString::fromStdString(binding.lineKind))));
     LineLetter->setCurrentIndex(std::clamp(binding.line - 'A', 0, 17));
     FooterLine->setCurrentIndex(std::clamp(binding.footer - 1, 0, 8));
     switch (binding.section) {
-        case labels::FieldBinding::Section::Header: HeaderSection->setChecked(true); break;
-        case labels::FieldBinding::Section::QsoLine: QsoLineSection->setChecked(true); break;
-        case labels::FieldBinding::Section::Footer: FooterSection->setChecked(true); break;
+        case labels::FieldBinding::Section::Header:
+            HeaderSection->setChecked(true);
+            break;
+        case labels::FieldBinding::Section::QsoLine:
+            QsoLineSection->setChecked(true);
+            break;
+        case labels::FieldBinding::Section::Footer:
+            FooterSection->setChecked(true);
+            break;
     }
     for (auto* b : {HeaderSection, QsoLineSection, FooterSection})
         connect(b, &QRadioButton::toggled, this, &TQRDesignDBTextDialog::sectionChanged);

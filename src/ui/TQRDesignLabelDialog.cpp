@@ -9,8 +9,7 @@
 
 namespace kq::ui {
 
-TQRDesignLabelDialog::TQRDesignLabelDialog(const labels::TQRDesignElement& element,
-                                           QWidget* parent)
+TQRDesignLabelDialog::TQRDesignLabelDialog(const labels::TQRDesignElement& element, QWidget* parent)
     : ElementDialog(QStringLiteral("Text field"), element, parent) {
     auto* form = new QFormLayout;
     Caption = new QComboBox(this);

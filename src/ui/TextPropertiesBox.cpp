@@ -14,7 +14,9 @@ namespace kq::ui {
 
 TextPropertiesBox::TextPropertiesBox(const labels::TQRDesignElement& e, bool autoStretchOffered,
                                      QWidget* parent)
-    : QGroupBox(QStringLiteral("Text properties"), parent), font_(e.Font), parentFont_(e.ParentFont) {
+    : QGroupBox(QStringLiteral("Text properties"), parent),
+      font_(e.Font),
+      parentFont_(e.ParentFont) {
     auto* grid = new QGridLayout(this);
     fontButton_ = new QPushButton(QStringLiteral("&Font..."), this);
     fontName_ = new QLabel(this);
@@ -23,7 +25,8 @@ TextPropertiesBox::TextPropertiesBox(const labels::TQRDesignElement& e, bool aut
     background_ = new ColorButton(QStringLiteral("&Background..."), this);
     background_->setColor(e.Color);
     Alignment = new QComboBox(this);
-    Alignment->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Centered")});
+    Alignment->addItems(
+        {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Centered")});
     Alignment->setCurrentIndex(e.Alignment >= 0 && e.Alignment <= 2 ? e.Alignment : 0);
     auto* alignLabel = new QLabel(QStringLiteral("A&lignment:"), this);
     alignLabel->setBuddy(Alignment);

@@ -58,8 +58,12 @@ class Designer : public TKQDesigner {
     std::function<int(QDialog&)> onDialog;
 
   protected:
-    QString askOpenFileName() override { return openNames.isEmpty() ? QString() : openNames.takeFirst(); }
-    QString askSaveFileName() override { return saveNames.isEmpty() ? QString() : saveNames.takeFirst(); }
+    QString askOpenFileName() override {
+        return openNames.isEmpty() ? QString() : openNames.takeFirst();
+    }
+    QString askSaveFileName() override {
+        return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+    }
     int execDialog(QDialog& d) override { return onDialog ? onDialog(d) : QDialog::Rejected; }
 };
 
@@ -85,7 +89,9 @@ struct Started {
         ui.shown.clear();
     }
     std::string layout(const std::string& name) const { return (home / "layouts" / name).string(); }
-    QAction* cmd(const char* caption) const { return designer->command(QString::fromLatin1(caption)); }
+    QAction* cmd(const char* caption) const {
+        return designer->command(QString::fromLatin1(caption));
+    }
     // A new, unnamed layout with the standard template (six QSO lines).
     void newTemplate() {
         designer->windowActivated();
@@ -321,7 +327,8 @@ TEST(TKQDesignerTest, SaveLoadAndHistory) {
     EXPECT_EQ(s.designer->panelText(10), " 6 QSO line(s)");
 
     for (int i = 2; i <= 10; ++i) {
-        s.designer->saveNames = {QString::fromStdString(s.layout("l" + std::to_string(i) + ".kqd"))};
+        s.designer->saveNames = {
+            QString::fromStdString(s.layout("l" + std::to_string(i) + ".kqd"))};
         s.cmd("Save &as...")->trigger();
     }
     ASSERT_EQ(doc.history.size(), 9u);
@@ -374,8 +381,8 @@ TEST(TKQDesignerTest, ZoomStepsMarkTheLayoutModified) {
         const char* command;
         int zoom;
     };
-    const Step steps[] = {{"&Zoom in", 300}, {"&Zoom in", 300},  {"Z&oom out", 150},
-                          {"Z&oom out", 75}, {"Z&oom out", 38},  {"Z&oom out", 19},
+    const Step steps[] = {{"&Zoom in", 300}, {"&Zoom in", 300},     {"Z&oom out", 150},
+                          {"Z&oom out", 75}, {"Z&oom out", 38},     {"Z&oom out", 19},
                           {"Z&oom out", 19}, {"&Default size", 200}};
     for (const auto& step : steps) {
         s.cmd(step.command)->trigger();
@@ -383,7 +390,8 @@ TEST(TKQDesignerTest, ZoomStepsMarkTheLayoutModified) {
     }
     EXPECT_TRUE(doc.modified);
     EXPECT_EQ(s.designer->panelText(12), " modified");
-    EXPECT_EQ(s.cmd("&Zoom in")->shortcut(), QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus));
+    EXPECT_EQ(s.cmd("&Zoom in")->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus));
 }
 
 TEST(TKQDesignerTest, StatusBarShowsPixelsOrTheLayoutUnit) {
@@ -398,8 +406,12 @@ TEST(TKQDesignerTest, StatusBarShowsPixelsOrTheLayoutUnit) {
         const char* pixels;
         const char* mm;
     };
-    const Expect rows[] = {{0, " Text field", " Text field"}, {2, "40", "5.29"}, {4, "20", "2.65"},
-                           {6, "80", "10.58"},                {8, "16", "2.12"}, {9, "Pixel", "mm"}};
+    const Expect rows[] = {{0, " Text field", " Text field"},
+                           {2, "40", "5.29"},
+                           {4, "20", "2.65"},
+                           {6, "80", "10.58"},
+                           {8, "16", "2.12"},
+                           {9, "Pixel", "mm"}};
     for (const auto& r : rows) EXPECT_EQ(s.designer->panelText(r.panel), r.pixels) << r.panel;
     click(s.designer->statusBar(), QPoint(2, 2));
     EXPECT_EQ(s.designer->settings().StatusBarMode, 1);
@@ -416,9 +428,10 @@ TEST(TKQDesignerTest, StatusBarShowsPixelsOrTheLayoutUnit) {
 }
 
 TEST(TKQDesignerTest, SettingsAreReadAtCreationAndWrittenAtDestruction) {
-    Started s("[KQDesigner]\r\nGridSizeX=8\r\nStatusBarMode=1\r\nUnits=7\r\nReverse=1\r\n"
-              "[History]\r\nHistory1=b.kqd\r\nHistory2=a.kqd\r\n"
-              "[FontToolbar]\r\nRev=3\r\nVisible=0\r\nDockedTo=DockBottom\r\n");
+    Started s(
+        "[KQDesigner]\r\nGridSizeX=8\r\nStatusBarMode=1\r\nUnits=7\r\nReverse=1\r\n"
+        "[History]\r\nHistory1=b.kqd\r\nHistory2=a.kqd\r\n"
+        "[FontToolbar]\r\nRev=3\r\nVisible=0\r\nDockedTo=DockBottom\r\n");
     auto& d = *s.designer;
     EXPECT_EQ(d.settings().GridSizeX, 8);
     EXPECT_EQ(d.settings().Units, 0);  // above 4 reads as 0
@@ -481,8 +494,7 @@ TEST(TKQDesignerTest, TemplateCommandAsksAndLeavesAnUnnamedModifiedLayout) {
     EXPECT_TRUE(s.designer->document().modified);
     EXPECT_EQ(s.designer->windowTitle(), "KQ QSL Label Designer");
     s.cmd("&Undo")->trigger();
-    EXPECT_EQ(s.designer->document().layout.labelBand()->elements,
-              sample.labelBand()->elements);
+    EXPECT_EQ(s.designer->document().layout.labelBand()->elements, sample.labelBand()->elements);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+// Pictures of the designer, the wizard pages and the data field dialog for
+// a look by eye. Disabled in normal runs; run under Xvfb with
+//   KQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ui_tests
+//       --gtest_also_run_disabled_tests --gtest_filter='DesignerScreenshots.*'
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "core/ScriptedUserInterface.h"
+#include "core/TempFolder.h"
+#include "ui/DesignSurface.h"
+#include "ui/QtApp.h"
+#include "ui/TKQDesSettingsForm.h"
+#include "ui/TKQDesigner.h"
+#include "ui/TQRDesignDBTextDialog.h"
+
+namespace {
+
+class NoView : public kq::core::MainWindowView {
+  public:
+    void closeMainWindow() override {}
+    void showAndFocusMainWindow() override {}
+    void updateCommands() override {}
+    bool logWindowActive() const override { return false; }
+    void maximizeActiveLogWindow() override {}
+    void showDesigner() override {}
+    void bringDesignerToFront() override {}
+    void focusSearchField() override {}
+    void closeLogWindows() override {}
+    void hideBatchInputWindow() override {}
+};
+
+void save(QWidget& w, const QString& dir, const char* name) {
+    w.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_TRUE(w.grab().save(dir + "/" + name + ".png")) << name;
+}
+
+TEST(DesignerScreenshots, DISABLED_Grab) {
+    kq::test::qtApp();
+    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-designer-shots");
+    QDir().mkpath(dir);
+    kq::test::TempFolder home;
+    kq::core::ScriptedUserInterface ui;
+    kq::core::TKQDM::Operations ops;
+    ops.PrintersInstalled = [] { return true; };
+    kq::core::TKQDM dm(home.path(), ui, ops);
+    dm.create();
+    NoView view;
+    kq::core::MainWindowLifecycle lifecycle(dm, view);
+    kq::ui::TKQDesigner designer(dm, lifecycle);
+    designer.resize(1100, 700);
+    designer.windowActivated();
+    ASSERT_TRUE(designer.loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
+    designer.surface()->setSelection({2});
+    save(designer, dir, "designer");
+
+    using Form = kq::ui::TKQDesSettingsForm;
+    Form wizard(designer.document(), true, Form::catalogue(), ui);
+    save(wizard, dir, "wizard-1-new-layout");
+    wizard.next();
+    wizard.StandardType->setChecked(true);
+    wizard.Manufacturers->setCurrentItem(
+        wizard.Manufacturers->findItems("AOne", Qt::MatchExactly).value(0));
+    wizard.Formats->setCurrentRow(0);
+    save(wizard, dir, "wizard-2-label-type");
+    wizard.next();
+    save(wizard, dir, "wizard-3-paper");
+    wizard.next();
+    save(wizard, dir, "wizard-4-finish");
+
+    const auto& band = *designer.document().layout.labelBand();
+    for (const auto& e : band.elements)
+        if (e.kind == kq::labels::ElementKind::DBText) {
+            kq::ui::TQRDesignDBTextDialog dlg(e);
+            save(dlg, dir, "qso-data-field");
+            break;
+        }
+}
+
+}  // namespace
