@@ -1,6 +1,7 @@
 #include "logs/FooterLines.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -66,6 +67,18 @@ void FooterLines::save(const std::string& logFolder, std::string_view name, std:
     }
     fs::rename(staged, target, ec);
     if (ec) throw dbase::Error(target, "cannot replace the descriptor: " + ec.message());
+}
+
+bool FooterLines::saveReporting(core::UserInterface& ui, const std::string& logFolder,
+                                std::string_view name, std::string_view call,
+                                const std::vector<std::string>& lines) {
+    try {
+        save(logFolder, name, call, lines);
+        return true;
+    } catch (const std::exception& e) {
+        ui.message(core::MessageKind::Error, e.what(), core::ButtonOk);
+        return false;
+    }
 }
 
 void FooterLines::saveDefault(core::IniFile& ini, const std::vector<std::string>& lines) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/IniFile.h"
+#include "core/UserInterface.h"
 
 namespace kq::logs {
 
@@ -24,6 +25,12 @@ class FooterLines {
     // Throws kq::dbase::Error naming the descriptor.
     static void save(const std::string& logFolder, std::string_view name, std::string_view call,
                      const std::vector<std::string>& lines);
+
+    // save() for the log window after "&OK": an error is shown as an error
+    // box and false returned; the window keeps its new lines either way.
+    static bool saveReporting(core::UserInterface& ui, const std::string& logFolder,
+                              std::string_view name, std::string_view call,
+                              const std::vector<std::string>& lines);
 
     // Writes keys "0".."8" with lines 1..9, empty where there are fewer.
     static void saveDefault(core::IniFile& ini, const std::vector<std::string>& lines);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/ScriptedUserInterface.h"
 #include "dbase/Error.h"
 #include "logs/FooterLines.h"
 #include "logs/LogFixture.h"
@@ -74,6 +75,11 @@ TEST_F(FooterLinesTest, FailedReplaceKeepsNoStagingAndReportsTheDescriptor) {
         EXPECT_NE(std::string(e.what()).find("mylog.kq7"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(std::filesystem::exists(descriptor() + "/keep"));
+    kq::core::ScriptedUserInterface ui;
+    EXPECT_FALSE(FooterLines::saveReporting(ui, folder.folder(), "mylog", "DL1ABC", {"new"}));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, kq::core::MessageKind::Error);
+    EXPECT_NE(ui.shown[0].text.find("mylog.kq7"), std::string::npos);
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_EQ(entry.path().filename().string().rfind(".kq7-save", 0), std::string::npos);
 }
