@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/ScriptedUserInterface.h"
+#include "labels/LayoutDocument.h"
+#include "ui/QtApp.h"
+#include "ui/TKQDesSettingsForm.h"
+
+using kq::labels::SizeField;
+using kq::ui::TKQDesSettingsForm;
+
+namespace {
+
+struct Wizard {
+    kq::core::ScriptedUserInterface ui;
+    kq::labels::LayoutDocument doc;
+    std::unique_ptr<TKQDesSettingsForm> form;
+    explicit Wizard(bool newLayout) {
+        kq::test::qtApp();
+        doc.newLayout();
+        form = std::make_unique<TKQDesSettingsForm>(doc, newLayout, TKQDesSettingsForm::catalogue(),
+                                                    ui);
+        form->wizard().activate();
+    }
+};
+
+TEST(TKQDesSettingsFormTest, CardsGoStraightToACustomPrintableArea) {
+    Wizard w(true);
+    auto& f = *w.form;
+    EXPECT_FALSE(f.BackButton->isVisible() && f.BackButton->isVisibleTo(&f));
+    f.PrintOnCards->setChecked(true);
+    f.next();
+    EXPECT_EQ(f.currentPage(), TKQDesSettingsForm::PaperPage);
+    EXPECT_EQ(f.PaperSize->currentText(), "Custom Size");
+    EXPECT_FALSE(f.PaperSize->isEnabled());
+    EXPECT_EQ(f.LabelWidthCaption->text(), "Printable width:");
+    EXPECT_EQ(f.field(SizeField::Columns)->text(), "1");
+    EXPECT_FALSE(f.field(SizeField::Columns)->isEnabled());
+    EXPECT_FALSE(f.field(SizeField::RowSpace)->isEnabled());
+    f.back();
+    EXPECT_EQ(f.currentPage(), TKQDesSettingsForm::NewLayoutPage);
+}
+
+TEST(TKQDesSettingsFormTest, MarginsBeyondThePageAreRefusedAndLabelSizesFollowMargins) {
+    Wizard w(false);
+    auto& f = *w.form;
+    EXPECT_EQ(f.windowTitle(), "Layout Settings");
+    EXPECT_EQ(f.currentPage(), TKQDesSettingsForm::LabelTypePage);
+    f.next();  // clears the recalculation lock
+    f.field(SizeField::LeftMargin)->setText("20.00");
+    f.sizeFieldLeft(SizeField::LeftMargin);
+    EXPECT_EQ(f.field(SizeField::LabelWidth)->text(), "180.00");  // 210 - 20 - 10
+    EXPECT_TRUE(f.CustomType->isChecked());
+    f.field(SizeField::TopMargin)->setText("290");
+    f.sizeFieldLeft(SizeField::TopMargin);
+    EXPECT_EQ(w.ui.texts(), std::vector<std::string>{"Error: Margins greater than page size!"});
+    EXPECT_EQ(f.field(SizeField::TopMargin)->text(), "290.00");  // kept, in the field format
+
+    f.reject();
+    EXPECT_FALSE(w.doc.modified);  // Cancel leaves the layout alone
+    EXPECT_NEAR(w.doc.layout.Page.LeftMargin, 100, 1e-6);
+}
+
+TEST(TKQDesSettingsFormTest, FinishStoresLinesAndRunsTheTickedActions) {
+    Wizard w(false);
+    auto& f = *w.form;
+    f.next();
+    f.next();
+    f.QsoLines->setCurrentText("4");
+    f.FooterLines->setCurrentText("2");
+    f.CreateTemplate->setChecked(true);
+    f.finish();
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(w.doc.layout.Page.QSOLines, 4);
+    EXPECT_EQ(w.doc.layout.Page.FooterLines, 2);
+    EXPECT_TRUE(w.doc.modified);
+    EXPECT_TRUE(w.doc.canUndo());
+    EXPECT_FALSE(w.doc.layout.labelBand()->elements.empty());
+}
+
+}  // namespace
