@@ -59,7 +59,9 @@ TEST(DesignerScreenshots, DISABLED_Grab) {
     save(designer, dir, "designer");
 
     using Form = kq::ui::TKQDesSettingsForm;
-    Form wizard(designer.document(), true, Form::catalogue(), ui);
+    kq::labels::LayoutDocument fresh;  // New defines the layout on a fresh copy
+    fresh.newLayout();
+    Form wizard(fresh, true, Form::catalogue(), ui);
     save(wizard, dir, "wizard-1-new-layout");
     wizard.next();
     wizard.StandardType->setChecked(true);
