@@ -85,6 +85,12 @@ TKQDesigner::TKQDesigner(core::TKQDM& dm, core::MainWindowLifecycle& lifecycle, 
     connect(surface_, &DesignSurface::aboutToChange, this, &TKQDesigner::beforeChange);
     connect(surface_, &DesignSurface::changed, this, &TKQDesigner::layoutChanged);
     connect(surface_, &DesignSurface::selectionChanged, this, [this] {
+        // The font toolbar shows the font of the first selected text element.
+        if (auto* e = surface_->selectedElement(); e && e->isText() && fontName_) {
+            const QSignalBlocker blockName(fontName_), blockSize(fontSize_);
+            fontName_->setCurrentFont(QFont(fromCp1252(e->Font.name)));
+            fontSize_->setCurrentText(QString::number(e->Font.size));
+        }
         updateStatus();
         updateCommands();
     });
@@ -397,6 +403,22 @@ void TKQDesigner::buildToolbars() {
         QAction* a = command(QString::fromLatin1(caption));
         if (a->icon().isNull()) a->setIcon(style()->standardIcon(pixmap));
     }
+    // Short button texts keep the toolbars on two rows.
+    const std::pair<const char*, const char*> shortTexts[] = {
+        {"Align &left", "Left"},
+        {"Align &right", "Right"},
+        {"Align &top", "Top"},
+        {"Align &bottom", "Bottom"},
+        {"Center &horizontally", "Center H"},
+        {"Center &vertically", "Center V"},
+        {"Equal space hori&zontally", "Space H"},
+        {"Equal space verti&cally", "Space V"},
+        {"Bring to &front", "Front"},
+        {"Send to &back", "Back"},
+        {"La&yout settings", "Settings"},
+        {"Analyz&e layout settings", "Analyze"}};
+    for (const auto& [caption, text] : shortTexts)
+        command(QString::fromLatin1(caption))->setIconText(QString::fromLatin1(text));
     make("PropertyToolbar", "Property",
          {"&Undo", "", "Cu&t", "&Copy", "&Paste", "&Delete", "", "Bring to &front", "Send to &back",
           "", "La&yout settings", "Analyz&e layout settings", "", "&Zoom in", "Z&oom out"});
