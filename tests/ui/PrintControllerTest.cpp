@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -194,6 +195,22 @@ TEST_F(PrintControllerTest, PreviewShowsTheSheetsMarksNothingAndAsksNothing) {
     EXPECT_EQ(printedMarks(), 0);
     EXPECT_TRUE(ui_.shown.empty());
     EXPECT_EQ(queue_->LabelsInQueue(), 30);
+}
+
+TEST_F(PrintControllerTest, PrintButtonOfThePreviewPrintsForReal) {
+    addLabels(3);
+    QTimer::singleShot(0, [&] {
+        auto* w = controller_->previewWindow();
+        ASSERT_NE(w, nullptr);
+        for (auto* a : w->findChildren<QAction*>())
+            if (a->text() == "&Print") a->trigger();
+    });
+    ui_.answers = {core::Answer::No};
+    controller_->printPreview();
+    EXPECT_EQ(controller_->previewWindow(), nullptr);
+    EXPECT_TRUE(fs::exists(dir_ / "out.pdf"));
+    EXPECT_EQ(printedMarks(), 3);
+    EXPECT_EQ(ui_.texts(), (std::vector<std::string>{"Empty label print queue now?"}));
 }
 
 }  // namespace
