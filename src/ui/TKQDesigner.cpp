@@ -775,10 +775,10 @@ void TKQDesigner::applyFontToSelection(
 
 void TKQDesigner::notAvailable() { dm_.ui().information("Printing is not available yet."); }
 
-void TKQDesigner::printOptions() { notAvailable(); }
-void TKQDesigner::printPreview() { notAvailable(); }
-void TKQDesigner::printLabels() { notAvailable(); }
-void TKQDesigner::printerSetup() { notAvailable(); }
+void TKQDesigner::printOptions() { onPrintOptions ? onPrintOptions() : notAvailable(); }
+void TKQDesigner::printPreview() { onPrintPreview ? onPrintPreview() : notAvailable(); }
+void TKQDesigner::printLabels() { onPrintLabels ? onPrintLabels() : notAvailable(); }
+void TKQDesigner::printerSetup() { onPrinterSetup ? onPrinterSetup() : notAvailable(); }
 
 // ---------------------------------------------------------------- window
 

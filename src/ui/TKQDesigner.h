@@ -61,6 +61,8 @@ class TKQDesigner : public QMainWindow {
 
     // The queue record the expression dialog validates on.
     std::function<labels::QueueRecord()> currentQueueRecord;
+    // Printing, when connected; unset, the commands say it is not available.
+    std::function<void()> onPrintOptions, onPrintPreview, onPrintLabels, onPrinterSetup;
 
   public slots:
     void newLayout();

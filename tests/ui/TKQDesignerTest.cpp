@@ -472,6 +472,10 @@ TEST(TKQDesignerTest, FirstActivationLoadsTheLastLayoutAndShowsTheMainWindow) {
     EXPECT_TRUE(s.cmd("&Print Labels/QSLs")->isEnabled());
     s.cmd("&Print Labels/QSLs")->trigger();
     EXPECT_EQ(s.ui.texts().back(), "Printing is not available yet.");
+    int printed = 0;
+    s.designer->onPrintLabels = [&printed] { ++printed; };
+    s.cmd("&Print Labels/QSLs")->trigger();
+    EXPECT_EQ(printed, 1);
 
     s.designer->show();
     s.cmd("&Back to Log Window")->trigger();
