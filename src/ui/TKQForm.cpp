@@ -34,6 +34,7 @@
 #include "ui/LabelCountText.h"
 #include "ui/LogWindowCoordinator.h"
 #include "ui/LogWindowFillTarget.h"
+#include "ui/PrintController.h"
 #include "ui/QtText.h"
 #include "ui/SearchToolbar.h"
 #include "ui/TKQContinueDlg.h"
@@ -467,13 +468,8 @@ void TKQForm::notAvailable(const QString& what) {
 void TKQForm::connectCommands() {
     // Commands of work still to come say so instead of doing nothing.
     const char* later[] = {
-        "PrintOptionsAction",
-        "PreviewAction",
-        "PrintAction",
-        "PrinterSetupAction",
         "LoadLayoutAction",
         "ConfigurationAction",
-        "QueueStatusAction",
         "QSLDateAction",
         "SWLAction",
         "MarkAction",
@@ -498,6 +494,20 @@ void TKQForm::connectCommands() {
         run(name, [this, a] {
             if (a->isCheckable()) a->setChecked(false);
             notAvailable(a->text());
+        });
+    }
+    const std::pair<const char*, void (PrintController::*)()> printing[] = {
+        {"PrintAction", &PrintController::printLabels},
+        {"PreviewAction", &PrintController::printPreview},
+        {"PrinterSetupAction", &PrintController::printerSetup},
+        {"QueueStatusAction", &PrintController::queueStatus},
+        {"PrintOptionsAction", &PrintController::printOptions},
+    };
+    for (const auto& [name, slot] : printing) {
+        QAction* a = command(name);
+        run(name, [this, a, slot] {
+            if (!printController_) return notAvailable(a->text());
+            (printController_.get()->*slot)();
         });
     }
     run("NewLogAction", [this] { newLog(); });
@@ -691,7 +701,10 @@ void TKQForm::setLabelCountRefresh(bool running) {
 
 void TKQForm::wipeSearchFields() { coordinator_->wipe(); }
 
-void TKQForm::printLabels() { notAvailable(QStringLiteral("Printing labels")); }
+void TKQForm::printLabels() {
+    if (!printController_) return notAvailable(QStringLiteral("Printing labels"));
+    printController_->printLabels();
+}
 
 void TKQForm::clickStatusPanel(int number) {
     switch (number) {
@@ -959,6 +972,18 @@ void TKQForm::showHelp(const QString& topic) { help().showTopic(topic); }
 
 void TKQForm::setDesigner(TKQDesigner* designer) {
     designer_ = designer;
+    printController_.reset();
+    if (designer_ && services_.queue) {
+        printController_ = std::make_unique<PrintController>(dm_, *services_.queue,
+                                                             designer_->document(), dm_.ui(), this);
+        connect(printController_.get(), &PrintController::queueChanged, this,
+                &TKQForm::updateCommandStates);
+        connect(printController_.get(), &PrintController::printOptionsChanged, this, [this] {
+            refreshStatusBar();
+            refreshLabelCount();
+        });
+        connect(printController_.get(), &PrintController::helpRequested, this, &TKQForm::showHelp);
+    }
     updateCommands();
 }
 

@@ -44,6 +44,7 @@ namespace kq::ui {
 
 class HelpWindow;
 class LogWindowCoordinator;
+class PrintController;
 class SearchToolbar;
 class TKQContinueDlg;
 class TKQDesigner;
@@ -100,6 +101,8 @@ class TKQForm : public QMainWindow,
     QMdiArea* mdiArea() const { return mdiArea_; }
     LogWindowCoordinator* coordinator() const { return coordinator_; }
     TKQPrintQueueFrame* printQueueFrame() const { return queueFrame_; }
+    // The printing commands; there once both the queue and the designer are.
+    PrintController* printController() const { return printController_.get(); }
     QAction* exitAction() const { return ExitAction; }
     // A command by its action name ("F2Action"), or null.
     QAction* command(const QString& name) const;
@@ -200,6 +203,7 @@ class TKQForm : public QMainWindow,
     printqueue::FillStatistics fillStatistics_;
     std::unique_ptr<TKQContinueDlg> continueDialog_;
     std::unique_ptr<printqueue::FillCommands> fillCommands_;
+    std::unique_ptr<PrintController> printController_;
 
   public:
     // Components under their role names.

@@ -1,0 +1,130 @@
+// The main window's printing commands on the designer's layout and the print
+// queue: enabling, printing to a PDF file and the queue status.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/ScriptedUserInterface.h"
+#include "core/TempFolder.h"
+#include "dbase/Table.h"
+#include "printqueue/PrintQueue.h"
+#include "ui/PrintController.h"
+#include "ui/QtApp.h"
+#include "ui/TKQDesigner.h"
+#include "ui/TKQForm.h"
+
+using kq::core::Answer;
+using kq::core::ScriptedUserInterface;
+using kq::core::TKQDM;
+using kq::test::TempFolder;
+using kq::ui::TKQForm;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A started program with its print queue and the designer.
+struct Program {
+    TempFolder home;
+    ScriptedUserInterface ui;
+    std::unique_ptr<TKQDM> dm;
+    std::unique_ptr<kq::printqueue::PrintQueue> queue;
+    std::unique_ptr<TKQForm> form;
+    std::unique_ptr<kq::ui::TKQDesigner> designer;
+
+    Program() {
+        kq::test::qtApp();
+        TKQDM::Operations ops;
+        ops.PrintersInstalled = [] { return true; };
+        dm = std::make_unique<TKQDM>(home.path(), ui, ops);
+        dm->create();
+        ui.defaultAnswer = Answer::No;  // no sample log
+        queue = std::make_unique<kq::printqueue::PrintQueue>(dm->settings, ui);
+        form = std::make_unique<TKQForm>(*dm, std::vector<std::string>{},
+                                         TKQForm::Services{queue.get(), nullptr});
+        designer = std::make_unique<kq::ui::TKQDesigner>(*dm, form->lifecycle());
+        form->setDesigner(designer.get());
+    }
+    ~Program() {
+        form->setDesigner(nullptr);
+        designer.reset();
+        form.reset();
+        queue->ClosePrintQueue();
+    }
+    QAction* command(const char* name) const { return form->command(QString::fromLatin1(name)); }
+    void addLabels(int n) {
+        auto& t = queue->table();
+        for (int i = 1; i <= n; ++i) {
+            char seq[16];
+            std::snprintf(seq, sizeof seq, "%6d", i);
+            t.append();
+            t.setField("INDEXD", seq);
+            t.setField("INDEXB", "C" + std::to_string(i));
+            t.setField("HISCALL", "DL" + std::to_string(i) + "ABC");
+            t.setField("MYCALL", "OE3XYZ");
+            t.setField("A_DATE", "2024-03-15");
+            t.setField("A_BAND", "20m");
+            t.setField("A_MODE", "SSB");
+            t.post();
+        }
+        queue->CountLabels();
+        form->updateCommandStates();
+    }
+};
+
+TEST(TKQFormPrintingTest, PrintCommandsNeedALayoutAndLabels) {
+    Program p;
+    ASSERT_NE(p.form->printController(), nullptr);
+    p.addLabels(3);
+    for (const char* name : {"PrintAction", "PreviewAction", "QueueStatusAction"})
+        EXPECT_FALSE(p.command(name)->isEnabled()) << name;
+
+    ASSERT_TRUE(p.designer->loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
+    p.form->updateCommands();
+    for (const char* name :
+         {"PrintAction", "PreviewAction", "QueueStatusAction", "PrinterSetupAction"})
+        EXPECT_TRUE(p.command(name)->isEnabled()) << name;
+
+    // The queue status speaks of the labels queued; a click on panel 5 asks too.
+    p.command("QueueStatusAction")->trigger();
+    ASSERT_FALSE(p.ui.shown.empty());
+    EXPECT_EQ(p.ui.shown.back().kind, kq::core::MessageKind::Information);
+    EXPECT_NE(p.ui.shown.back().text.find('3'), std::string::npos);
+    const auto before = p.ui.shown.size();
+    p.form->clickStatusPanel(5);
+    EXPECT_EQ(p.ui.shown.size(), before + 1);
+}
+
+TEST(TKQFormPrintingTest, CtrlPPrintsToPdfAndEmptiesTheQueueOnYes) {
+    Program p;
+    ASSERT_TRUE(p.designer->loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
+    p.addLabels(5);
+    auto* ctl = p.form->printController();
+    ctl->printer().setOutputFormat(QPrinter::PdfFormat);
+    const fs::path pdf = p.home.path() / "labels.pdf";
+    ctl->askPdfFile = [&](const QString&) { return QString::fromStdString(pdf.string()); };
+    ASSERT_TRUE(p.command("PrintAction")->isEnabled());
+
+    p.ui.answers = {Answer::Yes};  // empty the queue now
+    p.command("PrintAction")->trigger();
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 0u);
+    EXPECT_EQ(p.queue->LabelsInQueue(), 0);
+    EXPECT_EQ(p.dm->LabelsInQueue, 0);
+    EXPECT_FALSE(p.command("PrintAction")->isEnabled());
+}
+
+TEST(TKQFormPrintingTest, WithoutTheDesignerPrintingSaysItIsNotAvailable) {
+    Program p;
+    p.form->setDesigner(nullptr);
+    EXPECT_EQ(p.form->printController(), nullptr);
+    p.form->printLabels();
+    ASSERT_FALSE(p.ui.shown.empty());
+    EXPECT_NE(p.ui.shown.back().text.find("not available yet"), std::string::npos);
+}
+
+}  // namespace
