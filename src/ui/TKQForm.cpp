@@ -28,6 +28,8 @@
 #include "convert/ConversionEngine.h"
 #include "core/WindowPlacement.h"
 #include "logs/LogFiles.h"
+#include "logs/LogSession.h"
+#include "logs/QsoEditor.h"
 #include "printqueue/FillCommands.h"
 #include "printqueue/PrintQueue.h"
 #include "ui/HelpWindow.h"
@@ -468,26 +470,14 @@ void TKQForm::notAvailable(const QString& what) {
 void TKQForm::connectCommands() {
     // Commands of work still to come say so instead of doing nothing.
     const char* later[] = {
-        "LoadLayoutAction",
-        "ConfigurationAction",
-        "QSLDateAction",
-        "SWLAction",
-        "MarkAction",
-        "RemoveMarksAction",
-        "FillManagerAction",
-        "FillLogManagerAction",
-        "ToggleSentAction",
-        "ToggleReceivedAction",
-        "StatisticsAction",
-        "FooterLinesAction",
-        "GridSetupAction",
-        "CheckBatchAction",
-        "RunBatchAction",
-        "ManagerMaintenanceAction",
-        "BatchMaintenanceAction",
-        "QSOEditAction",
-        "BatchWindowAction",
-        "SelectAllOfCallAction",
+        "LoadLayoutAction",       "ConfigurationAction",
+        "QSLDateAction",          "SWLAction",
+        "FillManagerAction",      "FillLogManagerAction",
+        "StatisticsAction",       "FooterLinesAction",
+        "GridSetupAction",        "CheckBatchAction",
+        "RunBatchAction",         "ManagerMaintenanceAction",
+        "BatchMaintenanceAction", "QSOEditAction",
+        "BatchWindowAction",      "SelectAllOfCallAction",
     };
     for (const char* name : later) {
         QAction* a = command(name);
@@ -553,6 +543,31 @@ void TKQForm::connectCommands() {
         if (auto* w = active()) w->selectRow(false);
     });
     run("UnselectAction", [this] { escape(); });
+
+    // QSL flags and marks of the active log window's QSOs.
+    auto editor = [this](TMDIChild* w) {
+        return logs::QsoEditor(*w->session().table(), dm_.ui(), [w] { w->showTableState(); });
+    };
+    auto cycle = [this, active, editor](const char* field,
+                                        const std::optional<core::DateTime>& date) {
+        TMDIChild* w = active();
+        if (!w || w->broken()) return;
+        editor(w).cycleFlag(field, w->session().selection(), date);
+    };
+    run("ToggleSentAction", [this, cycle] { cycle("QSLS", dm_.settings.QSLSentDate); });
+    run("ToggleReceivedAction", [this, cycle] { cycle("QSLR", dm_.settings.QSLReceivedDate); });
+    run("MarkAction", [active, editor] {
+        TMDIChild* w = active();
+        if (!w || w->broken()) return;
+        if (editor(w).toggleMark()) w->moveBy(1);
+    });
+    run("RemoveMarksAction", [this, active, editor] {
+        TMDIChild* w = active();
+        if (!w || w->broken()) return;
+        coordinator_->wipe();
+        editor(w).removeAllMarks();
+        focusSearchField();
+    });
 
     run("DesignerWindowAction", [this] { bringDesignerToFront(); });
     run("ToolsAction", [this] { toolsWindow(); });

@@ -1,0 +1,108 @@
+// The main window's QSL flag and mark commands on the active log window.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <filesystem>
+
+#include "core/ScriptedUserInterface.h"
+#include "core/TempFolder.h"
+#include "dbase/Table.h"
+#include "logs/LogFixture.h"
+#include "logs/LogSession.h"
+#include "printqueue/PrintQueue.h"
+#include "ui/QtApp.h"
+#include "ui/TKQForm.h"
+#include "ui/TMDIChild.h"
+
+using kq::core::Answer;
+using kq::core::ScriptedUserInterface;
+using kq::core::TKQDM;
+using kq::test::Qso;
+using kq::test::TempFolder;
+using kq::ui::TKQForm;
+
+namespace {
+
+// A started program with the log "one" open.
+struct Program {
+    TempFolder home;
+    kq::test::LogFolder logs;
+    ScriptedUserInterface ui;
+    std::unique_ptr<TKQDM> dm;
+    std::unique_ptr<kq::printqueue::PrintQueue> queue;
+    std::unique_ptr<TKQForm> form;
+
+    Program() {
+        kq::test::qtApp();
+        TKQDM::Operations ops;
+        ops.PrintersInstalled = [] { return true; };
+        dm = std::make_unique<TKQDM>(home.path(), ui, ops);
+        dm->create(kq::core::DateTime{2024, 3, 15});
+        ui.defaultAnswer = Answer::No;  // no sample log
+        Qso marked{"W1AW"};
+        marked.mark = true;
+        logs.createLog("one", "DL1ONE", {Qso{"Q1AB"}, Qso{"Q1XYZ"}, marked});
+        dm->settings.KQLogPath = logs.folder();
+        dm->LogCount = true;
+        queue = std::make_unique<kq::printqueue::PrintQueue>(dm->settings, ui);
+        form = std::make_unique<TKQForm>(*dm, std::vector<std::string>{},
+                                         TKQForm::Services{queue.get(), nullptr});
+        dm->logsToOpen = {"one"};
+        dm->operations().OpenLogWindows(dm->logsToOpen);
+        form->updateCommands();
+    }
+    ~Program() {
+        form.reset();
+        queue->ClosePrintQueue();
+    }
+    QAction* command(const char* name) const { return form->command(QString::fromLatin1(name)); }
+    kq::dbase::Table& table() { return *form->logWindows().at(0)->session().table(); }
+    // The fields of the QSO with this call.
+    std::string field(const std::string& call, const char* name) {
+        auto& t = table();
+        const auto keep = t.bookmark();
+        std::string value;
+        for (t.first(); !t.eof(); t.next())
+            if (t.fieldText("CALL") == call) value = t.fieldText(name);
+        t.gotoBookmark(keep);
+        return value;
+    }
+};
+
+TEST(TKQFormQslTest, F8AndF9CycleTheFlagsOfTheCurrentQsoWithTheirDates) {
+    Program p;
+    ASSERT_EQ(p.form->logWindows().size(), 1u);
+    p.form->logWindows()[0]->moveFirst();
+    const std::string call = p.table().fieldText("CALL");
+    p.dm->settings.QSLSentDate = kq::core::DateTime{2024, 3, 15};
+    p.dm->settings.QSLReceivedDate = std::nullopt;
+
+    p.command("ToggleSentAction")->trigger();
+    EXPECT_EQ(p.field(call, "QSLS"), "Y");
+    EXPECT_EQ(p.field(call, "DATS"), "20240315");
+    p.command("ToggleReceivedAction")->trigger();
+    EXPECT_EQ(p.field(call, "QSLR"), "Y");
+    EXPECT_EQ(p.field(call, "DATR"), "");
+    p.command("ToggleSentAction")->trigger();
+    EXPECT_EQ(p.field(call, "QSLS"), "B");
+    // The other QSOs stay as they were.
+    for (const char* other : {"Q1AB", "Q1XYZ", "W1AW"})
+        if (other != call) EXPECT_EQ(p.field(other, "QSLS"), "N") << other;
+}
+
+TEST(TKQFormQslTest, MarkTogglesAndMovesOnRemoveClearsEveryMark) {
+    Program p;
+    auto* w = p.form->logWindows().at(0);
+    w->moveFirst();
+    const std::string first = p.table().fieldText("CALL");
+    p.command("MarkAction")->trigger();
+    EXPECT_EQ(p.field(first, "MARK"), first == "W1AW" ? "F" : "T");
+    EXPECT_NE(p.table().fieldText("CALL"), first);  // on to the next QSO
+
+    p.command("RemoveMarksAction")->trigger();
+    for (const char* call : {"Q1AB", "Q1XYZ", "W1AW"})
+        EXPECT_EQ(p.field(call, "MARK"), "F") << call;
+}
+
+}  // namespace
