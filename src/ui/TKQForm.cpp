@@ -37,6 +37,7 @@
 #include "ui/LogWindowCoordinator.h"
 #include "ui/LogWindowFillTarget.h"
 #include "ui/PrintController.h"
+#include "ui/QslDateDialog.h"
 #include "ui/QtText.h"
 #include "ui/SearchToolbar.h"
 #include "ui/TKQContinueDlg.h"
@@ -556,6 +557,12 @@ void TKQForm::connectCommands() {
     };
     run("ToggleSentAction", [this, cycle] { cycle("QSLS", dm_.settings.QSLSentDate); });
     run("ToggleReceivedAction", [this, cycle] { cycle("QSLR", dm_.settings.QSLReceivedDate); });
+    run("QSLDateAction", [this] {
+        QslDateDialog dialog(dm_.settings.QSLSentDate, dm_.settings.QSLReceivedDate,
+                             core::DateTime::today(), this);
+        dialog.setHelpHandler([this](const QString& topic) { showHelp(topic); });
+        dialog.exec();
+    });
     run("MarkAction", [active, editor] {
         TMDIChild* w = active();
         if (!w || w->broken()) return;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <filesystem>
 
 #include "core/ScriptedUserInterface.h"
@@ -11,6 +15,7 @@
 #include "logs/LogFixture.h"
 #include "logs/LogSession.h"
 #include "printqueue/PrintQueue.h"
+#include "ui/QslDateDialog.h"
 #include "ui/QtApp.h"
 #include "ui/TKQForm.h"
 #include "ui/TMDIChild.h"
@@ -103,6 +108,27 @@ TEST(TKQFormQslTest, MarkTogglesAndMovesOnRemoveClearsEveryMark) {
     p.command("RemoveMarksAction")->trigger();
     for (const char* call : {"Q1AB", "Q1XYZ", "W1AW"})
         EXPECT_EQ(p.field(call, "MARK"), "F") << call;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TKQFormQslTest, QslDateCommandSetsTheWorkingDatesF8Uses) {
+    Program p;
+    p.dm->settings.QSLSentDate = std::nullopt;
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<kq::ui::QslDateDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->sentEdit()->setText("01-02-2023");
+        d->okButton()->click();
+    });
+    p.command("QSLDateAction")->trigger();
+    ASSERT_TRUE(p.dm->settings.QSLSentDate.has_value());
+    p.form->logWindows().at(0)->moveFirst();
+    const std::string call = p.table().fieldText("CALL");
+    p.command("ToggleSentAction")->trigger();
+    EXPECT_EQ(p.field(call, "DATS"), "20230201");
 }
 
 }  // namespace
