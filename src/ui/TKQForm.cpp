@@ -563,6 +563,13 @@ void TKQForm::connectCommands() {
         dialog.setHelpHandler([this](const QString& topic) { showHelp(topic); });
         dialog.exec();
     });
+    run("SelectAllOfCallAction", [active, editor] {
+        TMDIChild* w = active();
+        if (!w || w->broken()) return;
+        const auto run = editor(w).selectAllOfCall();
+        w->showTableState();  // the table now stands on the run's last QSO
+        w->selectRunToCurrent(run);
+    });
     run("MarkAction", [active, editor] {
         TMDIChild* w = active();
         if (!w || w->broken()) return;
@@ -670,6 +677,14 @@ void TKQForm::updateCommands() {
                 if (coordinator_->activeLogWindow() != w)
                     mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
                 command("PutSelectedAction")->trigger();
+            });
+        }
+        if (w->SelectAllOfCallAction && !w->SelectAllOfCallAction->property("kqWired").toBool()) {
+            w->SelectAllOfCallAction->setProperty("kqWired", true);
+            connect(w->SelectAllOfCallAction, &QAction::triggered, this, [this, w] {
+                if (coordinator_->activeLogWindow() != w)
+                    mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+                command("SelectAllOfCallAction")->trigger();
             });
         }
         if (w->PutSelectedAction) w->PutSelectedAction->setEnabled(services_.queue != nullptr);

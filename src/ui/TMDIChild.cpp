@@ -297,6 +297,20 @@ void TMDIChild::selectRow(bool down) {
     select(next);
 }
 
+void TMDIChild::selectRunToCurrent(const std::set<std::uint32_t>& records) {
+    const QModelIndex current = LogGrid->currentIndex();
+    if (!current.isValid()) return;
+    QItemSelection run;
+    // The run ends on the current QSO; walking up stops at the first other one.
+    for (int row = current.row(); row >= 0; --row) {
+        const logs::GridRow* r = session_->pager().row(row);
+        if (!r || !records.count(r->recNo)) break;
+        run.select(model_->index(row, 0), model_->index(row, 0));
+    }
+    LogGrid->selectionModel()->select(
+        run, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void TMDIChild::moveFirst() {
     if (model_->rowCount() == 0) return;
     LogGrid->setCurrentIndex(model_->index(0, std::max(0, LogGrid->currentIndex().column())));

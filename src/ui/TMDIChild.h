@@ -7,7 +7,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/TKQDM.h"
@@ -44,6 +46,9 @@ class TMDIChild : public QMainWindow {
     int selectionCount() const;
     void unselect();
     void selectRow(bool down);
+    // Selects the run of rows up to the current one whose QSOs are among
+    // these record numbers (the run "select all of this call" found).
+    void selectRunToCurrent(const std::set<std::uint32_t>& records);
     // Moves the current QSO: first, by a count (10 for a page), last.
     void moveFirst();
     void moveBy(int count);

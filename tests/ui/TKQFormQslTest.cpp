@@ -47,7 +47,9 @@ struct Program {
         ui.defaultAnswer = Answer::No;  // no sample log
         Qso marked{"W1AW"};
         marked.mark = true;
-        logs.createLog("one", "DL1ONE", {Qso{"Q1AB"}, Qso{"Q1XYZ"}, marked});
+        Qso again{"Q1XYZ"};
+        again.date = "20050101";
+        logs.createLog("one", "DL1ONE", {Qso{"Q1AB"}, Qso{"Q1XYZ"}, again, marked});
         dm->settings.KQLogPath = logs.folder();
         dm->LogCount = true;
         queue = std::make_unique<kq::printqueue::PrintQueue>(dm->settings, ui);
@@ -129,6 +131,26 @@ TEST(TKQFormQslTest, QslDateCommandSetsTheWorkingDatesF8Uses) {
     const std::string call = p.table().fieldText("CALL");
     p.command("ToggleSentAction")->trigger();
     EXPECT_EQ(p.field(call, "DATS"), "20230201");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TKQFormQslTest, CtrlASelectsTheRunOfTheCurrentCall) {
+    Program p;
+    auto* w = p.form->logWindows().at(0);
+    w->moveFirst();
+    w->moveBy(1);  // the first of the two Q1XYZ
+    ASSERT_EQ(p.table().fieldText("CALL"), "Q1XYZ");
+    p.command("SelectAllOfCallAction")->trigger();
+    EXPECT_EQ(w->selectionCount(), 2);
+    EXPECT_EQ(w->session().selection().size(), 2u);
+    EXPECT_EQ(p.table().fieldText("CALL"), "Q1XYZ");
+
+    w->moveFirst();  // a call of its own selects just its QSO
+    p.command("SelectAllOfCallAction")->trigger();
+    EXPECT_EQ(w->selectionCount(), 1);
 }
 
 }  // namespace
