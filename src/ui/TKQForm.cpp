@@ -29,6 +29,7 @@
 #include "core/WindowPlacement.h"
 #include "logs/LogFiles.h"
 #include "logs/LogSession.h"
+#include "logs/QslMarks.h"
 #include "logs/QsoEditor.h"
 #include "printqueue/FillCommands.h"
 #include "printqueue/PrintQueue.h"
@@ -76,14 +77,6 @@ constexpr QslMark kReceivedMarks[] = {
     {"\"QSL received via &Internet\"", "I"},
     {"No &changes", "-"},
 };
-
-// A click on panel 3 or 4 steps the mark N, Y, B, D, I, -, N.
-std::string nextMark(const std::string& mark) {
-    static const std::string cycle = "NYBDI-";
-    const auto at = cycle.find(mark.empty() ? 'x' : mark[0]);
-    if (at == std::string::npos) return "N";  // "x" and anything unknown count as "-"
-    return std::string(1, cycle[(at + 1) % cycle.size()]);
-}
 
 }  // namespace
 
@@ -705,8 +698,8 @@ void TKQForm::syncQueueCount() {
 
 void TKQForm::refreshStatusBar() {
     panels_[1]->setText(QStringLiteral(" Readonly"));
-    panels_[2]->setText(QStringLiteral(" QSL sent: ") + fromCp1252(dm_.settings.QSLsFlag));
-    panels_[3]->setText(QStringLiteral(" QSL rcvd: ") + fromCp1252(dm_.settings.QSLrFlag));
+    panels_[2]->setText(fromCp1252(logs::QslMarks::panelText(true, dm_.settings.QSLsFlag)));
+    panels_[3]->setText(fromCp1252(logs::QslMarks::panelText(false, dm_.settings.QSLrFlag)));
 }
 
 void TKQForm::refreshLabelCount() {
@@ -752,11 +745,11 @@ void TKQForm::clickStatusPanel(int number) {
             notAvailable(QStringLiteral("The edit mode"));
             break;
         case 3:
-            dm_.settings.QSLsFlag = nextMark(dm_.settings.QSLsFlag);
+            dm_.settings.QSLsFlag = logs::QslMarks::nextPanelFlag(dm_.settings.QSLsFlag);
             applyQslMarks();
             break;
         case 4:
-            dm_.settings.QSLrFlag = nextMark(dm_.settings.QSLrFlag);
+            dm_.settings.QSLrFlag = logs::QslMarks::nextPanelFlag(dm_.settings.QSLrFlag);
             applyQslMarks();
             break;
         case 5:
