@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dbase/Table.h"
@@ -38,6 +39,8 @@ class LogSession {
     const std::string& logFolder() const { return logFolder_; }
     const std::string& call() const { return call_; }
     const std::vector<std::string>& footerLines() const { return footerLines_; }
+    // The footer lines dialog's result; the descriptor is rewritten apart.
+    void setFooterLines(std::vector<std::string> lines) { footerLines_ = std::move(lines); }
     bool broken() const { return broken_; }
     const std::string& openError() const { return openError_; }
     // Why the log opened in call order although manager order was asked for.

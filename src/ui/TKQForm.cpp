@@ -27,6 +27,7 @@
 
 #include "convert/ConversionEngine.h"
 #include "core/WindowPlacement.h"
+#include "logs/FooterLines.h"
 #include "logs/LogFiles.h"
 #include "logs/LogSession.h"
 #include "logs/QslMarks.h"
@@ -43,6 +44,7 @@
 #include "ui/SearchToolbar.h"
 #include "ui/TKQContinueDlg.h"
 #include "ui/TKQDesigner.h"
+#include "ui/TKQFooterLinesForm.h"
 #include "ui/TKQNewLogForm.h"
 #include "ui/TKQPrintQueueFrame.h"
 #include "ui/TKQSaveADIFForm.h"
@@ -464,14 +466,10 @@ void TKQForm::notAvailable(const QString& what) {
 void TKQForm::connectCommands() {
     // Commands of work still to come say so instead of doing nothing.
     const char* later[] = {
-        "LoadLayoutAction",       "ConfigurationAction",
-        "QSLDateAction",          "SWLAction",
-        "FillManagerAction",      "FillLogManagerAction",
-        "StatisticsAction",       "FooterLinesAction",
-        "GridSetupAction",        "CheckBatchAction",
-        "RunBatchAction",         "ManagerMaintenanceAction",
-        "BatchMaintenanceAction", "QSOEditAction",
-        "BatchWindowAction",      "SelectAllOfCallAction",
+        "ConfigurationAction",    "SWLAction",        "FillManagerAction",
+        "FillLogManagerAction",   "StatisticsAction", "GridSetupAction",
+        "CheckBatchAction",       "RunBatchAction",   "ManagerMaintenanceAction",
+        "BatchMaintenanceAction", "QSOEditAction",    "BatchWindowAction",
     };
     for (const char* name : later) {
         QAction* a = command(name);
@@ -576,6 +574,28 @@ void TKQForm::connectCommands() {
         focusSearchField();
     });
 
+    run("FooterLinesAction", [this, active] {
+        TMDIChild* w = active();
+        if (!w || w->broken()) return;
+        logs::LogSession& session = w->session();
+        const auto lines = TKQFooterLinesForm::edit(w->caption(), session.footerLines(), dm_.ini(),
+                                                    dm_.ui(), this);
+        if (!lines) return;
+        // The window takes the new lines even when the descriptor cannot be
+        // rewritten, so the next fill prints what the user just typed.
+        session.setFooterLines(*lines);
+        logs::FooterLines::saveReporting(dm_.ui(), session.logFolder(), session.name(),
+                                         session.call(), *lines);
+        focusSearchField();
+    });
+    run("LoadLayoutAction", [this] {
+        if (!designer_) return notAvailable(command("LoadLayoutAction")->text());
+        bringDesignerToFront();
+        designer_->loadLayout();
+        show();
+        raise();
+        activateWindow();
+    });
     run("DesignerWindowAction", [this] { bringDesignerToFront(); });
     run("ToolsAction", [this] { toolsWindow(); });
     run("MainToolbarAction",
@@ -1013,6 +1033,18 @@ void TKQForm::setDesigner(TKQDesigner* designer) {
             refreshLabelCount();
         });
         connect(printController_.get(), &PrintController::helpRequested, this, &TKQForm::showHelp);
+        // The designer's print commands run the same print controller.
+        PrintController* ctl = printController_.get();
+        designer_->onPrintOptions = [ctl] { ctl->printOptions(); };
+        designer_->onPrintPreview = [ctl] { ctl->printPreview(); };
+        designer_->onPrintLabels = [ctl] { ctl->printLabels(); };
+        designer_->onPrinterSetup = [ctl] { ctl->printerSetup(); };
+    }
+    if (designer_) {
+        connect(designer_, &TKQDesigner::layoutStateChanged, this, &TKQForm::updateCommands,
+                Qt::UniqueConnection);
+        connect(designer_, &TKQDesigner::helpRequested, this, &TKQForm::showHelp,
+                Qt::UniqueConnection);
     }
     updateCommands();
 }

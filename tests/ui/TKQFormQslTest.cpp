@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -12,11 +13,13 @@
 #include "core/ScriptedUserInterface.h"
 #include "core/TempFolder.h"
 #include "dbase/Table.h"
+#include "logs/LogFiles.h"
 #include "logs/LogFixture.h"
 #include "logs/LogSession.h"
 #include "printqueue/PrintQueue.h"
 #include "ui/QslDateDialog.h"
 #include "ui/QtApp.h"
+#include "ui/TKQFooterLinesForm.h"
 #include "ui/TKQForm.h"
 #include "ui/TMDIChild.h"
 
@@ -154,3 +157,20 @@ TEST(TKQFormQslTest, CtrlASelectsTheRunOfTheCurrentCall) {
 }
 
 }  // namespace
+
+TEST(TKQFormQslTest, FooterLinesGoIntoTheDescriptorAndTheWindow) {
+    Program p;
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<kq::ui::TKQFooterLinesForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->memo()->setPlainText("Tnx for the QSO\n\nvy 73");
+        d->okButton()->click();
+    });
+    p.command("FooterLinesAction")->trigger();
+    const std::vector<std::string> expected{"Tnx for the QSO", "", "vy 73"};
+    EXPECT_EQ(p.form->logWindows().at(0)->session().footerLines(), expected);
+    const auto descriptor = kq::logs::LogFiles::readDescriptor(
+        kq::logs::LogFiles::descriptorPath(p.logs.folder(), "one"));
+    EXPECT_EQ(descriptor.call, "DL1ONE");
+    EXPECT_EQ(descriptor.footerLines, expected);
+}
