@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -40,6 +41,7 @@
 #include "ui/LogWindowFillTarget.h"
 #include "ui/PrintController.h"
 #include "ui/QslDateDialog.h"
+#include "ui/QsoEditWindow.h"
 #include "ui/QtText.h"
 #include "ui/SearchToolbar.h"
 #include "ui/TKQContinueDlg.h"
@@ -401,6 +403,7 @@ void TKQForm::createToolWindows() {
     };
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) lifecycle_.logWindowActivated();
+        if (editMode_) bindQsoEdit();
         if (!closing_) updateCommands();
     });
 }
@@ -466,10 +469,10 @@ void TKQForm::notAvailable(const QString& what) {
 void TKQForm::connectCommands() {
     // Commands of work still to come say so instead of doing nothing.
     const char* later[] = {
-        "ConfigurationAction",    "SWLAction",        "FillManagerAction",
-        "FillLogManagerAction",   "StatisticsAction", "GridSetupAction",
-        "CheckBatchAction",       "RunBatchAction",   "ManagerMaintenanceAction",
-        "BatchMaintenanceAction", "QSOEditAction",    "BatchWindowAction",
+        "ConfigurationAction",    "SWLAction",         "FillManagerAction",
+        "FillLogManagerAction",   "StatisticsAction",  "GridSetupAction",
+        "CheckBatchAction",       "RunBatchAction",    "ManagerMaintenanceAction",
+        "BatchMaintenanceAction", "BatchWindowAction",
     };
     for (const char* name : later) {
         QAction* a = command(name);
@@ -574,6 +577,7 @@ void TKQForm::connectCommands() {
         focusSearchField();
     });
 
+    run("QSOEditAction", [this] { setEditMode(command("QSOEditAction")->isChecked()); });
     run("FooterLinesAction", [this, active] {
         TMDIChild* w = active();
         if (!w || w->broken()) return;
@@ -680,7 +684,8 @@ void TKQForm::updateCommands() {
     command("ManagerToolbarAction")->setChecked(!ManagerToolbar->isHidden());
     command("PrintQueueWindowAction")->setChecked(!KQPQWindow->isHidden());
     command("StatusBarAction")->setChecked(!statusBar()->isHidden());
-    command("QSOEditAction")->setChecked(false);  // edit mode is not there yet
+    if (editMode_ && logWindows().empty()) setEditMode(false);
+    command("QSOEditAction")->setChecked(editMode_);
     command("BatchWindowAction")->setChecked(!BatchInputWindow->isHidden());
     for (TMDIChild* w : logWindows()) {
         // The log window's own buttons follow the main window's commands.
@@ -717,7 +722,7 @@ void TKQForm::syncQueueCount() {
 }
 
 void TKQForm::refreshStatusBar() {
-    panels_[1]->setText(QStringLiteral(" Readonly"));
+    panels_[1]->setText(editMode_ ? QStringLiteral(" Edit Mode") : QStringLiteral(" Readonly"));
     panels_[2]->setText(fromCp1252(logs::QslMarks::panelText(true, dm_.settings.QSLsFlag)));
     panels_[3]->setText(fromCp1252(logs::QslMarks::panelText(false, dm_.settings.QSLrFlag)));
 }
@@ -756,13 +761,67 @@ void TKQForm::printLabels() {
     printController_->printLabels();
 }
 
+void TKQForm::setEditMode(bool on) {
+    TMDIChild* w = coordinator_->activeLogWindow();
+    if (on && !w) on = false;  // nothing to edit without a log window
+    editMode_ = on;
+    command("QSOEditAction")->setChecked(on);
+    if (on) {
+        if (!qsoEdit_) {
+            QStringList bands, modes;
+            for (const auto& b : dm_.settings.bandPickList) bands << fromCp1252(b);
+            for (const auto& m : dm_.settings.modePickList) modes << fromCp1252(m).trimmed();
+            qsoEdit_ = new QsoEditWindow(dm_.ui(), bands, modes, QSOEditWindow);
+            qsoEdit_->sentDate = [this] { return dm_.settings.QSLSentDate; };
+            qsoEdit_->rcvdDate = [this] { return dm_.settings.QSLReceivedDate; };
+            QSOEditWindow->setWidget(qsoEdit_);
+            // Closing the floating window ends edit mode like F4 does.
+            connect(QSOEditWindow, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+                if (!visible && editMode_ && !closing_ && !switchingEditMode_) setEditMode(false);
+            });
+        }
+        bindQsoEdit();
+        switchingEditMode_ = true;
+        QSOEditWindow->show();
+        QSOEditWindow->raise();
+        switchingEditMode_ = false;
+        if (QLineEdit* call = qsoEdit_->edit("CALL")) call->setFocus();
+    } else {
+        switchingEditMode_ = true;
+        QSOEditWindow->hide();
+        switchingEditMode_ = false;
+        if (qsoEdit_) qsoEdit_->bind(nullptr, {});
+        focusSearchField();
+    }
+    refreshStatusBar();
+}
+
+void TKQForm::bindQsoEdit() {
+    if (!qsoEdit_) return;
+    TMDIChild* w = coordinator_->activeLogWindow();
+    if (!w || w->broken()) {
+        qsoEdit_->bind(nullptr, {});
+        return;
+    }
+    if (qsoEdit_->table() != w->session().table()) {
+        qsoEdit_->bind(w->session().table(), [w] { w->showTableState(); });
+        // The edit window follows the QSO the grid stands on.
+        disconnect(qsoEditFollow_);
+        if (w->LogGrid && w->LogGrid->selectionModel())
+            qsoEditFollow_ =
+                connect(w->LogGrid->selectionModel(), &QItemSelectionModel::currentChanged,
+                        qsoEdit_, [this] { qsoEdit_->reload(); });
+    }
+    qsoEdit_->reload();
+}
+
 void TKQForm::clickStatusPanel(int number) {
     switch (number) {
         case 1:
             if (!logWindows().empty()) coordinator_->toggleOrder(false);
             break;
         case 2:
-            notAvailable(QStringLiteral("The edit mode"));
+            setEditMode(!editMode_);
             break;
         case 3:
             dm_.settings.QSLsFlag = logs::QslMarks::nextPanelFlag(dm_.settings.QSLsFlag);

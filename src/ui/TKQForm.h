@@ -48,6 +48,7 @@ class PrintController;
 class SearchToolbar;
 class TKQContinueDlg;
 class TKQDesigner;
+class QsoEditWindow;
 class TKQPrintQueueFrame;
 class TMDIChild;
 
@@ -97,6 +98,8 @@ class TKQForm : public QMainWindow,
     void showAbout();
     // Clicks on the status bar panels 1..5.
     void clickStatusPanel(int number);
+    void setEditMode(bool on);
+    void bindQsoEdit();
 
     QMdiArea* mdiArea() const { return mdiArea_; }
     LogWindowCoordinator* coordinator() const { return coordinator_; }
@@ -186,6 +189,11 @@ class TKQForm : public QMainWindow,
     std::unique_ptr<ToolWindowPositions> positions_;
     std::array<QLabel*, 6> panels_{};
     bool closing_ = false;
+    // Edit mode: the floating "QSO Edit" window shown and bound to the active log.
+    bool editMode_ = false;
+    bool switchingEditMode_ = false;
+    QsoEditWindow* qsoEdit_ = nullptr;
+    QMetaObject::Connection qsoEditFollow_;
     std::map<QString, QAction*> commands_;
     std::map<CommandMenu, QMenu*> menus_;
     std::vector<QAction*> windowListActions_;

@@ -478,7 +478,7 @@ TEST(TKQFormCommandsTest, CommandsNotBuiltYetSaySo) {
     p.dm->settings.UseManagerDB = true;
     p.open({"one"});
     for (const char* name :
-         {"StatisticsAction", "ConfigurationAction", "QSOEditAction", "ManagerMaintenanceAction"}) {
+         {"StatisticsAction", "ConfigurationAction", "ManagerMaintenanceAction"}) {
         const auto before = p.ui.shown.size();
         p.command(name)->trigger();
         ASSERT_EQ(p.ui.shown.size(), before + 1) << name;

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +21,7 @@
 #include "logs/LogSession.h"
 #include "printqueue/PrintQueue.h"
 #include "ui/QslDateDialog.h"
+#include "ui/QsoEditWindow.h"
 #include "ui/QtApp.h"
 #include "ui/TKQFooterLinesForm.h"
 #include "ui/TKQForm.h"
@@ -173,4 +177,33 @@ TEST(TKQFormQslTest, FooterLinesGoIntoTheDescriptorAndTheWindow) {
         kq::logs::LogFiles::descriptorPath(p.logs.folder(), "one"));
     EXPECT_EQ(descriptor.call, "DL1ONE");
     EXPECT_EQ(descriptor.footerLines, expected);
+}
+
+TEST(TKQFormQslTest, EditModeBindsTheQsoEditWindowToTheActiveLog) {
+    Program p;
+    QAction* f4 = p.command("QSOEditAction");
+    ASSERT_TRUE(f4->isEnabled());
+    f4->trigger();
+    EXPECT_TRUE(f4->isChecked());
+    EXPECT_EQ(p.form->statusPanel(2)->text(), " Edit Mode");
+    auto* edit = qobject_cast<kq::ui::QsoEditWindow*>(p.form->QSOEditWindow->widget());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(p.form->QSOEditWindow->isHidden());
+    EXPECT_EQ(edit->table(), &p.table());
+
+    p.form->logWindows().at(0)->moveFirst();
+    const std::string call = p.table().fieldText("CALL");
+    EXPECT_EQ(edit->edit("CALL")->text().toStdString(), call);
+    for (QChar ch : QStringLiteral("via buro")) {  // typed, as a user would
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit->edit("COMM"), &press);
+    }
+    ASSERT_TRUE(edit->navigate(kq::ui::QsoEditWindow::Nav::Post));
+    EXPECT_EQ(p.field(call, "COMM"), "via buro");
+
+    f4->trigger();
+    EXPECT_FALSE(f4->isChecked());
+    EXPECT_EQ(p.form->statusPanel(2)->text(), " Readonly");
+    EXPECT_TRUE(p.form->QSOEditWindow->isHidden());
+    EXPECT_EQ(edit->table(), nullptr);
 }
