@@ -774,6 +774,8 @@ void TKQForm::setEditMode(bool on) {
             qsoEdit_ = new QsoEditWindow(dm_.ui(), bands, modes, QSOEditWindow);
             qsoEdit_->sentDate = [this] { return dm_.settings.QSLSentDate; };
             qsoEdit_->rcvdDate = [this] { return dm_.settings.QSLReceivedDate; };
+            // The dock is the floating window; the edit form is its plain content.
+            qsoEdit_->setWindowFlags(Qt::Widget);
             QSOEditWindow->setWidget(qsoEdit_);
             // Closing the floating window ends edit mode like F4 does.
             connect(QSOEditWindow, &QDockWidget::visibilityChanged, this, [this](bool visible) {
