@@ -14,7 +14,7 @@ packages=(
   fp-compiler fp-units-rtl
   poppler-utils
   xvfb xauth
-  hyperfine
+  hyperfine time
 )
 
 # The independent ADIF parser the interoperability test and bench/import read
