@@ -177,18 +177,25 @@ void DesignSurface::deleteSelected() {
     update();
 }
 
-void DesignSurface::bringToFront() {
-    labels::TQRDesignBand* b = band();
-    if (!b || selection_.empty()) return;
-    emit aboutToChange();
+// Removes the selected elements from the band, keeping their order, and
+// clears the selection: the common first step of the z-order commands.
+std::vector<labels::TQRDesignElement> DesignSurface::takeSelected(labels::TQRDesignBand& b) {
     std::vector<int> sorted = selection_;
     std::sort(sorted.begin(), sorted.end());
     std::vector<labels::TQRDesignElement> moved;
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-        moved.insert(moved.begin(), b->elements[*it]);
-        b->elements.erase(b->elements.begin() + *it);
+        moved.insert(moved.begin(), b.elements[*it]);
+        b.elements.erase(b.elements.begin() + *it);
     }
     selection_.clear();
+    return moved;
+}
+
+void DesignSurface::bringToFront() {
+    labels::TQRDesignBand* b = band();
+    if (!b || selection_.empty()) return;
+    emit aboutToChange();
+    std::vector<labels::TQRDesignElement> moved = takeSelected(*b);
     for (auto& e : moved) {
         b->elements.push_back(e);
         selection_.push_back(static_cast<int>(b->elements.size()) - 1);
@@ -201,15 +208,8 @@ void DesignSurface::sendToBack() {
     labels::TQRDesignBand* b = band();
     if (!b || selection_.empty()) return;
     emit aboutToChange();
-    std::vector<int> sorted = selection_;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<labels::TQRDesignElement> moved;
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-        moved.insert(moved.begin(), b->elements[*it]);
-        b->elements.erase(b->elements.begin() + *it);
-    }
+    std::vector<labels::TQRDesignElement> moved = takeSelected(*b);
     b->elements.insert(b->elements.begin(), moved.begin(), moved.end());
-    selection_.clear();
     for (int i = 0; i < static_cast<int>(moved.size()); ++i) selection_.push_back(i);
     emit changed();
     update();

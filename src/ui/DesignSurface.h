@@ -70,6 +70,7 @@ class DesignSurface : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    std::vector<labels::TQRDesignElement> takeSelected(labels::TQRDesignBand& band);
     enum class Drag { None, Move, Resize, Rubber };
     labels::TQRDesignBand* band() const { return document_.layout.labelBand(); }
     double zoom() const { return document_.layout.Zoom; }

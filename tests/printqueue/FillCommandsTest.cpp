@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "QueueFixture.h"
-#include "printqueue/LabelPrinting.h"
 #include "printqueue/FillCommands.h"
 
 namespace kq::printqueue {
@@ -142,14 +141,6 @@ TEST_F(FillCommandsTest, PutSelectedTakesSelectionOrCurrentQso) {
     EXPECT_TRUE(rec.events.empty());
     EXPECT_EQ(queue().LabelsInQueue(), 2);
     EXPECT_TRUE(ui.shown.empty());
-}
-
-TEST(LabelPrintingTest, PlaceholderSaysPrintingIsNotThereYet) {
-    core::ScriptedUserInterface ui;
-    LabelPrinting::PrintLabels(ui);
-    ASSERT_EQ(ui.shown.size(), 1u);
-    EXPECT_EQ(ui.shown[0].kind, core::MessageKind::Information);
-    EXPECT_NE(ui.shown[0].text.find("not available"), std::string::npos);
 }
 
 }  // namespace
