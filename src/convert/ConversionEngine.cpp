@@ -783,7 +783,7 @@ void ConversionEngine::saveErrorLog(const TKQLogSpec& out) {
 }
 
 void ConversionEngine::makeCurrent(std::size_t index) {
-    current_ = ConversionRecord(order_, records_.at(index));
+    current_.assign(order_, records_.at(index));
 }
 
 std::string ConversionEngine::GetField(std::string_view code, bool trimmed,

@@ -25,6 +25,11 @@ class ConversionRecord {
     ConversionRecord(Order order, std::string text);
 
     void reset(Order order);
+    // Takes a stored record text, reusing this record's storage.
+    void assign(Order order, std::string_view text) {
+        order_ = order;
+        text_.assign(text);
+    }
     Order order() const { return order_; }
     const std::string& text() const { return text_; }
     std::string takeText() { return std::move(text_); }

@@ -73,14 +73,18 @@ bool OwnLogFormat::WriteOwnLog(ConversionEngine& engine, TKQLogSpec& out) {
         o.fileName = table;
         o.exclusive = true;
         dbase::Table t(o);
+        t.deferAppends(true);
         const auto& names = LogFiles::fieldNames();
+        int field[17];
+        for (int f = 0; f < 17; ++f) field[f] = t.fieldIndex(names[f]);
+        const int mark = t.fieldIndex("MARK");
         const std::size_t n = engine.recordCount();
         for (std::size_t i = 0; i < n; ++i) {
             engine.makeCurrent(i);
             t.append();
             for (int f = 0; f < 17; ++f)  // BAND (3) untrimmed, as the log has always held it
-                t.setField(names[f], engine.GetField(f, f != 3, "yyyymmdd"));
-            t.setLogical("MARK", engine.current().mark() == 'Y');
+                t.setField(field[f], engine.GetField(f, f != 3, "yyyymmdd"));
+            t.setLogical(mark, engine.current().mark() == 'Y');
             t.post();
             engine.CountWritten(out, i);
         }

@@ -18,6 +18,7 @@ constexpr int kDescriptor7 = 48;
 constexpr int kHeader7 = 68;
 constexpr char kTerminator = 0x0D;
 constexpr char kEndOfFile = 0x1A;
+constexpr std::size_t kDeferredChunk = std::size_t(4) << 20;  // bytes per deferred write
 // A reserved descriptor byte where we keep the required flag of a field;
 // other readers ignore it.
 constexpr int kRequiredByte = 30;
@@ -155,6 +156,11 @@ DbfFile::DbfFile(const std::string& path, bool writable) : file_(path, writable)
 }
 
 DbfFile::~DbfFile() {
+    try {
+        flushAppends();
+    } catch (...) {
+        // the owner flushes before closing and reports failures there
+    }
     if (mappedHeader_) ::munmap(mappedHeader_, 32);
 }
 
@@ -258,6 +264,7 @@ void DbfFile::parse() {
 }
 
 void DbfFile::reloadCount() {
+    flushAppends();
     unsigned char h[8];
     file_.readExact(0, h, 8);
     recordCount_ = bytes::le32(h + 4);
@@ -268,17 +275,32 @@ void DbfFile::readRecord(std::uint32_t recNo, char* buffer) const { readRecords(
 void DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* buffer) const {
     if (first < 1 || first + count - 1 > recordCount_)
         throw Error(file_.path(), "record " + std::to_string(first) + " does not exist");
-    file_.readExact(headerLength_ + std::uint64_t(first - 1) * recordLength_, buffer,
-                    std::size_t(count) * recordLength_);
+    const std::uint32_t onDisk = deferring_ ? flushedCount_ : recordCount_;
+    std::uint32_t fromDisk = first <= onDisk ? std::min(count, onDisk - first + 1) : 0;
+    if (fromDisk > 0)
+        file_.readExact(headerLength_ + std::uint64_t(first - 1) * recordLength_, buffer,
+                        std::size_t(fromDisk) * recordLength_);
+    if (fromDisk < count) {
+        const std::size_t at = std::size_t(first + fromDisk - 1 - onDisk) * recordLength_;
+        std::copy_n(pending_.data() + at, std::size_t(count - fromDisk) * recordLength_,
+                    buffer + std::size_t(fromDisk) * recordLength_);
+    }
 }
 
 void DbfFile::writeRecord(std::uint32_t recNo, const char* buffer) {
+    flushAppends();
     if (recNo < 1 || recNo > recordCount_)
         throw Error(file_.path(), "record " + std::to_string(recNo) + " does not exist");
     file_.writeAt(headerLength_ + std::uint64_t(recNo - 1) * recordLength_, buffer, recordLength_);
 }
 
 std::uint32_t DbfFile::appendRecord(const char* buffer) {
+    if (deferring_) {
+        pending_.append(buffer, static_cast<std::size_t>(recordLength_));
+        ++recordCount_;
+        if (pending_.size() >= kDeferredChunk) flushAppends();
+        return recordCount_;
+    }
     // Record and end-of-file marker first, the count last: a crash in
     // between leaves the old count and an intact table.
     appendBuffer_.assign(buffer, static_cast<std::size_t>(recordLength_));
@@ -288,6 +310,31 @@ std::uint32_t DbfFile::appendRecord(const char* buffer) {
     ++recordCount_;
     writeCountAndDate();
     return recordCount_;
+}
+
+void DbfFile::deferAppends(bool on) {
+    if (!on) flushAppends();
+    if (on && !deferring_) {
+        flushedCount_ = recordCount_;
+        pending_.reserve(kDeferredChunk + recordLength_ + 1);
+    }
+    deferring_ = on;
+}
+
+void DbfFile::flushAppends() {
+    if (!deferring_ || flushedCount_ == recordCount_) return;
+    // Same order as a single append: records and marker, then the count.
+    pending_.push_back(kEndOfFile);
+    try {
+        file_.writeAt(headerLength_ + std::uint64_t(flushedCount_) * recordLength_, pending_.data(),
+                      pending_.size());
+    } catch (...) {
+        pending_.pop_back();
+        throw;
+    }
+    pending_.clear();
+    flushedCount_ = recordCount_;
+    writeCountAndDate();
 }
 
 void DbfFile::writeCountAndDate() {
@@ -327,6 +374,7 @@ void DbfFile::setIndexFlags(bool hasIndex, const std::vector<std::string>& keyFi
 }
 
 void DbfFile::truncateTo(std::uint32_t count) {
+    flushAppends();
     const std::uint64_t end = headerLength_ + std::uint64_t(count) * recordLength_;
     const char eof = kEndOfFile;
     file_.writeAt(end, &eof, 1);

@@ -37,7 +37,12 @@ class DbfFile {
     bool writableFormat() const { return writableFormat_; }
     bool hasIndexFlag() const { return mdxFlag_; }
     bool writable() const { return file_.writable(); }
-    FileHandle& file() { return file_; }
+    // Direct access writes any deferred appends first, so that what is read
+    // or stat'ed through the handle is the whole table.
+    FileHandle& file() {
+        flushAppends();
+        return file_;
+    }
 
     void readRecord(std::uint32_t recNo, char* buffer) const;
     // Reads records first..first+count-1 into buffer in one go.
@@ -52,6 +57,14 @@ class DbfFile {
     void truncateTo(std::uint32_t count);
     // Re-reads the record count from the header (another handle may append).
     void reloadCount();
+
+    // Deferred appends, for filling a table nobody else has open: records
+    // collect in memory and go out in large sequential writes, each followed
+    // by the end-of-file marker and the header count. Reads see pending
+    // records; a crash loses only what is still pending.
+    void deferAppends(bool on);
+    bool defersAppends() const { return deferring_; }
+    void flushAppends();
 
   private:
     void parse();
@@ -71,6 +84,9 @@ class DbfFile {
     std::uint32_t recordCount_ = 0;
     unsigned char date_[3] = {0, 0, 0};
     std::string appendBuffer_;
+    bool deferring_ = false;
+    std::uint32_t flushedCount_ = 0;  // records on disk while deferring
+    std::string pending_;             // deferred records, then room for the marker
     // The first header bytes mapped into memory, so that the record count
     // after every post costs no system call; null when mapping failed.
     unsigned char* mappedHeader_ = nullptr;

@@ -58,6 +58,42 @@ struct TagBuild {
     std::uint32_t root = 0, firstLeaf = 0, lastLeaf = 0, blocks = 0;
 };
 
+// Record numbers (from 0) in key order, equal keys by record number.
+// Comparing keys in place misses the cache at every step; their first 16
+// bytes, held inline as two big-endian numbers, decide almost every
+// comparison.
+std::vector<std::uint32_t> sortedOrder(const char* keys, int keyLength, std::uint32_t records,
+                                       bool descending) {
+    struct Entry {
+        std::uint64_t high, low;
+        std::uint32_t index;
+    };
+    const std::size_t length = static_cast<std::size_t>(keyLength);
+    std::vector<Entry> entries(records);
+    for (std::uint32_t i = 0; i < records; ++i) {
+        const auto* key = reinterpret_cast<const unsigned char*>(keys + std::size_t(i) * length);
+        std::uint64_t k[2] = {0, 0};
+        for (std::size_t b = 0; b < 16 && b < length; ++b)
+            k[b / 8] |= std::uint64_t(key[b]) << (8 * (7 - b % 8));
+        entries[i] = {k[0], k[1], i};
+    }
+    auto keyLess = [&](const Entry& x, const Entry& y) {
+        if (x.high != y.high) return x.high < y.high;
+        if (x.low != y.low) return x.low < y.low;
+        if (length <= 16) return false;
+        return std::memcmp(keys + std::size_t(x.index) * length + 16,
+                           keys + std::size_t(y.index) * length + 16, length - 16) < 0;
+    };
+    std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
+        if (descending ? keyLess(y, x) : keyLess(x, y)) return true;
+        if (descending ? keyLess(x, y) : keyLess(y, x)) return false;
+        return x.index < y.index;
+    });
+    std::vector<std::uint32_t> order(records);
+    for (std::uint32_t i = 0; i < records; ++i) order[i] = entries[i].index;
+    return order;
+}
+
 }  // namespace
 
 void IndexBuilder::checkTags(const std::vector<TagDef>& tags, const std::vector<FieldDef>& fields,
@@ -118,16 +154,8 @@ std::uint32_t IndexBuilder::build(FileHandle& out, const DbfFile& table,
         const int entryLength = (keyLength + 4 + 3) & ~3;
         const int maxKeys = (kBlock - 12) / entryLength;
         const bool descending = b.def->descending;
-        std::vector<std::uint32_t> order(records);
-        std::iota(order.begin(), order.end(), 0u);
         const char* keys = b.keys.data();
-        std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-            int c =
-                std::memcmp(keys + std::size_t(x) * keyLength, keys + std::size_t(y) * keyLength,
-                            static_cast<std::size_t>(keyLength));
-            if (descending) c = -c;
-            return c != 0 ? c < 0 : x < y;
-        });
+        std::vector<std::uint32_t> order = sortedOrder(keys, keyLength, records, descending);
         if (b.def->unique) {
             auto last =
                 std::unique(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {

@@ -154,6 +154,8 @@ Table::~Table() {
 
 void Table::close() {
     if (!d_->store) return;
+    // Deferred records go out here, where a failure can still be reported.
+    if (d_->store->dbf().defersAppends()) d_->store->dbf().deferAppends(false);
     d_->state = State::Closed;
     d_->master = nullptr;
     d_->store->release();
@@ -576,7 +578,16 @@ void Table::setField(std::string_view name, std::string_view value) {
     if (d_->state != State::Edit && d_->state != State::Insert)
         throw Error(ErrorKind::State, d_->path,
                     "setting a field needs edit, insert or append first");
-    const auto i = static_cast<std::size_t>(d_->requireField(name));
+    setField(d_->requireField(name), value);
+}
+
+void Table::setField(int index, std::string_view value) {
+    if (d_->state != State::Edit && d_->state != State::Insert)
+        throw Error(ErrorKind::State, d_->path,
+                    "setting a field needs edit, insert or append first");
+    if (index < 0 || static_cast<std::size_t>(index) >= d_->fields.size())
+        throw Error(d_->path, "no field number " + std::to_string(index));
+    const auto i = static_cast<std::size_t>(index);
     try {
         FieldCodec::fromText(d_->fields[i], value,
                              d_->editBuffer.data() + d_->store->dbf().offsets()[i]);
@@ -586,6 +597,7 @@ void Table::setField(std::string_view name, std::string_view value) {
 }
 
 void Table::setLogical(std::string_view name, bool value) { setField(name, value ? "T" : "F"); }
+void Table::setLogical(int index, bool value) { setField(index, value ? "T" : "F"); }
 
 void Table::clearField(std::string_view name) {
     if (d_->state != State::Edit && d_->state != State::Insert)
@@ -767,6 +779,14 @@ void Table::pack() {
 void Table::flush() {
     d_->requireOpen();
     d_->store->flush();
+}
+
+void Table::deferAppends(bool on) {
+    d_->requireWritable();
+    if (on && !d_->options.exclusive)
+        throw Error(ErrorKind::State, d_->path,
+                    "deferred appends need the table opened exclusively");
+    d_->store->dbf().deferAppends(on);
 }
 
 // ---------------------------------------------------------------- copy, link

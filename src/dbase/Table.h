@@ -145,6 +145,9 @@ class Table {
     void append();
     void setField(std::string_view name, std::string_view value);  // cut to width, blank-padded
     void setLogical(std::string_view name, bool value);
+    // By field number (fieldIndex), for loops over many records.
+    void setField(int index, std::string_view value);
+    void setLogical(int index, bool value);
     void clearField(std::string_view name);
     void post();  // writes the record, header and every tag; refuses empty required fields
     void cancel();
@@ -152,6 +155,9 @@ class Table {
     void deleteAll();     // exclusive: empties the file; shared: marks every record deleted
     void pack();          // exclusive: drops deleted records and rebuilds the index
     void flush();         // index pages and header to disk
+    // Exclusive only: appended records are written in large blocks, not one
+    // by one (filling a new table); off, flush() and close() write them out.
+    void deferAppends(bool on);
 
     // Copies every visible record of source: a record whose key on this
     // table's active tag exists here replaces that record's mapped fields,

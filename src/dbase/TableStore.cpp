@@ -295,7 +295,9 @@ void TableStore::beginChange() {
 }
 
 void TableStore::flush() {
-    if (!changed_ || !writable_) return;
+    if (!writable_) return;
+    dbf_->flushAppends();
+    if (!changed_) return;
     if (mdx_ && indexOnDisk_ && !indexBroken_) mdx_->flush(currentStamp());
     changed_ = false;
 }

@@ -151,6 +151,45 @@ TEST_F(Interop, LogTableAfterManyInsertsKeyChangesAndDeletes) {
     expectSameAsPerl(path, logTags());
 }
 
+// Deferred appends cross several write blocks; pending records are read and
+// edited before they reach the file, and the tags follow every post.
+TEST_F(Interop, DeferredAppendsWithTagsAcrossWriteBlocks) {
+    const std::string path = dir.file("bulk.dbf");
+    Table::create(path, logFields(), logTags());
+    {
+        Table shared(openOptions(path, "CALL"));
+        EXPECT_THROW(shared.deferAppends(true), Error);
+    }
+    {
+        Table t(openOptions(path, "CALL", true));
+        t.deferAppends(true);
+        const int call = t.fieldIndex("CALL");
+        for (int i = 0; i < 50000; ++i) {
+            t.append();
+            t.setField(call, "K" + std::to_string((i * 7919) % 50000));
+            t.setField("DATE", std::to_string(20240101 + i % 28));
+            t.setField("TIME", "1200");
+            t.post();
+            if (i == 30000) {  // a record still pending, read and changed
+                t.gotoRecord(29990);
+                EXPECT_EQ(t.fieldText("CALL"), "K" + std::to_string((29989 * 7919) % 50000));
+                t.edit();
+                t.setField("COMM", "edited while pending");
+                t.post();
+            }
+        }
+        EXPECT_EQ(t.physicalRecordCount(), 50000u);
+    }
+    Table back(openOptions(path, "", false, true));
+    ASSERT_EQ(back.physicalRecordCount(), 50000u);
+    back.gotoRecord(50000);
+    EXPECT_EQ(back.fieldText("CALL"), "K" + std::to_string((49999 * 7919) % 50000));
+    back.gotoRecord(29990);
+    EXPECT_EQ(back.fieldText("COMM"), "edited while pending");
+    back.close();
+    expectSameAsPerl(path, logTags());
+}
+
 TEST_F(Interop, IndexAfterEveryKeyMovedAway) {
     const std::string path = dir.file("moved.dbf");
     Table::create(path, logFields(), logTags());
