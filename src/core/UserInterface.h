@@ -21,9 +21,10 @@ enum Buttons : std::uint32_t {
     ButtonRetry = 1u << 5,
     ButtonIgnore = 1u << 6,
     ButtonAll = 1u << 7,
+    ButtonHelp = 1u << 8,  // answers Help; the caller opens the help
 };
 
-enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore, All };
+enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore, All, Help };
 
 class UserInterface {
 public:

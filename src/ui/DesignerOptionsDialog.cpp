@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/ColorButton.h"
+#include "ui/HelpButton.h"
 
 namespace kq::ui {
 
@@ -60,7 +61,7 @@ DesignerOptionsDialog::DesignerOptionsDialog(const DesignerSettings& s, bool rul
     StepY = numberField(s.KeyboardMoveY, grid);
     g->addWidget(new QLabel(QStringLiteral("Grid &width:"), grid), 0, 0);
     g->addWidget(GridX, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Grid &height:"), grid), 0, 2);
+    g->addWidget(new QLabel(QStringLiteral("Grid hei&ght:"), grid), 0, 2);
     g->addWidget(GridY, 0, 3);
     g->addWidget(new QLabel(QStringLiteral("Keyboard step &X:"), grid), 1, 0);
     g->addWidget(StepX, 1, 1);
@@ -87,6 +88,9 @@ DesignerOptionsDialog::DesignerOptionsDialog(const DesignerSettings& s, bool rul
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Help = new HelpButton(QStringLiteral("kqdes_options"), this);
+    buttons->addButton(Help, QDialogButtonBox::HelpRole);
+    connect(Help, &HelpButton::helpRequested, this, &DesignerOptionsDialog::helpRequested);
     layout->addWidget(buttons);
 }
 

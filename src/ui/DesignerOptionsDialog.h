@@ -15,6 +15,7 @@ class QLineEdit;
 namespace kq::ui {
 
 class ColorButton;
+class HelpButton;
 
 class DesignerOptionsDialog : public QDialog {
     Q_OBJECT
@@ -36,6 +37,10 @@ class DesignerOptionsDialog : public QDialog {
     QCheckBox* ShowFrames;
     ColorButton* FrameColor;
     QComboBox* FrameStyle;
+    HelpButton* Help;
+
+  signals:
+    void helpRequested(const QString& topic);
 
   private:
     void framesToggled();

@@ -3,13 +3,17 @@
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
 
+#include "ui/HelpButton.h"
 #include "ui/TextPropertiesBox.h"
 
 namespace kq::ui {
 
-ElementDialog::ElementDialog(const QString& caption, labels::TQRDesignElement element,
-                             QWidget* parent)
-    : QDialog(parent), body_(new QVBoxLayout(this)), element_(std::move(element)) {
+ElementDialog::ElementDialog(const QString& caption, const QString& helpTopic,
+                             labels::TQRDesignElement element, QWidget* parent)
+    : QDialog(parent),
+      body_(new QVBoxLayout(this)),
+      element_(std::move(element)),
+      helpTopic_(helpTopic) {
     setWindowTitle(caption);
 }
 
@@ -22,6 +26,9 @@ void ElementDialog::addButtons() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    help_ = new HelpButton(helpTopic_, this);
+    buttons->addButton(help_, QDialogButtonBox::HelpRole);
+    connect(help_, &HelpButton::helpRequested, this, &ElementDialog::helpRequested);
     body_->addWidget(buttons);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The frame of every element's property dialog: the element being edited
-// (a copy, handed back only on OK), the page's widgets and OK/Cancel.
+// (a copy, handed back only on OK), the page's widgets, OK/Cancel and Help.
 
 #include <QDialog>
 
@@ -10,20 +10,26 @@ class QVBoxLayout;
 
 namespace kq::ui {
 
+class HelpButton;
 class TextPropertiesBox;
 
 class ElementDialog : public QDialog {
     Q_OBJECT
   public:
-    ElementDialog(const QString& caption, labels::TQRDesignElement element, QWidget* parent);
+    ElementDialog(const QString& caption, const QString& helpTopic,
+                  labels::TQRDesignElement element, QWidget* parent);
     const labels::TQRDesignElement& element() const { return element_; }
     TextPropertiesBox* textProperties() const { return text_; }
+    HelpButton* helpButton() const { return help_; }
 
     void accept() override;
 
+  signals:
+    void helpRequested(const QString& topic);
+
   protected:
     void addTextProperties(bool autoStretchOffered);
-    // Adds OK and Cancel; call last in the subclass constructor.
+    // Adds OK, Cancel and Help; call last in the subclass constructor.
     void addButtons();
     // Stores the page's widgets into element_; false keeps the dialog open.
     virtual bool apply() { return true; }
@@ -33,6 +39,8 @@ class ElementDialog : public QDialog {
 
   private:
     TextPropertiesBox* text_ = nullptr;
+    QString helpTopic_;
+    HelpButton* help_ = nullptr;
 };
 
 }  // namespace kq::ui

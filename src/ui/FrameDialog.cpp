@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/ColorButton.h"
+#include "ui/HelpButton.h"
 
 namespace kq::ui {
 
@@ -53,6 +54,9 @@ FrameDialog::FrameDialog(const labels::TQRDesignBand& band, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Help = new HelpButton(QStringLiteral("kqdes_frame"), this);
+    buttons->addButton(Help, QDialogButtonBox::HelpRole);
+    connect(Help, &HelpButton::helpRequested, this, &FrameDialog::helpRequested);
     layout->addWidget(buttons);
 }
 

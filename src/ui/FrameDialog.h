@@ -13,6 +13,7 @@ class QSpinBox;
 namespace kq::ui {
 
 class ColorButton;
+class HelpButton;
 
 class FrameDialog : public QDialog {
     Q_OBJECT
@@ -29,6 +30,10 @@ class FrameDialog : public QDialog {
     QComboBox* Style;
     ColorButton* FrameColor;
     ColorButton* Background;
+    HelpButton* Help;
+
+  signals:
+    void helpRequested(const QString& topic);
 
   private:
     labels::TQRDesignBand band_;

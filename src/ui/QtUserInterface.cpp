@@ -56,6 +56,7 @@ Answer QtUserInterface::message(core::MessageKind kind, const std::string& text,
         {core::ButtonRetry, QMessageBox::Retry, Answer::Retry},
         {core::ButtonIgnore, QMessageBox::Ignore, Answer::Ignore},
         {core::ButtonAll, QMessageBox::YesToAll, Answer::All},
+        {core::ButtonHelp, QMessageBox::Help, Answer::Help},
     };
     QMessageBox::StandardButtons qtButtons;
     for (const auto& m : maps)

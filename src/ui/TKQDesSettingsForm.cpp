@@ -23,6 +23,7 @@
 #include "labels/PaperTable.h"
 #include "render/FontTextMeasure.h"
 #include "render/SheetPreview.h"
+#include "ui/HelpButton.h"
 #include "ui/QtText.h"
 
 static void initDesignerResources() { Q_INIT_RESOURCE(kqdesigner); }
@@ -34,6 +35,8 @@ using labels::SizeField;
 namespace {
 
 const char* const kPageTitles[] = {"New Layout", "Label Type", "Paper and Label Size", "Finish"};
+const char* const kPageTopics[] = {"kqdes_settings", "kqdes_labeltype",
+                                   "kqdes_paper_and_label_size", "kqdes_qso_lines"};
 
 char decimalSeparator() {
     const QString s = QLocale().decimalPoint();
@@ -89,6 +92,9 @@ TKQDesSettingsForm::TKQDesSettingsForm(labels::LayoutDocument& document, bool ne
     NextButton = new QPushButton(QStringLiteral("&Next >>"), this);
     FinishButton = new QPushButton(QStringLiteral("&Finish"), this);
     CancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    Help = new HelpButton([this] { return helpTopic(); }, this);
+    connect(Help, &HelpButton::helpRequested, this, &TKQDesSettingsForm::helpRequested);
+    buttons->addWidget(Help);
     buttons->addStretch(1);
     for (auto* b : {BackButton, NextButton, FinishButton, CancelButton}) {
         b->setAutoDefault(false);
@@ -342,6 +348,10 @@ QWidget* TKQDesSettingsForm::makeFinishPage() {
 }
 
 int TKQDesSettingsForm::currentPage() const { return pages_->currentIndex(); }
+
+QString TKQDesSettingsForm::helpTopic() const {
+    return QString::fromLatin1(kPageTopics[currentPage()]);
+}
 
 void TKQDesSettingsForm::showPage(Page page) {
     pages_->setCurrentIndex(page);

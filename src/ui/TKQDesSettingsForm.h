@@ -23,6 +23,8 @@ class QStackedWidget;
 
 namespace kq::ui {
 
+class HelpButton;
+
 class TKQDesSettingsForm : public QDialog {
     Q_OBJECT
   public:
@@ -39,12 +41,15 @@ class TKQDesSettingsForm : public QDialog {
     static const labels::LabelCatalogue& catalogue();
 
     int currentPage() const;
+    // The help topic of the page shown.
+    QString helpTopic() const;
     labels::LayoutSettingsWizard& wizard() { return wizard_; }
 
     QPushButton* BackButton;
     QPushButton* NextButton;
     QPushButton* FinishButton;
     QPushButton* CancelButton;
+    HelpButton* Help;  // also F1
     // New Layout
     QRadioButton* PrintOnLabels;
     QRadioButton* PrintOnCards;
@@ -75,6 +80,9 @@ class TKQDesSettingsForm : public QDialog {
     QLineEdit* field(labels::SizeField f) const { return SizeFields[static_cast<int>(f)]; }
     // A size field was left (or Columns/Rows changed): the size calculation.
     void sizeFieldLeft(labels::SizeField f);
+
+  signals:
+    void helpRequested(const QString& topic);
 
   public slots:
     void back();

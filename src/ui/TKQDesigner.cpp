@@ -36,12 +36,15 @@
 #include "ui/TQRDesignMemoDialog.h"
 #include "ui/TQRDesignShapeDialog.h"
 #include "ui/ToolWindowPositions.h"
+#include "ui/WarningHelpUserInterface.h"
 
 namespace kq::ui {
 
 namespace {
 
 constexpr const char* kNotSaved = "Layout not saved! Continue?";
+// The help page of the layout analysis's warning (its help context 90001).
+constexpr const char* kAnalysisTopic = "kqdes_analyze";
 
 bool localeInInches() { return QLocale().measurementSystem() != QLocale::MetricSystem; }
 
@@ -74,6 +77,9 @@ TKQDesigner::TKQDesigner(core::TKQDM& dm, core::MainWindowLifecycle& lifecycle, 
         doc_.history = labels::LayoutSettingsSync::readHistory(dm_.ini());
     }
     doc_.keptReverse = settings_.Reverse;
+    analysisUi_ = std::make_unique<WarningHelpUserInterface>(
+        dm_.ui(), QString::fromLatin1(kAnalysisTopic),
+        [this](const QString& topic) { emit helpRequested(topic); });
 
     surface_ = new DesignSurface(doc_, settings_, this);
     scroll_ = new QScrollArea(this);
@@ -276,15 +282,16 @@ void TKQDesigner::buildCommands() {
             return;
         doc_.markModified();  // the undo snapshot is the layout before the template
         doc_.layout = copy;
-        afterLoadOrSave(doc_.afterLoadOrSave("", dm_.ui()));
+        afterLoadOrSave(doc_.afterLoadOrSave("", analysisUi()));
         doc_.modified = true;
         surface_->layoutReplaced();
         layoutChanged();
     });
     addCommand("Analyz&e layout settings", QKeySequence("Ctrl+E"),
-               [this] { labels::LayoutTools::AnalyzeLayout(doc_.layout, dm_.ui(), true); });
+               [this] { labels::LayoutTools::AnalyzeLayout(doc_.layout, analysisUi(), true); });
     addCommand("Op&tions", QKeySequence("Ctrl+T"), [this] {
         DesignerOptionsDialog dlg(settings_, doc_.layout.Page.Ruler, doc_.layout.Units, this);
+        forwardHelp(dlg);
         if (execDialog(dlg) != QDialog::Accepted) return;
         settings_ = dlg.settings();
         if (dlg.ruler() != doc_.layout.Page.Ruler || dlg.unit() != doc_.layout.Units) {
@@ -594,6 +601,8 @@ void TKQDesigner::layoutChanged() {
 
 QString TKQDesigner::layoutFolder() const { return fromCp1252(dm_.settings.KQLayoutPath); }
 
+core::UserInterface& TKQDesigner::analysisUi() { return *analysisUi_; }
+
 bool TKQDesigner::continueWithoutSaving() {
     if (!doc_.modified) return true;
     return dm_.ui().confirm(kNotSaved, core::ButtonOk | core::ButtonCancel) == core::Answer::Ok;
@@ -626,7 +635,7 @@ void TKQDesigner::afterLoadOrSave(const labels::AfterLoadOrSaveResult& result) {
 
 bool TKQDesigner::loadLayoutFile(const std::string& path) {
     labels::AfterLoadOrSaveResult result;
-    if (!doc_.load(path, dm_.ui(), &result)) return false;
+    if (!doc_.load(path, analysisUi(), &result)) return false;
     afterLoadOrSave(result);
     return true;
 }
@@ -652,7 +661,7 @@ bool TKQDesigner::saveLayout() {
         return !doc_.fileName.empty() && !doc_.modified;
     }
     labels::AfterLoadOrSaveResult result;
-    if (!doc_.save(doc_.fileName, dm_.ui(), &result)) return false;
+    if (!doc_.save(doc_.fileName, analysisUi(), &result)) return false;
     afterLoadOrSave(result);
     return true;
 }
@@ -662,7 +671,7 @@ void TKQDesigner::saveLayoutAs() {
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".kqd");
     labels::AfterLoadOrSaveResult result;
-    if (!doc_.save(toCp1252(name), dm_.ui(), &result)) return;
+    if (!doc_.save(toCp1252(name), analysisUi(), &result)) return;
     afterLoadOrSave(result);
 }
 
@@ -690,6 +699,7 @@ bool TKQDesigner::EditLayoutSettings(bool newLayout) {
         work.layout.fitBandToLabel();
     }
     TKQDesSettingsForm form(work, newLayout, TKQDesSettingsForm::catalogue(), dm_.ui(), this);
+    forwardHelp(form);
     if (execDialog(form) != QDialog::Accepted) return false;
     doc_ = std::move(work);
     if (newLayout) {
@@ -698,7 +708,7 @@ bool TKQDesigner::EditLayoutSettings(bool newLayout) {
     }
     doc_.layout.fitBandToLabel();
     surface_->layoutReplaced();
-    labels::LayoutTools::AnalyzeLayout(doc_.layout, dm_.ui(), false);
+    labels::LayoutTools::AnalyzeLayout(doc_.layout, analysisUi(), false);
     layoutChanged();
     return true;
 }
@@ -710,6 +720,7 @@ void TKQDesigner::editElement(int index) {
     if (!band) return;
     if (index < 0) {
         FrameDialog dlg(*band, this);
+        forwardHelp(dlg);
         if (execDialog(dlg) != QDialog::Accepted) return;
         const labels::TQRDesignBand edited = dlg.band();
         if (edited == *band) return;
@@ -745,6 +756,7 @@ void TKQDesigner::editElement(int index) {
             dlg = std::make_unique<TQRDesignImageDialog>(e, dm_.ui(), this);
             break;
     }
+    forwardHelp(*dlg);
     if (execDialog(*dlg) != QDialog::Accepted) return;
     if (dlg->element() == doc_.layout.labelBand()->elements[index]) return;
     beforeChange();

@@ -29,6 +29,7 @@ namespace kq::ui {
 
 class DesignSurface;
 class ToolWindowPositions;
+class WarningHelpUserInterface;
 
 class TKQDesigner : public QMainWindow {
     Q_OBJECT
@@ -109,6 +110,13 @@ class TKQDesigner : public QMainWindow {
     void notAvailable();
     void resetDockPositions();
     QString layoutFolder() const;
+    // Where the layout analysis speaks: its warning offers Help.
+    core::UserInterface& analysisUi();
+    // A dialog's Help goes out through helpRequested.
+    template <class Dialog>
+    void forwardHelp(Dialog& dialog) {
+        connect(&dialog, &Dialog::helpRequested, this, &TKQDesigner::helpRequested);
+    }
 
     core::TKQDM& dm_;
     core::MainWindowLifecycle& lifecycle_;
@@ -122,6 +130,7 @@ class TKQDesigner : public QMainWindow {
     std::array<QLabel*, 13> panels_{};
     std::vector<QToolBar*> toolbars_;
     std::unique_ptr<ToolWindowPositions> positions_;
+    std::unique_ptr<WarningHelpUserInterface> analysisUi_;
     QFontComboBox* fontName_ = nullptr;
     QComboBox* fontSize_ = nullptr;
     bool activatedOnce_ = false;

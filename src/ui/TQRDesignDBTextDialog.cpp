@@ -46,13 +46,14 @@ void fill(QComboBox* box, const Choice (&choices)[N]) {
 
 TQRDesignDBTextDialog::TQRDesignDBTextDialog(const labels::TQRDesignElement& element,
                                              QWidget* parent)
-    : ElementDialog(QStringLiteral("QSO Data field"), element, parent) {
+    : ElementDialog(QStringLiteral("QSO Data field"), QStringLiteral("kqdes_datafield"), element,
+                    parent) {
     const labels::FieldBinding binding = labels::FieldBinding::fromDataField(element.DataField);
     auto* sections = new QGroupBox(QStringLiteral("Print this field"), this);
     auto* grid = new QGridLayout(sections);
     auto* group = new QButtonGroup(this);
 
-    HeaderSection = new QRadioButton(QStringLiteral("&Header section"), sections);
+    HeaderSection = new QRadioButton(QStringLiteral("H&eader section"), sections);
     HeaderField = new QComboBox(sections);
     fill(HeaderField, kHeader);
     grid->addWidget(HeaderSection, 0, 0);
@@ -68,7 +69,7 @@ TQRDesignDBTextDialog::TQRDesignDBTextDialog(const labels::TQRDesignElement& ele
     grid->addWidget(new QLabel(QStringLiteral(" for QSO line #: "), sections), 1, 2);
     grid->addWidget(LineLetter, 1, 3);
 
-    FooterSection = new QRadioButton(QStringLiteral("&Footer section"), sections);
+    FooterSection = new QRadioButton(QStringLiteral("Foo&ter section"), sections);
     FooterLine = new QComboBox(sections);
     for (int n = 1; n <= 9; ++n) FooterLine->addItem(QStringLiteral("#%1").arg(n));
     grid->addWidget(FooterSection, 2, 0);

@@ -18,7 +18,8 @@ namespace kq::ui {
 TQRDesignExprDialog::TQRDesignExprDialog(const labels::TQRDesignElement& element,
                                          labels::QueueRecord record, core::UserInterface& ui,
                                          QWidget* parent)
-    : ElementDialog(QStringLiteral("Expressions (Data field plus text)"), element, parent),
+    : ElementDialog(QStringLiteral("Expressions (Data field plus text)"),
+                    QStringLiteral("kqdes_elements"), element, parent),
       record_(std::move(record)),
       ui_(ui) {
     Expression = new QLineEdit(fromCp1252(element.Expression), this);

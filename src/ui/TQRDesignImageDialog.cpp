@@ -17,7 +17,7 @@ namespace kq::ui {
 
 TQRDesignImageDialog::TQRDesignImageDialog(const labels::TQRDesignElement& e,
                                            core::UserInterface& ui, QWidget* parent)
-    : ElementDialog(QStringLiteral("Image"), e, parent), ui_(ui) {
+    : ElementDialog(QStringLiteral("Image"), QStringLiteral("kqdes_elements"), e, parent), ui_(ui) {
     FileName = new QLineEdit(fromCp1252(e.Filename), this);
     FileName->setReadOnly(true);
     FileName->setMinimumWidth(300);

@@ -10,7 +10,8 @@
 namespace kq::ui {
 
 TQRDesignLabelDialog::TQRDesignLabelDialog(const labels::TQRDesignElement& element, QWidget* parent)
-    : ElementDialog(QStringLiteral("Text field"), element, parent) {
+    : ElementDialog(QStringLiteral("Text field"), QStringLiteral("kqdes_elements"), element,
+                    parent) {
     auto* form = new QFormLayout;
     Caption = new QComboBox(this);
     Caption->setEditable(true);

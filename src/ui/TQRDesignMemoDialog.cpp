@@ -9,7 +9,7 @@
 namespace kq::ui {
 
 TQRDesignMemoDialog::TQRDesignMemoDialog(const labels::TQRDesignElement& element, QWidget* parent)
-    : ElementDialog(QStringLiteral("Memo"), element, parent) {
+    : ElementDialog(QStringLiteral("Memo"), QStringLiteral("kqdes_elements"), element, parent) {
     QStringList lines;
     for (const auto& l : element.Lines) lines << fromCp1252(l);
     Lines = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);

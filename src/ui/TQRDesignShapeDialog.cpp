@@ -11,7 +11,7 @@
 namespace kq::ui {
 
 TQRDesignShapeDialog::TQRDesignShapeDialog(const labels::TQRDesignElement& e, QWidget* parent)
-    : ElementDialog(QStringLiteral("Shape"), e, parent) {
+    : ElementDialog(QStringLiteral("Shape"), QStringLiteral("kqdes_elements"), e, parent) {
     ShapeType = new QComboBox(this);
     ShapeType->addItems({QStringLiteral("Rectangle"), QStringLiteral("Circle"),
                          QStringLiteral("Vertical line"), QStringLiteral("Horizontal line"),

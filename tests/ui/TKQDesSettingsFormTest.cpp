@@ -2,13 +2,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "core/ScriptedUserInterface.h"
 #include "labels/LayoutDocument.h"
+#include "ui/HelpButton.h"
 #include "ui/QtApp.h"
 #include "ui/TKQDesSettingsForm.h"
 
@@ -82,6 +86,35 @@ TEST(TKQDesSettingsFormTest, FinishStoresLinesAndRunsTheTickedActions) {
     EXPECT_TRUE(w.doc.modified);
     EXPECT_TRUE(w.doc.canUndo());
     EXPECT_FALSE(w.doc.layout.labelBand()->elements.empty());
+}
+
+TEST(TKQDesSettingsFormTest, HelpAndF1OpenTheTopicOfThePageShown) {
+    Wizard w(true);
+    auto& f = *w.form;
+    QStringList asked;
+    QObject::connect(&f, &TKQDesSettingsForm::helpRequested,
+                     [&](const QString& topic) { asked << topic; });
+    struct Row {
+        TKQDesSettingsForm::Page page;
+        const char* topic;
+        QWidget* field;  // F1 pressed here travels up to the dialog
+    };
+    const Row rows[] = {
+        {TKQDesSettingsForm::NewLayoutPage, "kqdes_settings", f.PrintOnLabels},
+        {TKQDesSettingsForm::LabelTypePage, "kqdes_labeltype", f.Manufacturers},
+        {TKQDesSettingsForm::PaperPage, "kqdes_paper_and_label_size",
+         f.field(SizeField::TopMargin)},
+        {TKQDesSettingsForm::FinishPage, "kqdes_qso_lines", f.Description},
+    };
+    for (const Row& r : rows) {
+        ASSERT_EQ(f.currentPage(), r.page);
+        asked.clear();
+        f.Help->click();
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(r.field, &f1);
+        EXPECT_EQ(asked, QStringList({r.topic, r.topic})) << r.topic;
+        f.next();
+    }
 }
 
 }  // namespace

@@ -7,21 +7,27 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <functional>
+#include <set>
 
 #include "core/ScriptedUserInterface.h"
 #include "core/TempFolder.h"
 #include "labels/KqdFile.h"
 #include "labels/LayoutTools.h"
 #include "ui/DesignSurface.h"
+#include "ui/HelpButton.h"
 #include "ui/QtApp.h"
+#include "ui/QtUserInterface.h"
 #include "ui/TKQDesSettingsForm.h"
 #include "ui/TKQDesigner.h"
 #include "ui/TQRDesignDBTextDialog.h"
+#include "ui/WarningHelpUserInterface.h"
 
 using kq::core::Answer;
 using kq::core::ScriptedUserInterface;
@@ -499,6 +505,90 @@ TEST(TKQDesignerTest, TemplateCommandAsksAndLeavesAnUnnamedModifiedLayout) {
     EXPECT_EQ(s.designer->windowTitle(), "KQ QSL Label Designer");
     s.cmd("&Undo")->trigger();
     EXPECT_EQ(s.designer->document().layout.labelBand()->elements, sample.labelBand()->elements);
+}
+
+TEST(TKQDesignerTest, EveryHelpOfTheDesignerGoesOutWithATopicThatHasAPage) {
+    Started s;
+    s.newTemplate();
+    QStringList asked;
+    QObject::connect(s.designer.get(), &TKQDesigner::helpRequested,
+                     [&](const QString& topic) { asked << topic; });
+    // Each dialog the designer opens has its Help pressed, then is cancelled.
+    s.designer->onDialog = [](QDialog& d) {
+        auto* help = d.findChild<kq::ui::HelpButton*>();
+        EXPECT_NE(help, nullptr) << d.windowTitle().toStdString();
+        if (help) help->click();
+        return int(QDialog::Rejected);
+    };
+    DesignSurface* surface = s.designer->surface();
+    for (ElementKind k : {ElementKind::Memo, ElementKind::Shape, ElementKind::Image})
+        surface->insertElement(k, QPoint(4, 4));
+    const auto& elements = s.designer->document().layout.labelBand()->elements;
+    std::set<ElementKind> seen;
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (seen.insert(elements[i].kind).second) s.designer->editElement(static_cast<int>(i));
+    EXPECT_EQ(seen.size(), 6u);
+    s.designer->editElement(-1);  // the band's frame
+    s.cmd("Op&tions")->trigger();
+    s.cmd("La&yout settings")->trigger();
+    s.cmd("&Contents")->trigger();
+
+    QStringList expected{"kqdes_elements",  "kqdes_datafield", "kqdes_elements", "kqdes_elements",
+                         "kqdes_elements",  "kqdes_elements",  "kqdes_frame",    "kqdes_options",
+                         "kqdes_labeltype", "kqdes_main"};
+    asked.sort();
+    expected.sort();
+    EXPECT_EQ(asked, expected);
+    for (const QString& topic : asked)
+        EXPECT_TRUE(std::filesystem::exists(std::string(KQ_SOURCE_DIR "/data/help/") +
+                                            topic.toStdString() + ".html"))
+            << topic.toStdString();
+}
+
+TEST(TKQDesignerTest, PoliceWarningOffersHelpOnItsOwnPage) {
+    Started s;
+    s.newTemplate();
+    QStringList asked;
+    QObject::connect(s.designer.get(), &TKQDesigner::helpRequested,
+                     [&](const QString& topic) { asked << topic; });
+    auto& band = *s.designer->document().layout.labelBand();
+    band.elements[0].Left = band.Width - band.elements[0].Width + 5;
+    s.ui.answers = {Answer::Ok, Answer::Help};
+    s.cmd("Analyz&e layout settings")->trigger();
+    s.cmd("Analyz&e layout settings")->trigger();
+    ASSERT_EQ(s.ui.shown.size(), 2u);
+    for (const auto& shown : s.ui.shown) {
+        EXPECT_EQ(shown.kind, kq::core::MessageKind::Warning);
+        EXPECT_EQ(shown.buttons, kq::core::ButtonOk | kq::core::ButtonHelp);
+    }
+    EXPECT_EQ(asked, QStringList{"kqdes_analyze"});  // only the second box's Help
+    EXPECT_TRUE(std::filesystem::exists(KQ_SOURCE_DIR "/data/help/kqdes_analyze.html"));
+
+    // Other boxes pass through as they are.
+    s.ui.shown.clear();
+    s.cmd("&New...")->trigger();  // modified: asks first
+    ASSERT_FALSE(s.ui.shown.empty());
+    EXPECT_EQ(s.ui.shown[0].buttons, kq::core::ButtonOk | kq::core::ButtonCancel);
+}
+
+TEST(TKQDesignerTest, HelpOfAQtWarningBoxOpensTheTopic) {
+    kq::test::qtApp();
+    kq::ui::QtUserInterface qt;
+    QStringList asked;
+    kq::ui::WarningHelpUserInterface ui(qt, "kqdes_analyze",
+                                        [&](const QString& topic) { asked << topic; });
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) buttons << b->text().remove('&');
+        box->button(QMessageBox::Help)->click();
+    });
+    EXPECT_EQ(ui.message(kq::core::MessageKind::Warning, "KQ Police Warning: ", kq::core::ButtonOk),
+              Answer::Ok);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Help", "OK"}));
+    EXPECT_EQ(asked, QStringList{"kqdes_analyze"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "labels/TQRDesignElement.h"
 #include "ui/ColorButton.h"
 #include "ui/DesignerOptionsDialog.h"
+#include "ui/HelpButton.h"
 #include "ui/QtApp.h"
 #include "ui/TQRDesignExprDialog.h"
 #include "ui/TQRDesignImageDialog.h"
@@ -89,6 +90,16 @@ TEST(TQRDesignElementDialogsTest, OptionsKeepOldValuesForUnreadableNumbers) {
     EXPECT_EQ(out.KeyboardMoveX, 1);
     EXPECT_FALSE(out.ShowComponentFrames);
     EXPECT_EQ(dlg.unit(), kq::labels::TQRUnit::Characters);
+}
+
+TEST(TQRDesignElementDialogsTest, OptionsHelpAsksForItsTopic) {
+    kq::test::qtApp();
+    kq::ui::DesignerOptionsDialog dlg(kq::ui::DesignerSettings{}, true, kq::labels::TQRUnit::MM);
+    QStringList asked;
+    QObject::connect(&dlg, &kq::ui::DesignerOptionsDialog::helpRequested,
+                     [&](const QString& topic) { asked << topic; });
+    dlg.Help->click();
+    EXPECT_EQ(asked, QStringList{"kqdes_options"});
 }
 
 }  // namespace
