@@ -23,6 +23,7 @@
 #include "labels/PaperTable.h"
 #include "render/FontTextMeasure.h"
 #include "render/SheetPreview.h"
+#include "ui/CountSpinBox.h"
 #include "ui/HelpButton.h"
 #include "ui/QtText.h"
 
@@ -216,15 +217,24 @@ QWidget* TKQDesSettingsForm::makePaperPage() {
     ++row;
 
     const QString sep(QChar::fromLatin1(decimalSeparator()));
-    auto sizeField = [&](SizeField f) {
+    auto countField = [&](SizeField f) {
+        auto* spin = new CountSpinBox(page);
+        spin->setMaximumWidth(80);
+        spin->setAlignment(Qt::AlignRight);
+        SizeFields[static_cast<int>(f)] = spin->edit();
+        UnitLabels[static_cast<int>(f)] = new QLabel(page);
+        // The up-down buttons, or a typed number once the field is left.
+        connect(spin, &QSpinBox::valueChanged, this, [this, f](int) { sizeFieldLeft(f); });
+        return spin;
+    };
+    auto sizeField = [&](SizeField f) -> QWidget* {
+        if (f == SizeField::Columns) return Columns = countField(f);
+        if (f == SizeField::Rows) return Rows = countField(f);
         auto* e = new QLineEdit(page);
         e->setMaximumWidth(80);
         e->setAlignment(Qt::AlignRight);
-        const bool count = f == SizeField::Columns || f == SizeField::Rows;
         e->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(count ? QStringLiteral("[1-9][0-9]?")
-                                     : QStringLiteral("-?[0-9]{0,5}[.,]?[0-9]{0,4}")),
-            e));
+            QRegularExpression(QStringLiteral("-?[0-9]{0,5}[.,]?[0-9]{0,4}")), e));
         SizeFields[static_cast<int>(f)] = e;
         auto* unit = new QLabel(page);
         UnitLabels[static_cast<int>(f)] = unit;
@@ -476,15 +486,22 @@ void TKQDesSettingsForm::refresh() {
     Landscape->setChecked(wizard_.landscape);
     for (int i = 0; i < 12; ++i) {
         const QString t = fromCp1252(wizard_.fields.text[i]);
-        if (SizeFields[i]->text() != t) SizeFields[i]->setText(t);
+        if (SizeFields[i]->text() != t) {
+            if (i == static_cast<int>(SizeField::Columns))
+                Columns->setValue(t.toInt());
+            else if (i == static_cast<int>(SizeField::Rows))
+                Rows->setValue(t.toInt());
+            else
+                SizeFields[i]->setText(t);
+        }
         if (UnitLabels[i] && i < 10) UnitLabels[i]->setText(fromCp1252(wizard_.unitCaption));
     }
     for (auto* l : findChildren<QLabel*>(QRegularExpression(QStringLiteral("^LineSpaceUnit"))))
         l->setText(fromCp1252(wizard_.unitCaption));
     field(SizeField::Width)->setEnabled(wizard_.widthLengthEnabled);
     field(SizeField::Length)->setEnabled(wizard_.widthLengthEnabled);
-    field(SizeField::Columns)->setEnabled(!cards_);
-    field(SizeField::Rows)->setEnabled(!cards_);
+    Columns->setEnabled(!cards_);
+    Rows->setEnabled(!cards_);
     field(SizeField::ColumnSpace)->setEnabled(wizard_.fields.columnSpaceEnabled && !cards_);
     field(SizeField::RowSpace)->setEnabled(wizard_.fields.rowSpaceEnabled && !cards_);
 

@@ -23,6 +23,7 @@ class QStackedWidget;
 
 namespace kq::ui {
 
+class CountSpinBox;
 class HelpButton;
 
 class TKQDesSettingsForm : public QDialog {
@@ -63,6 +64,8 @@ class TKQDesSettingsForm : public QDialog {
     QRadioButton* Portrait;
     QRadioButton* Landscape;
     std::array<QLineEdit*, 12> SizeFields{};  // indexed by SizeField
+    CountSpinBox* Columns;                    // SizeFields holds their edit fields
+    CountSpinBox* Rows;
     std::array<QLabel*, 12> UnitLabels{};
     QLabel* LabelWidthCaption;
     QLabel* LabelHeightCaption;

@@ -12,6 +12,7 @@
 
 #include "core/ScriptedUserInterface.h"
 #include "labels/LayoutDocument.h"
+#include "ui/CountSpinBox.h"
 #include "ui/HelpButton.h"
 #include "ui/QtApp.h"
 #include "ui/TKQDesSettingsForm.h"
@@ -115,6 +116,46 @@ TEST(TKQDesSettingsFormTest, HelpAndF1OpenTheTopicOfThePageShown) {
         EXPECT_EQ(asked, QStringList({r.topic, r.topic})) << r.topic;
         f.next();
     }
+}
+
+void press(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &e);
+}
+
+// Replaces the field's text by typing, and returns what the field shows.
+QString typeInto(kq::ui::CountSpinBox* spin, const QString& keys) {
+    spin->edit()->selectAll();
+    for (QChar c : keys) press(spin, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, c);
+    return spin->edit()->text();
+}
+
+TEST(TKQDesSettingsFormTest, ColumnsAndRowsTakeOneToNinetyNineFromKeysOrUpDownButtons) {
+    Wizard w(false);
+    auto& f = *w.form;
+    f.next();  // clears the recalculation lock
+    ASSERT_EQ(f.Columns->value(), 1);
+    press(f.Columns, Qt::Key_Down);
+    EXPECT_EQ(f.field(SizeField::Columns)->text(), "1");  // the buttons start at 1
+    press(f.Columns, Qt::Key_Up);
+    EXPECT_EQ(f.field(SizeField::Columns)->text(), "2");
+    EXPECT_EQ(f.field(SizeField::LabelWidth)->text(), "95.00");  // (210 - 10 - 10) / 2
+    EXPECT_TRUE(f.field(SizeField::ColumnSpace)->isEnabled());
+
+    struct Row {
+        const char* typed;
+        const char* shown;
+    };
+    const Row rows[] = {{"0", "2"},  {"x", "2"},   {"5x", "5"},
+                        {"05", "5"}, {"10", "10"}, {"123", "12"}};
+    for (const Row& r : rows) {
+        f.Rows->setValue(2);
+        EXPECT_EQ(typeInto(f.Rows, r.typed), r.shown) << r.typed;
+    }
+    // A typed number counts once it is entered: 12 rows share the page length.
+    press(f.Rows, Qt::Key_Return);
+    EXPECT_EQ(f.Rows->value(), 12);
+    EXPECT_EQ(f.field(SizeField::LabelHeight)->text(), "23.08");  // (297 - 10 - 10) / 12
 }
 
 }  // namespace
