@@ -90,7 +90,7 @@ Extended80 lengthBytes(const TDesignQuickReport& r, int f) {
     if (f < static_cast<int>(r.loadedLengths.size()) && r.loadedLengths[f] &&
         r.loadedLengths[f]->tenths == tenths)
         return r.loadedLengths[f]->raw;
-    return doubleToExtended(r.unitContext().fromTenths(tenths));
+    return doubleToExtended(r.unitContext().tenthsToStored(tenths));
 }
 
 std::string settingsBlock(const TDesignQuickReport& r) {
@@ -186,7 +186,7 @@ void readSettings(ByteReader& in, TDesignQuickReport& r) {
     for (int f = 0; f < kLengthCount; ++f) {
         ByteReader e(std::string_view(block).substr(kLengthOffsets[f], 10));
         const Extended80 raw = e.extended();
-        tenths[f] = unit.toTenths(extendedToDouble(raw));
+        tenths[f] = unit.storedToTenths(extendedToDouble(raw));
         if (!std::isfinite(tenths[f])) throw LabelsError("page length is not a number");
         r.loadedLengths[f] = TDesignQuickReport::LoadedLength{tenths[f], raw};
     }

@@ -4,10 +4,14 @@
 
 namespace kq::labels {
 
+double charactersPerCentimetre(double pointSize, bool across) {
+    const double size = std::fabs(pointSize) > 0 ? std::fabs(pointSize) : 10.0;
+    return (across ? 80.0 : 145.3) / (2.54 * size);
+}
+
 namespace {
 double charactersFactor(const UnitContext& c) {
-    const double size = std::fabs(c.fontPointSize) > 0 ? std::fabs(c.fontPointSize) : 10.0;
-    return (c.landscape ? 80.0 : 145.3) / (2.54 * size);
+    return charactersPerCentimetre(c.fontPointSize, c.landscape);
 }
 }  // namespace
 
@@ -20,7 +24,8 @@ double UnitContext::toTenths(double v) const {
         case TQRUnit::Pixels:
             return v * (254.0 / pixelsPerInch) * zoomPercent / 100.0;
         case TQRUnit::Characters:
-            return v * charactersFactor(*this) / 10.0;
+            // k characters fill a centimetre, 100 tenths.
+            return v * 100.0 / charactersFactor(*this);
         case TQRUnit::Native:
             return v;
     }
@@ -36,11 +41,33 @@ double UnitContext::fromTenths(double t) const {
         case TQRUnit::Pixels:
             return t / ((254.0 / pixelsPerInch) * zoomPercent / 100.0);
         case TQRUnit::Characters:
-            return t * 10.0 / charactersFactor(*this);
+            return t * charactersFactor(*this) / 100.0;
         case TQRUnit::Native:
             return t;
     }
     return t;
+}
+
+UnitContext UnitContext::across() const {
+    UnitContext c = *this;
+    c.landscape = true;
+    return c;
+}
+
+UnitContext UnitContext::down() const {
+    UnitContext c = *this;
+    c.landscape = false;
+    return c;
+}
+
+double UnitContext::storedToTenths(double stored) const {
+    if (unit == TQRUnit::Characters) return stored * charactersFactor(*this) / 10.0;
+    return toTenths(stored);
+}
+
+double UnitContext::tenthsToStored(double tenths) const {
+    if (unit == TQRUnit::Characters) return tenths * 10.0 / charactersFactor(*this);
+    return fromTenths(tenths);
 }
 
 std::string unitCaption(TQRUnit unit) {

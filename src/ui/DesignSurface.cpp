@@ -1,5 +1,6 @@
 #include "ui/DesignSurface.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -356,42 +357,70 @@ void DesignSurface::resizeSelected(int dw, int dh) {
     update();
 }
 
+DesignSurface::RulerScale DesignSurface::rulerScale(bool horizontal) const {
+    const double pixelsPerTenth = labels::kScreenPixelsPerInch / 254.0 * zoom() / 100.0;
+    switch (document_.layout.Units) {
+        case labels::TQRUnit::Inches:
+            // Ticks every tenth inch, numbered every inch.
+            return {25.4 * pixelsPerTenth, 10, 10, QStringLiteral("in")};
+        case labels::TQRUnit::Characters: {
+            // One tick a character of the layout's font; across a line and
+            // down the page a character takes different room.
+            const labels::UnitContext uc = document_.layout.unitContext();
+            const double step = (horizontal ? uc.across() : uc.down()).toTenths(1) * pixelsPerTenth;
+            const QFontMetrics fm(rulerFont());
+            const int room =
+                horizontal ? fm.horizontalAdvance(QStringLiteral("000")) + 4 : fm.height() + 2;
+            return {step, 5 * step >= room ? 5 : 10, 1, QStringLiteral("ch")};
+        }
+        default:
+            // Ticks every millimetre, numbered every centimetre.
+            return {10 * pixelsPerTenth, 10, 10, QStringLiteral("cm")};
+    }
+}
+
+QFont DesignSurface::rulerFont() const {
+    QFont f = font();
+    f.setPixelSize(9);
+    return f;
+}
+
+void DesignSurface::paintRuler(QPainter& p, bool horizontal, int extent) const {
+    const RulerScale scale = rulerScale(horizontal);
+    if (!(scale.step > 0)) return;
+    const int rs = rulerSize();
+    const QPoint o = bandOrigin();
+    for (int i = 0; i * scale.step <= extent + 0.5; ++i) {
+        const int at = (horizontal ? o.x() : o.y()) + static_cast<int>(std::lround(i * scale.step));
+        const int len = i % 10 == 0 ? 10 : i % 5 == 0 ? 6 : 3;
+        if (scale.step < 3 && len == 3) continue;
+        if (horizontal)
+            p.drawLine(at, rs - 1 - len, at, rs - 1);
+        else
+            p.drawLine(rs - 1 - len, at, rs - 1, at);
+        if (i == 0 || i % scale.labelEvery != 0) continue;
+        const QString number = QString::number(i / scale.divisor);
+        if (horizontal)
+            p.drawText(at + 2, 9, number);
+        else
+            p.drawText(1, at + 10, number);
+    }
+}
+
 void DesignSurface::paintRulers(QPainter& p) const {
     const int rs = rulerSize();
     if (!rs) return;
     const labels::TQRDesignBand* b = band();
-    const QPoint o = bandOrigin();
     p.fillRect(QRect(0, 0, width(), rs), QColor(240, 240, 232));
     p.fillRect(QRect(0, 0, rs, height()), QColor(240, 240, 232));
     p.setPen(Qt::darkGray);
     p.drawLine(0, rs - 1, width(), rs - 1);
     p.drawLine(rs - 1, 0, rs - 1, height());
-    const bool inches = document_.layout.Units == labels::TQRUnit::Inches;
-    // Ticks every millimetre (labelled every centimetre) or every tenth inch.
-    const double step = (inches ? 96.0 / 10.0 : 96.0 / 25.4) * zoom() / 100.0;
-    const int major = 10;
-    QFont f = font();
-    f.setPixelSize(9);
-    p.setFont(f);
-    const int maxX = b ? b->Width : width();
-    const int maxY = b ? b->Height : height();
-    for (int i = 0; i * step <= maxX + 0.5; ++i) {
-        const int x = o.x() + static_cast<int>(std::lround(i * step));
-        const int len = i % major == 0 ? 10 : i % 5 == 0 ? 6 : 3;
-        if (step < 3 && len == 3) continue;
-        p.drawLine(x, rs - 1 - len, x, rs - 1);
-        if (i % major == 0 && i) p.drawText(x + 2, 9, QString::number(i / major));
-    }
-    for (int i = 0; i * step <= maxY + 0.5; ++i) {
-        const int y = o.y() + static_cast<int>(std::lround(i * step));
-        const int len = i % major == 0 ? 10 : i % 5 == 0 ? 6 : 3;
-        if (step < 3 && len == 3) continue;
-        p.drawLine(rs - 1 - len, y, rs - 1, y);
-        if (i % major == 0 && i) p.drawText(1, y + 10, QString::number(i / major));
-    }
+    p.setFont(rulerFont());
+    paintRuler(p, true, b ? b->Width : width());
+    paintRuler(p, false, b ? b->Height : height());
     p.fillRect(QRect(0, 0, rs - 1, rs - 1), QColor(220, 220, 212));
-    p.drawText(QRect(0, 0, rs - 1, rs - 1), Qt::AlignCenter,
-               inches ? QStringLiteral("in") : QStringLiteral("cm"));
+    p.drawText(QRect(0, 0, rs - 1, rs - 1), Qt::AlignCenter, rulerScale(true).corner);
 }
 
 void DesignSurface::paintGrid(QPainter& p, QRect bandRect) const {

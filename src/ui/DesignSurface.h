@@ -19,6 +19,14 @@ class DesignSurface : public QWidget {
     Q_OBJECT
   public:
     enum class Align { Left, Right, Top, Bottom };
+    // How a ruler counts in the layout's unit: a tick every step pixels, a
+    // number every labelEvery ticks showing the tick count / divisor.
+    struct RulerScale {
+        double step;
+        int labelEvery;
+        int divisor;
+        QString corner;  // the unit's short name in the rulers' corner
+    };
 
     DesignSurface(labels::LayoutDocument& document, const DesignerSettings& settings,
                   QWidget* parent = nullptr);
@@ -26,6 +34,7 @@ class DesignSurface : public QWidget {
     // Where the band's top-left corner sits in the widget.
     QPoint bandOrigin() const;
     QSize sizeHint() const override;
+    RulerScale rulerScale(bool horizontal) const;
     // Call after the layout was replaced or resized from outside.
     void layoutReplaced();
 
@@ -83,6 +92,8 @@ class DesignSurface : public QWidget {
     int snapY(int v) const;
     void changeOnce();
     void paintRulers(QPainter& p) const;
+    void paintRuler(QPainter& p, bool horizontal, int extent) const;
+    QFont rulerFont() const;
     void paintGrid(QPainter& p, QRect bandRect) const;
 
     labels::LayoutDocument& document_;

@@ -540,11 +540,15 @@ QString TKQDesigner::panelText(int panel) const { return panels_.at(panel)->text
 void TKQDesigner::updateStatus() {
     const labels::TQRDesignBand* band = doc_.layout.labelBand();
     const bool units = settings_.StatusBarMode == 1;
+    // Left and width count across a line, top and height down the page, as
+    // the rulers do (only characters tell the two apart).
     const labels::UnitContext uc = doc_.layout.unitContext();
     const QString sep = QLocale().decimalPoint();
     auto show = [&](int panel, double pixels, double tenths) {
         if (units) {
-            QString t = QString::number(uc.fromTenths(tenths), 'f', 2);
+            const bool across = panel == 2 || panel == 6;
+            const double v = (across ? uc.across() : uc.down()).fromTenths(tenths);
+            QString t = QString::number(v, 'f', 2);
             t.replace(QLatin1Char('.'), sep);
             panels_[panel]->setText(t);
         } else {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,25 @@ TEST_F(KqdFileTest, HeaderRecordsAreWhereTheFormatPutsThem) {
                      "Detailband1"),
               std::string::npos);
     EXPECT_EQ(b.back(), '\0');
+}
+
+TEST_F(KqdFileTest, CharactersUnitKeepsItsPageLengthsAsFilesHoldThem) {
+    TDesignQuickReport r = templateLayout();
+    r.Units = TQRUnit::Characters;
+    r.Font.size = 10;
+    r.Page.TopMargin = 200;
+    KqdFile::save(r, path("chars.kqd"));
+    // Offset 69 of the settings block: the top margin in the file's
+    // characters, 200 tenths × 10 / k with k = 145.3 / 25.4 for portrait.
+    const std::string bytes = read(path("chars.kqd"));
+    const size_t block = 2 + 4 + 256 + 4;
+    Extended80 raw;
+    std::copy_n(bytes.begin() + block + 69, 10, raw.begin());
+    EXPECT_NEAR(extendedToDouble(raw), 200 * 10 / (145.3 / 25.4), 1e-9);
+    LayoutDocument doc;
+    kq::core::ScriptedUserInterface ui;
+    ASSERT_TRUE(doc.load(path("chars.kqd"), ui));
+    EXPECT_NEAR(doc.layout.Page.TopMargin, 200, 1e-9);
 }
 
 TEST_F(KqdFileTest, LoadErrorsKeepTheCurrentLayout) {

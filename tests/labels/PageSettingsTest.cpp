@@ -59,21 +59,50 @@ TEST(TQRPage, PaperAndOrientationSetTheExtent) {
     EXPECT_EQ(paperIndexByDisplayText("A4 210 x 297 mm"), kPaperA4);
 }
 
-TEST(Units, ConversionsToTenthsOfAMillimetre) {
-    UnitContext u;
-    EXPECT_DOUBLE_EQ(u.toTenths(12.5), 125);
-    u.unit = TQRUnit::Inches;
-    EXPECT_DOUBLE_EQ(u.toTenths(1), 254);
-    u.unit = TQRUnit::Pixels;
-    u.zoomPercent = 200;
-    EXPECT_DOUBLE_EQ(u.toTenths(96), 508);
-    u.unit = TQRUnit::Characters;
-    u.fontPointSize = 10;
-    EXPECT_NEAR(u.toTenths(10), 10 * (145.3 / (2.54 * 10)) / 10, 1e-12);
-    u.landscape = true;
-    EXPECT_NEAR(u.fromTenths(u.toTenths(7)), 7, 1e-12);
+TEST(Units, ConversionsToTenthsOfAMillimetreAndBack) {
+    struct Row {
+        TQRUnit unit;
+        bool landscape;  // characters: across a line (80) or down the page (145.3)
+        double pointSize;
+        double value;
+        double tenths;
+    };
+    const Row rows[] = {
+        {TQRUnit::MM, false, 10, 12.5, 125},
+        {TQRUnit::Inches, false, 10, 1, 254},
+        {TQRUnit::Pixels, false, 10, 96, 508},  // at zoom 200
+        // k = 80 / (2.54 × 10) characters per centimetre: 3.175 mm each.
+        {TQRUnit::Characters, true, 10, 1, 31.75},
+        {TQRUnit::Characters, false, 10, 1, 2540 / 145.3},  // about 1.75 mm
+        {TQRUnit::Characters, true, 8, 10, 254},
+        {TQRUnit::Characters, true, -8, 10, 254},  // the absolute size
+        {TQRUnit::Characters, true, 0, 1, 31.75},  // no size reads as 10 point
+        {TQRUnit::Native, false, 10, 7, 7},
+    };
+    for (const Row& r : rows) {
+        UnitContext u;
+        u.unit = r.unit;
+        u.zoomPercent = 200;
+        u.landscape = r.landscape;
+        u.fontPointSize = r.pointSize;
+        EXPECT_NEAR(u.toTenths(r.value), r.tenths, 1e-9) << unitCaption(r.unit) << r.value;
+        EXPECT_NEAR(u.fromTenths(r.tenths), r.value, 1e-9) << unitCaption(r.unit) << r.value;
+    }
     EXPECT_EQ(unitCaption(TQRUnit::Characters), "Chars");
     EXPECT_EQ(unitCaption(TQRUnit::Native), "");
+}
+
+TEST(Units, DirectionsPickTheCharactersFactorAndFilesKeepTheirOwnReading) {
+    UnitContext u;
+    u.unit = TQRUnit::Characters;
+    u.fontPointSize = 10;
+    EXPECT_NEAR(u.across().toTenths(1), 31.75, 1e-9);
+    EXPECT_NEAR(u.across().down().toTenths(1), 2540 / 145.3, 1e-9);
+    // A layout file holds characters as v × k / 10 tenths, as it always did.
+    EXPECT_NEAR(u.storedToTenths(100), 100 * (145.3 / 25.4) / 10, 1e-9);
+    EXPECT_NEAR(u.tenthsToStored(u.storedToTenths(123.25)), 123.25, 1e-9);
+    u.unit = TQRUnit::Inches;
+    EXPECT_DOUBLE_EQ(u.storedToTenths(2), 508);
 }
 
 struct TellingRow {

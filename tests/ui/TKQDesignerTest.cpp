@@ -21,6 +21,7 @@
 #include "labels/KqdFile.h"
 #include "labels/LayoutTools.h"
 #include "ui/DesignSurface.h"
+#include "ui/DesignerOptionsDialog.h"
 #include "ui/HelpButton.h"
 #include "ui/QtApp.h"
 #include "ui/QtUserInterface.h"
@@ -431,6 +432,64 @@ TEST(TKQDesignerTest, StatusBarShowsPixelsOrTheLayoutUnit) {
     EXPECT_EQ(s.designer->panelText(6), QString::number(page.labelWidth() / 10, 'f', 2));
     click(surface, QPoint(2, 2));
     EXPECT_EQ(s.designer->panelText(0), " Page");
+}
+
+TEST(TKQDesignerTest, StatusBarInCharactersCountsAcrossAndDownByTheirOwnFactors) {
+    Started s("[KQDesigner]\r\nStatusBarMode=1\r\n");
+    s.newTemplate();
+    s.designer->onDialog = [](QDialog& d) {
+        auto* options = dynamic_cast<kq::ui::DesignerOptionsDialog*>(&d);
+        if (!options) return int(QDialog::Rejected);
+        options->Units->setCurrentIndex(options->Units->findText("Characters"));
+        return int(QDialog::Accepted);
+    };
+    s.cmd("Op&tions")->trigger();
+    ASSERT_EQ(s.designer->document().layout.Units, kq::labels::TQRUnit::Characters);
+    ASSERT_EQ(s.designer->document().layout.Font.size, 10);
+    ASSERT_EQ(s.designer->document().layout.Zoom, 200);
+    s.designer->document().layout.labelBand()->elements[0].setBounds(96, 48, 192, 192, 200);
+    s.designer->surface()->setSelection({0});
+    // 96 pixels at zoom 200 are 12.7 mm: 4 characters of 3.175 mm across;
+    // 192 pixels down are 14.53 characters of 1.75 mm.
+    const std::pair<int, const char*> rows[] = {
+        {2, "4.00"}, {4, "3.63"}, {6, "8.00"}, {8, "14.53"}, {9, "Chars"}};
+    for (const auto& [panel, text] : rows) EXPECT_EQ(s.designer->panelText(panel), text) << panel;
+}
+
+TEST(TKQDesignerTest, RulersCountTheLayoutUnit) {
+    Started s;
+    s.designer->windowActivated();
+    auto& layout = s.designer->document().layout;
+    struct Row {
+        kq::labels::TQRUnit unit;
+        int zoom;
+        int pointSize;
+        bool horizontal;
+        double step;
+        int labelEvery;
+        int divisor;
+        const char* corner;
+    };
+    using U = kq::labels::TQRUnit;
+    const Row rows[] = {
+        {U::MM, 100, 10, true, 960 / 254.0, 10, 10, "cm"},
+        {U::MM, 200, 10, false, 1920 / 254.0, 10, 10, "cm"},
+        {U::Inches, 100, 10, true, 9.6, 10, 10, "in"},
+        {U::Characters, 100, 10, true, 12.0, 5, 1, "ch"},                      // 3.175 mm
+        {U::Characters, 100, 10, false, 2540 / 145.3 * 96 / 254, 5, 1, "ch"},  // 1.75 mm
+        {U::Characters, 100, 20, true, 24.0, 5, 1, "ch"},
+        {U::Characters, 19, 10, true, 12.0 * 0.19, 10, 1, "ch"},  // too close for every 5
+    };
+    for (const Row& r : rows) {
+        layout.Units = r.unit;
+        layout.Zoom = r.zoom;
+        layout.Font.size = r.pointSize;
+        const auto scale = s.designer->surface()->rulerScale(r.horizontal);
+        EXPECT_NEAR(scale.step, r.step, 1e-9) << r.corner << r.zoom;
+        EXPECT_EQ(scale.labelEvery, r.labelEvery) << r.corner << r.zoom;
+        EXPECT_EQ(scale.divisor, r.divisor);
+        EXPECT_EQ(scale.corner, r.corner);
+    }
 }
 
 TEST(TKQDesignerTest, SettingsAreReadAtCreationAndWrittenAtDestruction) {
