@@ -59,14 +59,17 @@ DesignerOptionsDialog::DesignerOptionsDialog(const DesignerSettings& s, bool rul
     GridY = numberField(s.GridSizeY, grid);
     StepX = numberField(s.KeyboardMoveX, grid);
     StepY = numberField(s.KeyboardMoveY, grid);
-    g->addWidget(new QLabel(QStringLiteral("Grid &width:"), grid), 0, 0);
-    g->addWidget(GridX, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Grid hei&ght:"), grid), 0, 2);
-    g->addWidget(GridY, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Keyboard step &X:"), grid), 1, 0);
-    g->addWidget(StepX, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Keyboard step &Y:"), grid), 1, 2);
-    g->addWidget(StepY, 1, 3);
+    // Captions with their fields, so that the mnemonics work (and show).
+    auto add = [grid, g](const QString& caption, QLineEdit* field, int row, int column) {
+        auto* label = new QLabel(caption, grid);
+        label->setBuddy(field);
+        g->addWidget(label, row, column);
+        g->addWidget(field, row, column + 1);
+    };
+    add(QStringLiteral("Grid &width:"), GridX, 0, 0);
+    add(QStringLiteral("Grid hei&ght:"), GridY, 0, 2);
+    add(QStringLiteral("Keyboard step &X:"), StepX, 1, 0);
+    add(QStringLiteral("Keyboard step &Y:"), StepY, 1, 2);
     layout->addWidget(grid);
 
     auto* frames = new QGroupBox(this);

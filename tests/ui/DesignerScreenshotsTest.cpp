@@ -12,10 +12,13 @@
 #include "core/ScriptedUserInterface.h"
 #include "core/TempFolder.h"
 #include "ui/DesignSurface.h"
+#include "ui/DesignerOptionsDialog.h"
+#include "ui/FrameDialog.h"
 #include "ui/QtApp.h"
 #include "ui/TKQDesSettingsForm.h"
 #include "ui/TKQDesigner.h"
 #include "ui/TQRDesignDBTextDialog.h"
+#include "ui/TQRDesignLabelDialog.h"
 
 namespace {
 
@@ -57,6 +60,16 @@ TEST(DesignerScreenshots, DISABLED_Grab) {
     ASSERT_TRUE(designer.loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
     designer.surface()->setSelection({2});
     save(designer, dir, "designer");
+    // The same in characters, with the rulers counting them.
+    designer.document().layout.Units = kq::labels::TQRUnit::Characters;
+    designer.settings().StatusBarMode = 1;
+    designer.surface()->setSelection({2});
+    save(designer, dir, "designer-characters");
+    designer.document().layout.Units = kq::labels::TQRUnit::MM;
+    designer.settings().StatusBarMode = 0;
+
+    kq::ui::DesignerOptionsDialog options(designer.settings(), true, kq::labels::TQRUnit::MM);
+    save(options, dir, "designer-options");
 
     using Form = kq::ui::TKQDesSettingsForm;
     kq::labels::LayoutDocument fresh;  // New defines the layout on a fresh copy
@@ -74,11 +87,26 @@ TEST(DesignerScreenshots, DISABLED_Grab) {
     wizard.next();
     save(wizard, dir, "wizard-4-finish");
 
+    kq::labels::LayoutDocument inCharacters;
+    inCharacters.newLayout();
+    inCharacters.layout.Units = kq::labels::TQRUnit::Characters;
+    Form charactersWizard(inCharacters, false, Form::catalogue(), ui);
+    charactersWizard.next();
+    save(charactersWizard, dir, "wizard-3-paper-characters");
+
     const auto& band = *designer.document().layout.labelBand();
+    kq::ui::FrameDialog frame(band);
+    save(frame, dir, "frame");
     for (const auto& e : band.elements)
         if (e.kind == kq::labels::ElementKind::DBText) {
             kq::ui::TQRDesignDBTextDialog dlg(e);
             save(dlg, dir, "qso-data-field");
+            break;
+        }
+    for (const auto& e : band.elements)
+        if (e.kind == kq::labels::ElementKind::Label) {
+            kq::ui::TQRDesignLabelDialog dlg(e);
+            save(dlg, dir, "text-field");
             break;
         }
 }
