@@ -297,8 +297,10 @@ void MdxTag::insertAt(Path& path, const char* key, std::uint32_t recNo) {
         std::memcpy(e + 4, key, static_cast<std::size_t>(keyLength_));
         bytes::put32(n, static_cast<std::uint32_t>(keys + 1));
         bytes::put32(entry(n, keys + 1), 0);
+        countChanged(path, 1);
         return;
     }
+    forgetCounts();
     // Split: the new block takes the lower part, this block keeps the upper
     // part, so the parent's entry for this block stays right.
     std::vector<unsigned char> all(static_cast<std::size_t>((keys + 1) * entryLength_), 0);
@@ -418,6 +420,7 @@ bool MdxTag::remove(const char* key, std::uint32_t recNo) {
     bytes::put32(n, static_cast<std::uint32_t>(keys - 1));
     const int level = static_cast<int>(path.size()) - 2;
     if (keys - 1 == 0 && level >= 0) {
+        forgetCounts();
         const std::uint32_t page = path.back().page;
         ref = PageCache::Ref();
         removeChild(path, level);
@@ -430,6 +433,7 @@ bool MdxTag::remove(const char* key, std::uint32_t recNo) {
         ref = PageCache::Ref();
         propagateMax(path, level, newMax);
     }
+    if (keys - 1 > 0) countChanged(path, -1);
     return true;
 }
 
@@ -512,6 +516,86 @@ std::uint64_t MdxTag::countEntries() {
         if (!settleForward(path)) break;
     }
     return total;
+}
+
+// Entries below a node: a leaf's header holds them, an interior node's are
+// summed over its children once and then kept.
+std::uint64_t MdxTag::subtreeCount(std::uint32_t page, int depth) {
+    if (depth > kMaxDepth)
+        throw Error(ErrorKind::Damaged, file_.path(),
+                    "tag " + name_ + ": the tree is too deep (a loop?)");
+    if (auto known = subtreeCounts_.find(page); known != subtreeCounts_.end()) return known->second;
+    std::vector<std::uint32_t> children;
+    {
+        auto ref = node(page);
+        unsigned char* n = ref.data();
+        const int keys = count(n);
+        if (isLeaf(n)) return static_cast<std::uint64_t>(keys);
+        children.reserve(static_cast<std::size_t>(keys) + 1);
+        for (int i = 0; i <= keys; ++i) children.push_back(bytes::le32(entry(n, i)));
+    }
+    std::uint64_t total = 0;
+    for (std::uint32_t child : children) total += subtreeCount(child, depth + 1);
+    subtreeCounts_[page] = total;
+    return total;
+}
+
+void MdxTag::countChanged(const Path& path, int delta) {
+    for (std::size_t level = 0; level + 1 < path.size(); ++level) {
+        auto known = subtreeCounts_.find(path[level].page);
+        if (known != subtreeCounts_.end()) known->second += static_cast<std::uint64_t>(delta);
+    }
+}
+
+std::uint64_t MdxTag::ordinalAt(const Path& path) {
+    std::uint64_t before = 0;
+    std::vector<std::uint32_t> left;
+    for (std::size_t level = 0; level + 1 < path.size(); ++level) {
+        left.clear();
+        {
+            auto ref = node(path[level].page);
+            unsigned char* n = ref.data();
+            const int children = std::min(path[level].index, count(n) + 1);
+            for (int i = 0; i < children; ++i) left.push_back(bytes::le32(entry(n, i)));
+        }
+        for (std::uint32_t child : left) before += subtreeCount(child, static_cast<int>(level) + 1);
+    }
+    if (!path.empty() && path.back().index > 0)
+        before += static_cast<std::uint64_t>(path.back().index);
+    return before;
+}
+
+bool MdxTag::seekOrdinal(std::uint64_t n, Path& path) {
+    Path found;
+    std::uint32_t page = root_;
+    std::vector<std::uint32_t> children;
+    for (int depth = 0;; ++depth) {
+        if (depth > kMaxDepth)
+            throw Error(ErrorKind::Damaged, file_.path(),
+                        "tag " + name_ + ": the tree is too deep (a loop?)");
+        children.clear();
+        {
+            auto ref = node(page);
+            unsigned char* data = ref.data();
+            const int keys = count(data);
+            if (isLeaf(data)) {
+                if (n >= static_cast<std::uint64_t>(keys)) return false;
+                found.push_back({page, static_cast<int>(n)});
+                path = std::move(found);
+                return true;
+            }
+            for (int i = 0; i <= keys; ++i) children.push_back(bytes::le32(entry(data, i)));
+        }
+        std::size_t i = 0;
+        for (; i < children.size(); ++i) {
+            const std::uint64_t below = subtreeCount(children[i], depth + 1);
+            if (n < below) break;
+            n -= below;
+        }
+        if (i == children.size()) return false;
+        found.push_back({page, static_cast<int>(i)});
+        page = children[i];
+    }
 }
 
 }  // namespace kq::dbase

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dbase/KeyExpression.h"
@@ -59,6 +60,12 @@ class MdxTag {
     int compare(const char* a, const char* b) const;  // honours descending
     std::uint64_t countEntries();                     // walks every leaf
 
+    // Entries before a valid position, counted over the whole tag.
+    std::uint64_t ordinalAt(const Path& path);
+    // Positions on entry n (from 0); false, path untouched, when n is past
+    // the last entry.
+    bool seekOrdinal(std::uint64_t n, Path& path);
+
   private:
     friend class MdxFile;
     void readHeader();
@@ -86,6 +93,11 @@ class MdxTag {
     void removeChild(Path& path, int level);
     void propagateMax(Path& path, int level, const unsigned char* newMax);
     void refreshEdges();
+    std::uint64_t subtreeCount(std::uint32_t page, int depth);
+    void countChanged(const Path& path, int delta);
+    void forgetCounts() {
+        if (!subtreeCounts_.empty()) subtreeCounts_.clear();
+    }
 
     MdxFile& file_;
     std::uint32_t headerPage_;
@@ -101,6 +113,9 @@ class MdxTag {
     std::uint32_t root_ = 0;
     std::uint32_t firstLeaf_ = 0;
     std::uint32_t lastLeaf_ = 0;
+    // Entries below interior nodes, learnt by ordinalAt/seekOrdinal. Kept
+    // up to date by plain inserts and removes, dropped when nodes split or go.
+    std::unordered_map<std::uint32_t, std::uint64_t> subtreeCounts_;
 };
 
 }  // namespace kq::dbase

@@ -406,6 +406,39 @@ void Table::gotoRecord(std::uint32_t recNo) {
     d_->positionOn(recNo);
 }
 
+bool Table::hasDeletedRecords() const {
+    if (!d_->store) return false;
+    return d_->store->liveCount() != d_->store->dbf().recordCount();
+}
+
+std::int64_t Table::keyPosition() const {
+    if (!d_->store) return -1;
+    d_->syncLink();
+    MdxTag* t = d_->activeTag();
+    if (!t || d_->recNo == 0 || d_->bounded() || d_->filtering() || hasDeletedRecords()) return -1;
+    if (d_->seenVersion != d_->store->version() && !d_->resync(t)) return -1;
+    return static_cast<std::int64_t>(t->ordinalAt(d_->path_));
+}
+
+bool Table::gotoKeyPosition(std::int64_t position) {
+    d_->requireBrowse();
+    d_->syncLink();
+    MdxTag* t = d_->activeTag();
+    if (!t || position < 0 || d_->bounded() || d_->filtering() || hasDeletedRecords()) return false;
+    MdxTag::Path path;
+    if (!t->seekOrdinal(static_cast<std::uint64_t>(position), path)) return false;
+    std::string key(static_cast<std::size_t>(t->keyLength()), ' ');
+    t->keyAt(path, key.data());
+    const std::uint32_t r = t->recNoAt(path);
+    if (!d_->loadCandidate(r)) {
+        d_->reloadCurrent();
+        return false;
+    }
+    d_->path_ = std::move(path);
+    d_->setCurrent(r, key.data());
+    return true;
+}
+
 // ---------------------------------------------------------------- search
 
 bool Table::findKey(std::string_view key) {

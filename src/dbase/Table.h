@@ -108,6 +108,18 @@ class Table {
     void gotoBookmark(const Bookmark& bookmark);  // throws when it is gone
     bool bookmarkValid(const Bookmark& bookmark) const;
     void gotoRecord(std::uint32_t recNo);  // physical number, ignores range and filter
+    // True while some records are marked deleted; they keep their index entries.
+    bool hasDeletedRecords() const;
+
+    // Positions in the active tag's order counted over all its entries, found
+    // from the index without walking. They are rows of the visible order only
+    // when the table has no range, master link or filter and no deleted
+    // records; otherwise, and without an active tag, keyPosition() is -1 and
+    // gotoKeyPosition() false. keyPosition() is also -1 without a current record.
+    std::int64_t keyPosition() const;
+    // Puts the cursor on the record at the position (from 0); false, the
+    // cursor unchanged, when the position is past the last record.
+    bool gotoKeyPosition(std::int64_t position);
 
     // Searching on the active tag. Keys are blank-padded to the key length.
     bool findKey(std::string_view key);      // exact; stays put when not found

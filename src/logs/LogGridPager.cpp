@@ -23,6 +23,10 @@ void LogGridPager::reset(dbase::Table* table, bool dataChanged) {
 
 bool LogGridPager::restricted() const { return table_->hasRange() || table_->filtered(); }
 
+bool LogGridPager::indexedOrder() const {
+    return !restricted() && !table_->activeTag().empty() && !table_->hasDeletedRecords();
+}
+
 LogGridPager::Checkpoints& LogGridPager::checkpoints() {
     if (restricted()) return restrictedCheckpoints_;
     return orderCheckpoints_[table_->activeTag()];
@@ -60,7 +64,7 @@ void LogGridPager::walk(Checkpoints& c, std::int64_t steps) {
 }
 
 bool LogGridPager::discover(std::int64_t steps) {
-    if (!table_ || !table_->isOpen()) return false;
+    if (!table_ || !table_->isOpen() || indexedOrder()) return false;
     Checkpoints& c = checkpoints();
     if (!c.complete && steps > 0) {
         const dbase::Bookmark saved = table_->bookmark();
@@ -80,6 +84,7 @@ bool LogGridPager::discover(std::int64_t steps) {
 }
 
 bool LogGridPager::seek(std::int64_t position) {
+    if (indexedOrder()) return table_->gotoKeyPosition(position);
     Checkpoints& c = checkpoints();
     if (position >= c.walked && !c.complete) discover(position + 1 - c.walked);
     if (position >= c.walked) return false;
@@ -136,6 +141,10 @@ const GridRow* LogGridPager::row(std::int64_t position) {
 
 std::int64_t LogGridPager::positionOfCurrent() {
     if (!table_ || !table_->isOpen() || table_->recNo() == 0 || table_->eof()) return -1;
+    if (indexedOrder()) {
+        const std::int64_t position = table_->keyPosition();
+        if (position >= 0) return position;
+    }
     const dbase::Bookmark current = table_->bookmark();
     const std::string key = table_->currentKey();
     Checkpoints& c = checkpoints();
@@ -146,6 +155,10 @@ std::int64_t LogGridPager::positionOfCurrent() {
 
 std::int64_t LogGridPager::knownPositionOfCurrent() {
     if (!table_ || !table_->isOpen() || table_->recNo() == 0 || table_->eof()) return -1;
+    if (indexedOrder()) {
+        const std::int64_t position = table_->keyPosition();
+        if (position >= 0) return position;
+    }
     const dbase::Bookmark current = table_->bookmark();
     const std::string key = table_->currentKey();
     Checkpoints& c = checkpoints();

@@ -6,6 +6,8 @@
 // order are kept per tag, so that removing a range or filter does not walk
 // the log again. The row count is known at once for an unrestricted table;
 // for a range or filter it grows as the records are walked (discover()).
+// An unrestricted order on a tag, with no deleted records, needs no
+// checkpoints: the index itself tells a record's row and a row's record.
 
 #include <cstdint>
 #include <map>
@@ -56,6 +58,7 @@ class LogGridPager {
     };
 
     bool restricted() const;
+    bool indexedOrder() const;  // rows are the tag's own positions
     Checkpoints& checkpoints();
     bool seek(std::int64_t position);  // table onto the row, walking when needed
     void readPage(std::int64_t position);

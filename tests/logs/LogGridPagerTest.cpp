@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "LogFixture.h"
 #include "logs/LogGridPager.h"
 #include "logs/LogSearch.h"
@@ -53,19 +55,85 @@ TEST(LogGridPagerTest, RowsPositionsAndJumpsMatchTheTableOrder) {
     }
     EXPECT_FALSE(pager.row(1000));
 
-    // Before the order is learnt, a position far down is not known yet.
+    // The index tells a position far down at once: nothing to learn first.
     LogSession fresh(logs.folder(), "big", DisplayOrder::Call);
     fresh.table()->findNearest("W0DUP");
-    EXPECT_EQ(fresh.pager().knownPositionOfCurrent(), LogGridPager::kNotYet);
-    while (fresh.pager().discover(300)) {
-    }
     EXPECT_EQ(fresh.pager().knownPositionOfCurrent(), 400);  // after 200 K... and 200 Q...
+    EXPECT_FALSE(fresh.pager().discover(300));
 
     for (std::int64_t position : {0, 300, 555, 999, 257}) {
         ASSERT_TRUE(pager.moveTableTo(position));
         EXPECT_EQ(session.table()->recNo(), order[position]);
         EXPECT_EQ(pager.positionOfCurrent(), position);
     }
+}
+
+// Calls spread over the alphabet, each a few times.
+std::vector<Qso> bigLog(int count) {
+    std::vector<Qso> qsos;
+    std::mt19937 random(5);
+    for (int i = 0; i < count; ++i) {
+        Qso q;
+        q.call = std::string(1, static_cast<char>('A' + random() % 26)) +
+                 std::to_string(random() % 10) + std::string(1, static_cast<char>('A' + i % 26)) +
+                 std::to_string(random() % 800);
+        qsos.push_back(q);
+    }
+    return qsos;
+}
+
+TEST(LogGridPagerTest, SearchRightAfterOpeningABigLogHasItsRowAtOnce) {
+    LogFolder logs;
+    const std::vector<Qso> qsos = bigLog(20000);
+    logs.createLog("big", "DL1AAA", qsos);
+    std::vector<std::uint32_t> order;
+    {
+        LogSession reader(logs.folder(), "big", DisplayOrder::Call);
+        order = walk(*reader.table());
+    }
+    ASSERT_EQ(order.size(), 20000u);
+
+    // Prefixes (no call is one exactly), so the search keeps the whole log in view.
+    for (const std::string prefix : {"Z9", "M5K", "A0"}) {
+        SCOPED_TRACE(prefix);
+        std::string padded = prefix;
+        padded.resize(16, ' ');
+        std::int64_t expected = 0;  // QSOs whose call sorts before the prefix
+        for (const Qso& q : qsos) {
+            std::string call = q.call;
+            call.resize(16, ' ');
+            if (call < padded) ++expected;
+        }
+        LogSession session(logs.folder(), "big", DisplayOrder::Call);
+        SearchFields fields;
+        fields.callFrom = prefix;
+        ASSERT_FALSE(LogSearch::run(DisplayOrder::Call, fields, {}, {&session}).exactMatch);
+        LogGridPager& pager = session.pager();
+        const std::int64_t row = pager.knownPositionOfCurrent();
+        ASSERT_EQ(row, expected);
+        EXPECT_EQ(session.table()->recNo(), order[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(pager.row(row)->fields[0].rfind(prefix, 0), 0u);
+        EXPECT_EQ(session.table()->recNo(), order[static_cast<std::size_t>(row)]);
+        ASSERT_TRUE(pager.moveTableTo(19999 - row));
+        EXPECT_EQ(session.table()->recNo(), order[static_cast<std::size_t>(19999 - row)]);
+        EXPECT_EQ(pager.positionOfCurrent(), 19999 - row);
+    }
+
+    // A deleted QSO keeps its index entry, so rows are learnt by walking again.
+    {
+        kq::dbase::OpenOptions o;
+        o.folder = logs.folder();
+        o.fileName = "big.dbf";
+        kq::dbase::Table t(o);
+        t.gotoRecord(order[0]);
+        t.deleteRecord();
+    }
+    LogSession session(logs.folder(), "big", DisplayOrder::Call);
+    session.table()->gotoRecord(order[19990]);
+    EXPECT_EQ(session.pager().knownPositionOfCurrent(), LogGridPager::kNotYet);
+    EXPECT_EQ(session.pager().positionOfCurrent(), 19989);
+    ASSERT_TRUE(session.pager().moveTableTo(0));
+    EXPECT_EQ(session.table()->recNo(), order[1]);
 }
 
 TEST(LogGridPagerTest, RestrictedRowsAreCountedAsTheyAreWalked) {
