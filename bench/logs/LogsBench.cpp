@@ -119,24 +119,33 @@ int main(int argc, char** argv) {
     std::printf("open 1,000,000-QSO log to first screen: %.2f ms%s\n", ms(start),
                 big->broken() ? (" BROKEN: " + big->openError()).c_str() : "");
 
-    // A search before the window has learnt the scroll positions walks to the QSO.
-    {
+    // A search typed right after opening: the row of the QSO it lands on,
+    // as the window asks for it (one learning slice when it is not known).
+    auto searchAfterOpening = [&](const std::string& call) {
         LogSession fresh(folder, "big", DisplayOrder::Call);
         SearchFields fields;
-        fields.callFrom = "W9";
+        fields.callFrom = call;
         start = Clock::now();
         LogSearch::run(DisplayOrder::Call, fields, {}, {&fresh});
-        // What the window does at once: one learning slice, then its screen.
-        fresh.pager().discover(5000);
-        const bool known = fresh.pager().knownPositionOfCurrent() != LogGridPager::kNotYet;
-        screenAt(fresh.pager(), 0);
-        std::printf("search for W9 right after opening, until the window responds: %.1f ms%s\n",
-                    ms(start), known ? "" : " (the grid lands on the QSO later)");
-        const std::int64_t at = fresh.pager().positionOfCurrent();
+        std::int64_t at = fresh.pager().knownPositionOfCurrent();
+        if (at == LogGridPager::kNotYet) {
+            fresh.pager().discover(5000);
+            at = fresh.pager().knownPositionOfCurrent();
+        }
+        const bool known = at != LogGridPager::kNotYet;
         screenAt(fresh.pager(), std::max<std::int64_t>(0, at));
-        std::printf("  until the grid shows it at row %lld (idle learning): %.0f ms\n",
-                    static_cast<long long>(at), ms(start));
-    }
+        std::printf(
+            "row of a searched QSO (%s) right after opening a 1,000,000-QSO log: %.1f ms%s\n",
+            call.c_str(), ms(start), known ? "" : " (not known yet)");
+        if (!known) {
+            at = fresh.pager().positionOfCurrent();
+            screenAt(fresh.pager(), std::max<std::int64_t>(0, at));
+            std::printf("  until the grid shows it (idle learning): %.0f ms\n", ms(start));
+        }
+        std::printf("  at row %lld\n", static_cast<long long>(at));
+    };
+    searchAfterOpening("W9");   // near the end of the order: the most to count
+    searchAfterOpening("DL5");  // once more, the index's counts already learnt
 
     // The window learns the scroll positions while the user idles.
     start = Clock::now();
