@@ -568,7 +568,12 @@ TEST(TKQFormCommandsTest, EveryNamedHelpTopicHasAPageReachableFromTheContents) {
                          "kqdes_labeltype",
                          "kqdes_paper_and_label_size",
                          "kqdes_qso_lines",
-                         "kqdes_options"};
+                         "kqdes_options",
+                         "kqdes_main",
+                         "kqdes_datafield",
+                         "kqdes_elements",
+                         "kqdes_frame",
+                         "kqdes_analyze"};
     for (int i = 1; i <= 7; ++i) named << QStringLiteral("tools0%1").arg(i);
     for (int i = 21; i <= 25; ++i) named << QStringLiteral("tools%1").arg(i);
     for (int i = 0; i <= 15; ++i) named << QStringLiteral("config%1").arg(i, 2, 10, QChar('0'));
