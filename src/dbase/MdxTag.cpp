@@ -12,7 +12,8 @@ namespace kq::dbase {
 
 namespace {
 constexpr int kMaxDepth = 32;
-}
+constexpr std::uint64_t kAll = ~std::uint64_t(0);
+}  // namespace
 
 MdxTag::MdxTag(MdxFile& file, std::uint32_t headerPage, std::string name)
     : file_(file), headerPage_(headerPage), name_(std::move(name)) {}
@@ -519,8 +520,9 @@ std::uint64_t MdxTag::countEntries() {
 }
 
 // Entries below a node: a leaf's header holds them, an interior node's are
-// summed over its children once and then kept.
-std::uint64_t MdxTag::subtreeCount(std::uint32_t page, int depth) {
+// summed over its children and then kept. Counting stops early once it is
+// past limit (the result is then only known to be above limit).
+std::uint64_t MdxTag::subtreeCount(std::uint32_t page, std::uint64_t limit, int depth) {
     if (depth > kMaxDepth)
         throw Error(ErrorKind::Damaged, file_.path(),
                     "tag " + name_ + ": the tree is too deep (a loop?)");
@@ -535,7 +537,10 @@ std::uint64_t MdxTag::subtreeCount(std::uint32_t page, int depth) {
         for (int i = 0; i <= keys; ++i) children.push_back(bytes::le32(entry(n, i)));
     }
     std::uint64_t total = 0;
-    for (std::uint32_t child : children) total += subtreeCount(child, depth + 1);
+    for (std::uint32_t child : children) {
+        total += subtreeCount(child, limit - total, depth + 1);
+        if (total > limit) return total;
+    }
     subtreeCounts_[page] = total;
     return total;
 }
@@ -558,7 +563,8 @@ std::uint64_t MdxTag::ordinalAt(const Path& path) {
             const int children = std::min(path[level].index, count(n) + 1);
             for (int i = 0; i < children; ++i) left.push_back(bytes::le32(entry(n, i)));
         }
-        for (std::uint32_t child : left) before += subtreeCount(child, static_cast<int>(level) + 1);
+        for (std::uint32_t child : left)
+            before += subtreeCount(child, kAll, static_cast<int>(level) + 1);
     }
     if (!path.empty() && path.back().index > 0)
         before += static_cast<std::uint64_t>(path.back().index);
@@ -588,7 +594,8 @@ bool MdxTag::seekOrdinal(std::uint64_t n, Path& path) {
         }
         std::size_t i = 0;
         for (; i < children.size(); ++i) {
-            const std::uint64_t below = subtreeCount(children[i], depth + 1);
+            // Only whether entry n lies in this child matters, not its full size.
+            const std::uint64_t below = subtreeCount(children[i], n, depth + 1);
             if (n < below) break;
             n -= below;
         }

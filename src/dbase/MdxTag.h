@@ -93,7 +93,7 @@ class MdxTag {
     void removeChild(Path& path, int level);
     void propagateMax(Path& path, int level, const unsigned char* newMax);
     void refreshEdges();
-    std::uint64_t subtreeCount(std::uint32_t page, int depth);
+    std::uint64_t subtreeCount(std::uint32_t page, std::uint64_t limit, int depth);
     void countChanged(const Path& path, int delta);
     void forgetCounts() {
         if (!subtreeCounts_.empty()) subtreeCounts_.clear();

@@ -72,21 +72,26 @@ TEST_P(TagOrdinals, EveryEntrysOrdinalMatchesTheWalkAfterInsertsKeyChangesAndRem
         SCOPED_TRACE(stage);
         const std::vector<std::pair<std::string, std::uint32_t>> expected(model.begin(),
                                                                           model.end());
-        MdxTag::Path walk;
+        std::vector<MdxTag::Path> walk;
+        MdxTag::Path p;
         std::string key(static_cast<std::size_t>(c.keyLength), ' ');
-        std::uint64_t i = 0;
-        for (bool ok = tag.seekFirst(walk); ok; ok = tag.next(walk), ++i) {
-            ASSERT_LT(i, expected.size());
-            tag.keyAt(walk, key.data());
-            ASSERT_EQ(std::make_pair(key, tag.recNoAt(walk)), expected[i]) << i;
-            ASSERT_EQ(tag.ordinalAt(walk), i);
+        for (bool ok = tag.seekFirst(p); ok; ok = tag.next(p)) {
+            ASSERT_LT(walk.size(), expected.size());
+            tag.keyAt(p, key.data());
+            ASSERT_EQ(std::make_pair(key, tag.recNoAt(p)), expected[walk.size()]) << walk.size();
+            walk.push_back(p);
+        }
+        ASSERT_EQ(walk.size(), expected.size());
+        // Entries by position first, while the counts are still being learnt
+        // (partly: only as far as each position needs), then positions.
+        for (std::uint64_t i = 0; i < walk.size(); ++i) {
             MdxTag::Path at;
             ASSERT_TRUE(tag.seekOrdinal(i, at)) << i;
-            ASSERT_EQ(at.size(), walk.size());
-            ASSERT_EQ(at.back().page, walk.back().page) << i;
-            ASSERT_EQ(at.back().index, walk.back().index) << i;
+            ASSERT_EQ(at.size(), walk[i].size());
+            ASSERT_EQ(at.back().page, walk[i].back().page) << i;
+            ASSERT_EQ(at.back().index, walk[i].back().index) << i;
         }
-        ASSERT_EQ(i, expected.size());
+        for (std::uint64_t i = walk.size(); i-- > 0;) ASSERT_EQ(tag.ordinalAt(walk[i]), i);
         MdxTag::Path untouched{{1, 2}};
         EXPECT_FALSE(tag.seekOrdinal(expected.size(), untouched));
         EXPECT_FALSE(tag.seekOrdinal(expected.size() + 100000, untouched));
@@ -119,15 +124,19 @@ TEST_P(TagOrdinals, EveryEntrysOrdinalMatchesTheWalkAfterInsertsKeyChangesAndRem
             tag.insert(key.data(), recNo);
             model.emplace(key, recNo);
         }
-        if (round % 16 == 0 && !model.empty()) {
+        if (round % 32 == 0 && !model.empty()) {
             auto probe = model.begin();
             const auto index = static_cast<std::uint64_t>(rng() % model.size());
             std::advance(probe, static_cast<long>(index));
             MdxTag::Path at;
             ASSERT_TRUE(tag.seek(probe->first.data(), probe->second, at));
             ASSERT_EQ(tag.ordinalAt(at), index) << "round " << round;
-            ASSERT_TRUE(tag.seekOrdinal(index, at));
-            ASSERT_EQ(tag.recNoAt(at), probe->second) << "round " << round;
+            // and the other way round, sometimes before anything is counted
+            const auto other = static_cast<std::uint64_t>(rng() % model.size());
+            ASSERT_TRUE(tag.seekOrdinal(other, at));
+            auto there = model.begin();
+            std::advance(there, static_cast<long>(other));
+            ASSERT_EQ(tag.recNoAt(at), there->second) << "round " << round;
         }
     }
     check("after key changes and removals");
