@@ -31,6 +31,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/LabelCountText.h"
 #include "ui/LogWindowCoordinator.h"
+#include "ui/MainWindowProgram.h"
 #include "ui/QtApp.h"
 #include "ui/SearchToolbar.h"
 #include "ui/TKQForm.h"
@@ -48,44 +49,19 @@ using kq::ui::TKQForm;
 namespace {
 
 // A started program whose log folder holds the logs "one" and "two".
-struct Program {
-    TempFolder home;
-    kq::test::LogFolder logs;
-    ScriptedUserInterface ui;
-    std::unique_ptr<TKQDM> dm;
-    std::unique_ptr<kq::printqueue::PrintQueue> queue;
-    std::unique_ptr<TKQForm> form;
-
-    explicit Program(bool printer = true, bool withLogs = true) {
-        kq::test::qtApp();
-        TKQDM::Operations ops;
-        ops.PrintersInstalled = [printer] { return printer; };
-        dm = std::make_unique<TKQDM>(home.path(), ui, ops);
-        dm->create();
-        ui.defaultAnswer = Answer::No;  // no sample log
+struct Program : kq::test::MainWindowProgram {
+    static Options options(bool printer, bool withLogs) {
+        Options o;
+        o.printers = printer;
         if (withLogs) {
             Qso second{"Q1ABC"};
             second.band = "40m";
-            logs.createLog("one", "DL1ONE", {Qso{"Q1AB"}, second});
-            logs.createLog("two", "DL2TWO", {Qso{"W1AW"}});
-            dm->settings.KQLogPath = logs.folder();
-            dm->LogCount = true;
+            o.logs = {{"one", "DL1ONE", {Qso{"Q1AB"}, second}}, {"two", "DL2TWO", {Qso{"W1AW"}}}};
         }
-        queue = std::make_unique<kq::printqueue::PrintQueue>(dm->settings, ui);
-        form = std::make_unique<TKQForm>(*dm, std::vector<std::string>{},
-                                         TKQForm::Services{queue.get(), nullptr});
+        return o;
     }
-    ~Program() {
-        form.reset();
-        queue->ClosePrintQueue();
-    }
-
-    void open(std::vector<std::string> names) {
-        dm->logsToOpen = std::move(names);
-        dm->operations().OpenLogWindows(dm->logsToOpen);
-        form->updateCommands();
-    }
-    QAction* command(const char* name) const { return form->command(QString::fromLatin1(name)); }
+    explicit Program(bool printer = true, bool withLogs = true)
+        : MainWindowProgram(options(printer, withLogs)) {}
 };
 
 // Every action of a menu and its submenus.

@@ -12,6 +12,7 @@
 #include "core/TempFolder.h"
 #include "dbase/Table.h"
 #include "printqueue/PrintQueue.h"
+#include "ui/MainWindowProgram.h"
 #include "ui/PrintController.h"
 #include "ui/QtApp.h"
 #include "ui/TKQDesigner.h"
@@ -28,34 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // A started program with its print queue and the designer.
-struct Program {
-    TempFolder home;
-    ScriptedUserInterface ui;
-    std::unique_ptr<TKQDM> dm;
-    std::unique_ptr<kq::printqueue::PrintQueue> queue;
-    std::unique_ptr<TKQForm> form;
-    std::unique_ptr<kq::ui::TKQDesigner> designer;
-
-    Program() {
-        kq::test::qtApp();
-        TKQDM::Operations ops;
-        ops.PrintersInstalled = [] { return true; };
-        dm = std::make_unique<TKQDM>(home.path(), ui, ops);
-        dm->create();
-        ui.defaultAnswer = Answer::No;  // no sample log
-        queue = std::make_unique<kq::printqueue::PrintQueue>(dm->settings, ui);
-        form = std::make_unique<TKQForm>(*dm, std::vector<std::string>{},
-                                         TKQForm::Services{queue.get(), nullptr});
-        designer = std::make_unique<kq::ui::TKQDesigner>(*dm, form->lifecycle());
-        form->setDesigner(designer.get());
+struct Program : kq::test::MainWindowProgram {
+    static Options options() {
+        Options o;
+        o.designer = true;
+        return o;
     }
-    ~Program() {
-        form->setDesigner(nullptr);
-        designer.reset();
-        form.reset();
-        queue->ClosePrintQueue();
-    }
-    QAction* command(const char* name) const { return form->command(QString::fromLatin1(name)); }
+    Program() : MainWindowProgram(options()) {}
     void addLabels(int n) {
         auto& t = queue->table();
         for (int i = 1; i <= n; ++i) {

@@ -20,6 +20,7 @@
 #include "logs/LogFixture.h"
 #include "logs/LogSession.h"
 #include "printqueue/PrintQueue.h"
+#include "ui/MainWindowProgram.h"
 #include "ui/QslDateDialog.h"
 #include "ui/QsoEditWindow.h"
 #include "ui/QtApp.h"
@@ -37,40 +38,18 @@ using kq::ui::TKQForm;
 namespace {
 
 // A started program with the log "one" open.
-struct Program {
-    TempFolder home;
-    kq::test::LogFolder logs;
-    ScriptedUserInterface ui;
-    std::unique_ptr<TKQDM> dm;
-    std::unique_ptr<kq::printqueue::PrintQueue> queue;
-    std::unique_ptr<TKQForm> form;
-
-    Program() {
-        kq::test::qtApp();
-        TKQDM::Operations ops;
-        ops.PrintersInstalled = [] { return true; };
-        dm = std::make_unique<TKQDM>(home.path(), ui, ops);
-        dm->create(kq::core::DateTime{2024, 3, 15});
-        ui.defaultAnswer = Answer::No;  // no sample log
+struct Program : kq::test::MainWindowProgram {
+    static Options options() {
+        Options o;
+        o.today = kq::core::DateTime{2024, 3, 15};
         Qso marked{"W1AW"};
         marked.mark = true;
         Qso again{"Q1XYZ"};
         again.date = "20050101";
-        logs.createLog("one", "DL1ONE", {Qso{"Q1AB"}, Qso{"Q1XYZ"}, again, marked});
-        dm->settings.KQLogPath = logs.folder();
-        dm->LogCount = true;
-        queue = std::make_unique<kq::printqueue::PrintQueue>(dm->settings, ui);
-        form = std::make_unique<TKQForm>(*dm, std::vector<std::string>{},
-                                         TKQForm::Services{queue.get(), nullptr});
-        dm->logsToOpen = {"one"};
-        dm->operations().OpenLogWindows(dm->logsToOpen);
-        form->updateCommands();
+        o.logs = {{"one", "DL1ONE", {Qso{"Q1AB"}, Qso{"Q1XYZ"}, again, marked}}};
+        return o;
     }
-    ~Program() {
-        form.reset();
-        queue->ClosePrintQueue();
-    }
-    QAction* command(const char* name) const { return form->command(QString::fromLatin1(name)); }
+    Program() : MainWindowProgram(options()) { open({"one"}); }
     kq::dbase::Table& table() { return *form->logWindows().at(0)->session().table(); }
     // The fields of the QSO with this call.
     std::string field(const std::string& call, const char* name) {
