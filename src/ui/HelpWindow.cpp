@@ -1,5 +1,6 @@
 #include "ui/HelpWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,6 +133,14 @@ QString HelpWindow::title(const QString& topic) const {
 }
 
 void HelpWindow::bringUp() {
+    // A modal dialog blocks every other window; help asked for from it comes
+    // up modal itself, over that dialog, and non-modal again otherwise.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted = modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != wanted) {
+        hide();
+        setWindowModality(wanted);
+    }
     show();
     raise();
     activateWindow();

@@ -525,6 +525,25 @@ TEST(TKQFormCommandsTest, F1InADialogPressesItsHelpButton) {
     EXPECT_EQ(helped, 1);
 }
 
+// Help asked for from a modal dialog must not be blocked by that dialog.
+TEST(TKQFormCommandsTest, HelpFromAModalDialogComesUpAboveIt) {
+    kq::test::qtApp();
+    kq::ui::HelpWindow help(QStringLiteral(KQ_SOURCE_DIR "/data/help"));
+    {
+        QDialog dialog;
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        help.showTopic(QStringLiteral("kqdes_options"));
+        EXPECT_TRUE(help.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &help);
+        help.close();
+    }
+    help.showTopic(QStringLiteral("contents"));  // from the main window again
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    help.close();
+}
+
 TEST(TKQFormCommandsTest, EveryNamedHelpTopicHasAPageReachableFromTheContents) {
     kq::test::qtApp();
     kq::ui::HelpWindow help(QStringLiteral(KQ_SOURCE_DIR "/data/help"));
