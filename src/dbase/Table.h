@@ -10,7 +10,7 @@
 //    with its type (dates, date-times, numbers as text);
 //  - navigate in index or physical order (first/last/next/prior/moveBy,
 //    eof/bof, record number, record count, bookmarks), deleted records
-//    skipped;
+//    skipped; a record's position in the tag's order read from the index;
 //  - findKey/findNearest and key ranges (partial keys) on the active tag;
 //  - filter texts ("BAND = '20m'  and MARK") plus a per-record callback;
 //  - edit/insert/append/post/cancel/deleteRecord, required fields checked;
