@@ -295,7 +295,7 @@ void TableStore::beginChange() {
 }
 
 void TableStore::flush() {
-    if (!writable_) return;
+    if (!writable_ || !dbf_) return;  // a table that failed to open has nothing to write
     dbf_->flushAppends();
     if (!changed_) return;
     if (mdx_ && indexOnDisk_ && !indexBroken_) mdx_->flush(currentStamp());
