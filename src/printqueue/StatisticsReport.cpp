@@ -1,8 +1,12 @@
 #include "printqueue/StatisticsReport.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string_view>
+#include <system_error>
 
 #include "core/BandModeTables.h"
+#include "core/Error.h"
 
 namespace kq::printqueue {
 
@@ -69,6 +73,36 @@ std::vector<std::string> StatisticsReport::lines(const FillStatistics& stats,
         out.push_back((k <= 9 ? " " : "") + std::to_string(k) + "-Band QSOs: " + right(c, 9));
     }
     return out;
+}
+
+std::string StatisticsReport::layoutFileName(const std::string& layoutPath) {
+    const auto slash = layoutPath.find_last_of("/\\");
+    return slash == std::string::npos ? layoutPath : layoutPath.substr(slash + 1);
+}
+
+void StatisticsReport::save(const std::vector<std::string>& lines, const std::string& path) {
+    namespace fs = std::filesystem;
+    const std::string staged = path + ".kqtmp";
+    std::error_code ec;
+    {
+        std::ofstream out(staged, std::ios::binary | std::ios::trunc);
+        if (!out) throw core::Error(path + ": cannot create the file");
+        for (const auto& line : lines) {
+            out.write(line.data(), static_cast<std::streamsize>(line.size()));
+            out.write("\r\n", 2);
+        }
+        out.close();
+        if (!out) {
+            fs::remove(staged, ec);
+            throw core::Error(path + ": write error");
+        }
+    }
+    fs::rename(staged, path, ec);
+    if (ec) {
+        const std::string reason = ec.message();
+        fs::remove(staged, ec);
+        throw core::Error(path + ": cannot replace the file (" + reason + ")");
+    }
 }
 
 }  // namespace kq::printqueue

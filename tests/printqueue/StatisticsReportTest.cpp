@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "TempDir.h"
 #include "core/BandModeTables.h"
+#include "core/Error.h"
 #include "printqueue/StatisticsReport.h"
 
 using kq::core::BandModeTables;
 using kq::printqueue::FillStatistics;
 using kq::printqueue::StatisticsReport;
+using kq::printqueue::testing_support::TempDir;
 
 namespace {
 
@@ -59,6 +66,59 @@ TEST(StatisticsReportTest, EveryBandWithQsosGetsItsLine) {
     EXPECT_EQ(lines.back(), "29-Band QSOs:         1");
     EXPECT_EQ(lines[7], std::string(6 - BandModeTables::bandName(1).size(), ' ') +
                             std::string(BandModeTables::bandName(1)) + "       1       1");
+}
+
+TEST(StatisticsReportTest, LayoutFileNameDropsEitherFolderSeparator) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"sample.kqd", "sample.kqd"},
+        {"/home/op/kq7/layout/big labels.kqd", "big labels.kqd"},
+        {"C:\\KQ7\\Layout\\QSL.KQD", "QSL.KQD"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StatisticsReport::layoutFileName(c.path), c.name);
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(StatisticsReportTest, SavedReportIsCp1252WithCrLfAfterEveryLine) {
+    TempDir dir;
+    const std::string path = dir.file("mylog.txt");
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "an older report that is longer than the new one\n";
+    }
+    // "\xD6" is a Windows-1252 O with diaeresis and must stay one byte.
+    StatisticsReport::save({"KQ QSO Statistics", "Log:            \xD6vik", ""}, path);
+    EXPECT_EQ(readBytes(path), "KQ QSO Statistics\r\nLog:            \xD6vik\r\n\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.str()),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file left beside it
+}
+
+TEST(StatisticsReportTest, SaveIntoAMissingFolderFailsNamingTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("no such folder/mylog.txt");
+    try {
+        StatisticsReport::save({"x"}, path);
+        FAIL() << "saved into a missing folder";
+    } catch (const kq::core::Error& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+}
+
+TEST(StatisticsReportTest, SaveOverAFolderKeepsItAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.file("taken.txt");
+    std::filesystem::create_directory(path);
+    EXPECT_THROW(StatisticsReport::save({"x"}, path), kq::core::Error);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".kqtmp"));
 }
 
 }  // namespace

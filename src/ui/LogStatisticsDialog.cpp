@@ -1,0 +1,265 @@
+#include "ui/LogStatisticsDialog.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "core/TKQDM.h"
+#include "dbase/Table.h"
+#include "printqueue/ContinueDialog.h"
+#include "printqueue/PrintQueueSchema.h"
+#include "printqueue/StatisticsReport.h"
+#include "ui/HelpButton.h"
+#include "ui/LogWindowFillTarget.h"
+#include "ui/QtText.h"
+#include "ui/TMDIChild.h"
+
+namespace kq::ui {
+
+namespace {
+
+constexpr int kGaugeIntervalMs = 100;
+
+// A statistics run writes no labels, so it never reaches a page check.
+class NoContinueDialog : public printqueue::ContinueDialog {
+  public:
+    printqueue::ContinueChoice ask(const std::string&, bool&) override {
+        return printqueue::ContinueChoice::No;
+    }
+};
+
+// Courier when the system has it, else the system's fixed-pitch font: the
+// table's columns only line up in a fixed pitch.
+QFont reportFont() {
+    QFont courier(QStringLiteral("Courier"));
+    courier.setStyleHint(QFont::TypeWriter);
+    courier.setFixedPitch(true);
+    if (QFontInfo(courier).fixedPitch()) return courier;
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(courier.pointSize());
+    return fixed;
+}
+
+QString chooseWithDialog(QWidget* parent, const QString& folder, const QString& proposed) {
+    QFileDialog dialog(parent, QStringLiteral("Save as File"), folder,
+                       QStringLiteral("Text File (*.txt)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+void LogStatisticsDialog::showFor(TMDIChild& window, core::TKQDM& dm, printqueue::PrintQueue& queue,
+                                  std::function<void(const QString&)> showStatus,
+                                  std::function<void(const QString&)> showHelp, QWidget* parent) {
+    if (showStatus) showStatus(QString::fromLatin1(kStatusText));
+    {
+        LogStatisticsDialog dialog(window, dm, queue, parent);
+        if (showHelp)
+            connect(&dialog, &LogStatisticsDialog::helpRequested, &dialog,
+                    [showHelp](const QString& topic) { showHelp(topic); });
+        dialog.exec();
+    }
+    if (showStatus) showStatus(QString());
+}
+
+LogStatisticsDialog::LogStatisticsDialog(TMDIChild& window, core::TKQDM& dm,
+                                         printqueue::PrintQueue& queue, QWidget* parent)
+    : QDialog(parent), window_(window), dm_(dm), queue_(queue), chooseFile_(chooseWithDialog) {
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    setWindowTitle(QStringLiteral("Log Statistics [") + fromCp1252(window.session().name()) +
+                   QStringLiteral("]"));
+    setSizeGripEnabled(true);
+
+    memo_ = new QPlainTextEdit;
+    memo_->setReadOnly(true);
+    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo_->setFont(reportFont());
+    QPalette palette = memo_->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::Text, palette.color(QPalette::ToolTipText));
+    memo_->setPalette(palette);
+    // Room for the head lines and a table of a few modes without scrolling.
+    const QFontMetrics metrics(memo_->font());
+    memo_->setMinimumSize(metrics.horizontalAdvance(QString(60, QLatin1Char('0'))) + 30,
+                          metrics.lineSpacing() * 12);
+
+    gauge_ = new QProgressBar;
+    gauge_->setRange(0, 100);
+    gauge_->setValue(0);
+    gauge_->hide();
+
+    close_ = new QPushButton(QStringLiteral("&Cancel"));
+    save_ = new QPushButton(QStringLiteral("&Save as File..."));
+    save_->setAutoDefault(false);
+    save_->hide();
+    help_ = new HelpButton(QString::fromLatin1(kHelpTopic), this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(gauge_, 1);
+    buttons->addStretch();
+    buttons->addWidget(save_);
+    buttons->addWidget(close_);
+    buttons->addWidget(help_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(memo_, 1);
+    layout->addLayout(buttons);
+
+    gaugeTimer_ = new QTimer(this);
+    gaugeTimer_->setInterval(kGaugeIntervalMs);
+    connect(gaugeTimer_, &QTimer::timeout, this, &LogStatisticsDialog::updateGauge);
+    connect(close_, &QPushButton::clicked, this, &LogStatisticsDialog::reject);
+    connect(save_, &QPushButton::clicked, this, [this] {
+        saveReport();
+        close_->setFocus();
+    });
+    connect(help_, &HelpButton::helpRequested, this, &LogStatisticsDialog::helpRequested);
+    resize(sizeHint().expandedTo(QSize(560, 420)));
+}
+
+LogStatisticsDialog::~LogStatisticsDialog() = default;
+
+void LogStatisticsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The run starts once the dialog is up, so that it can show its progress.
+    if (started_) return;
+    started_ = true;
+    QMetaObject::invokeMethod(this, &LogStatisticsDialog::run, Qt::QueuedConnection);
+}
+
+void LogStatisticsDialog::reject() {
+    if (running_) {
+        // The walk notices at its next QSO; the dialog closes when it returns.
+        state_.Terminated = -1;
+        closeRequested_ = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void LogStatisticsDialog::run() {
+    LogWindowFillTarget target(window_);
+    statistics_.reset();
+    report_.clear();
+    finished_ = false;
+    state_ = printqueue::FillState{};
+    state_.PrintRun = false;
+    state_.ContinueAsk = false;
+    const printqueue::SearchState search{dm_.IndexNumber, dm_.BeginKey, dm_.EndKey, dm_.ExactMatch};
+    NoContinueDialog noPages;
+    printqueue::PrintQueueFiller filler(queue_, dm_.settings, dm_.ui(), noPages, state_, search,
+                                        statistics_);
+    printqueue::FillInput input;
+    try {
+        input.log = &target.logTable();
+        input.ownCall = target.ownCall();
+        input.footerLines = target.footerLines();
+        input.selectedRecords = target.selectedRecords();
+        state_.scope = input.selectedRecords.empty() ? 0 : 1;
+        // Counting a filtered log would walk it once more just for the gauge.
+        gaugeTotal_ = state_.scope == 1       ? static_cast<long>(input.selectedRecords.size())
+                      : input.log->filtered() ? static_cast<long>(input.log->physicalRecordCount())
+                                              : static_cast<long>(input.log->recordCount());
+    } catch (const std::exception& e) {
+        dm_.ui().error(e.what());
+        QDialog::reject();
+        return;
+    }
+
+    gauge_->setValue(0);
+    gauge_->show();
+    close_->setText(QStringLiteral("&Cancel"));
+    running_ = true;
+    closeRequested_ = false;
+    target.freezeDisplay(true);
+    gaugeTimer_->start();
+    const int result = filler.FillPrintQueue(input);
+    gaugeTimer_->stop();
+    gauge_->hide();
+    running_ = false;
+
+    restoreLogDisplay(*input.log);
+
+    // A failed run already showed its error; its counts are incomplete.
+    if (closeRequested_ || state_.Terminated == -1 ||
+        result == printqueue::PrintQueueFiller::kFailed) {
+        QDialog::reject();
+        return;
+    }
+    showReport();
+}
+
+// The walk left the log's table wherever it stopped. It changed no data, so
+// the grid keeps its rows and the user's selection; only the current QSO
+// goes back to the first.
+void LogStatisticsDialog::restoreLogDisplay(dbase::Table& log) {
+    try {
+        log.first();
+    } catch (const std::exception&) {
+        // The grid below still puts the table on its first row.
+    }
+    QTableView* grid = window_.LogGrid;
+    grid->setUpdatesEnabled(true);
+    if (grid->model() && grid->model()->rowCount() > 0) {
+        const QModelIndex first =
+            grid->model()->index(0, std::max(0, grid->currentIndex().column()));
+        grid->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        grid->scrollTo(first);
+    }
+    grid->viewport()->update();
+}
+
+void LogStatisticsDialog::updateGauge() {
+    if (gaugeTotal_ <= 0) return;
+    const long percent = std::min<long>(100, statistics_.LogSize * 100 / gaugeTotal_);
+    if (percent > gauge_->value()) gauge_->setValue(static_cast<int>(percent));
+}
+
+void LogStatisticsDialog::showReport() {
+    const logs::LogSession& session = window_.session();
+    // The run counted with the QSO lines the fill clamps PriRows to.
+    const int rows = std::clamp(dm_.settings.PriRows, 1, printqueue::PrintQueueSchema::kQsoLines);
+    report_ = printqueue::StatisticsReport::lines(
+        statistics_, session.name(), session.call(), rows,
+        printqueue::StatisticsReport::layoutFileName(dm_.settings.LastKQD));
+    QStringList text;
+    for (const auto& line : report_) text << fromCp1252(line);
+    memo_->setPlainText(text.join(QLatin1Char('\n')));
+    memo_->moveCursor(QTextCursor::Start);
+    finished_ = true;
+    save_->show();
+    close_->setText(QStringLiteral("&Close"));
+    close_->setDefault(true);
+    close_->setFocus();
+}
+
+bool LogStatisticsDialog::saveReport() {
+    if (!finished_) return false;
+    const QString folder = QString::fromLocal8Bit(dm_.settings.KQTmpPath);
+    const QString proposed = fromCp1252(window_.session().name()) + QStringLiteral(".txt");
+    const QString chosen = chooseFile_ ? chooseFile_(this, folder, proposed) : QString();
+    if (chosen.isEmpty()) return false;
+    try {
+        printqueue::StatisticsReport::save(report_, QFile::encodeName(chosen).toStdString());
+        return true;
+    } catch (const std::exception& e) {
+        dm_.ui().error(toCp1252(QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+}
+
+}  // namespace kq::ui
