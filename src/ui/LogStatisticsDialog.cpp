@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -240,11 +242,30 @@ void LogStatisticsDialog::showReport() {
     for (const auto& line : report_) text << fromCp1252(line);
     memo_->setPlainText(text.join(QLatin1Char('\n')));
     memo_->moveCursor(QTextCursor::Start);
+    fitToReport(text);
     finished_ = true;
     save_->show();
     close_->setText(QStringLiteral("&Close"));
     close_->setDefault(true);
     close_->setFocus();
+}
+
+// A log on many bands and modes makes a wide and long table: the dialog
+// grows to show it whole, as far as the screen allows.
+void LogStatisticsDialog::fitToReport(const QStringList& lines) {
+    const QFontMetrics metrics(memo_->font());
+    int widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int frame =
+        2 * memo_->frameWidth() + 2 * static_cast<int>(memo_->document()->documentMargin());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize wanted(
+        widest + frame + scrollBar + 4,
+        metrics.lineSpacing() * (static_cast<int>(lines.size()) + 1) + frame + scrollBar);
+    QSize grown = size() + (wanted - memo_->size()).expandedTo(QSize(0, 0));
+    if (const QScreen* s = screen())
+        grown = grown.boundedTo(s->availableGeometry().size() * 9 / 10);
+    if (grown.width() > width() || grown.height() > height()) resize(grown.expandedTo(size()));
 }
 
 bool LogStatisticsDialog::saveReport() {

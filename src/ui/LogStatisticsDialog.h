@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +88,7 @@ class LogStatisticsDialog : public QDialog {
     void run();
     void updateGauge();
     void showReport();
+    void fitToReport(const QStringList& lines);
     void restoreLogDisplay(dbase::Table& log);
 
     TMDIChild& window_;

@@ -1,0 +1,58 @@
+// A picture of the log statistics dialog after a run over the sample log
+// for a look by eye. Disabled in normal runs; run under Xvfb with
+//   KQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ui_tests
+//       --gtest_also_run_disabled_tests --gtest_filter='LogStatisticsScreenshot.*'
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include "convert/ConversionEngine.h"
+#include "convert/NewLogConversion.h"
+#include "core/ScriptedUserInterface.h"
+#include "core/TKQDM.h"
+#include "core/TempFolder.h"
+#include "printqueue/PrintQueue.h"
+#include "ui/LogStatisticsDialog.h"
+#include "ui/QtApp.h"
+#include "ui/TMDIChild.h"
+
+namespace {
+
+TEST(LogStatisticsScreenshot, DISABLED_Grab) {
+    kq::test::qtApp();
+    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-statistics-shots");
+    QDir().mkpath(dir);
+    kq::test::TempFolder home;
+    kq::core::ScriptedUserInterface ui;
+    kq::core::TKQDM dm(home.path(), ui);
+    dm.create();
+    kq::convert::ConversionSettings s;
+    s.logPath = dm.settings.KQLogPath;
+    s.tmpPath = dm.settings.KQTmpPath;
+    kq::convert::ConversionEngine engine(ui, s);
+    kq::convert::NewLogConversion conversion(engine);
+    ASSERT_FALSE(
+        conversion
+            .run(KQ_SOURCE_DIR "/data/tmp/sample.adi", dm.settings.KQLogPath + "/sample", "Q9LUM")
+            .empty())
+        << conversion.lastError();
+    kq::printqueue::PrintQueue queue(dm.settings, ui);
+    ASSERT_TRUE(queue.OpenPrintQueue());
+    kq::ui::TMDIChild window(dm, "sample");
+    window.resize(800, 500);
+    window.show();
+
+    kq::ui::LogStatisticsDialog dialog(window, dm, queue, &window);
+    dialog.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (!dialog.finished() && timer.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(dialog.finished());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_TRUE(dialog.grab().save(dir + "/log-statistics.png"));
+}
+
+}  // namespace
