@@ -75,7 +75,12 @@ void SwlTable::CloseSWLTable() {
     table_.reset();
 }
 
-void SwlTable::ClearSWLTable() { table().deleteAll(); }
+void SwlTable::ClearSWLTable() {
+    // Row by row: the engine's exclusive deleteAll keeps the old row count
+    // of a table without index. The next opening packs the file.
+    auto& t = table();
+    for (t.first(); !t.eof();) t.deleteRecord();
+}
 
 std::uint32_t SwlTable::rowCount() const { return isOpen() ? table_->recordCount() : 0; }
 

@@ -101,6 +101,11 @@ TEST_F(SwlTest, TheListIsCreatedWithItsFieldsAndKeepsRowsOverReopening) {
 
     swl().ClearSWLTable();
     EXPECT_EQ(swl().rowCount(), 0u);
+    // Also rows added since the opening.
+    swl().addHeardQso(heard("W4QQX"));
+    swl().ClearSWLTable();
+    EXPECT_EQ(swl().rowCount(), 0u);
+    EXPECT_TRUE(swl().records().empty());
 }
 
 TEST_F(SwlTest, AnotherTableUnderTheNameIsNotTakenForTheList) {
