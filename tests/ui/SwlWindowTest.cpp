@@ -265,7 +265,12 @@ TEST_F(SwlWindowTest, PrintQueueTurnsTheListIntoLabels) {
 TEST_F(SwlWindowTest, RowsSurviveLeavingTheModeAndARestart) {
     enter();
     for (const char* call : {"W1QQX", "W2QQX", "W3QQX"}) ASSERT_TRUE(dropQso(call));
-    window->setSwlMode(false);
+    // The close box leaves the mode as "Close" does.
+    Spy<> closed(window.get(), &SwlWindow::closed);
+    window->close();
+    EXPECT_FALSE(dm.SWLMode);
+    EXPECT_FALSE(list.isOpen());
+    EXPECT_EQ(closed.size(), 1);
     enter();
     EXPECT_EQ(window->rowCount(), 3);
     window->setSwlMode(false);
