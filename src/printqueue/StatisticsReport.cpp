@@ -1,5 +1,6 @@
 #include "printqueue/StatisticsReport.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -7,6 +8,7 @@
 
 #include "core/BandModeTables.h"
 #include "core/Error.h"
+#include "printqueue/PrintQueueSchema.h"
 
 namespace kq::printqueue {
 
@@ -36,7 +38,9 @@ std::vector<std::string> StatisticsReport::lines(const FillStatistics& stats,
     out.push_back("KQ QSO Statistics");
     out.push_back("Log:            " + logName);
     out.push_back("Call:           " + ownCall);
-    out.push_back("Calculated for: " + std::to_string(priRows) + " QSO lines on label design " +
+    // The fill counts with at least one and at most 18 lines per label.
+    const int lines = std::clamp(priRows, 1, PrintQueueSchema::kQsoLines);
+    out.push_back("Calculated for: " + std::to_string(lines) + " QSO lines on label design " +
                   layoutFile);
     out.emplace_back();
 

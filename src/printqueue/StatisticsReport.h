@@ -12,6 +12,7 @@ namespace kq::printqueue {
 
 class StatisticsReport {
   public:
+    // priRows: QSO lines per label (PriRows), shown as the fill used it;
     // layoutFile: the file name of the layout, without folder.
     static std::vector<std::string> lines(const FillStatistics& stats, const std::string& logName,
                                           const std::string& ownCall, int priRows,

@@ -20,7 +20,6 @@
 #include "core/TKQDM.h"
 #include "dbase/Table.h"
 #include "printqueue/ContinueDialog.h"
-#include "printqueue/PrintQueueSchema.h"
 #include "printqueue/StatisticsReport.h"
 #include "ui/HelpButton.h"
 #include "ui/LogWindowFillTarget.h"
@@ -154,6 +153,7 @@ void LogStatisticsDialog::reject() {
 }
 
 void LogStatisticsDialog::run() {
+    if (!isVisible()) return;  // closed before the run could start
     LogWindowFillTarget target(window_);
     statistics_.reset();
     report_.clear();
@@ -233,10 +233,8 @@ void LogStatisticsDialog::updateGauge() {
 
 void LogStatisticsDialog::showReport() {
     const logs::LogSession& session = window_.session();
-    // The run counted with the QSO lines the fill clamps PriRows to.
-    const int rows = std::clamp(dm_.settings.PriRows, 1, printqueue::PrintQueueSchema::kQsoLines);
     report_ = printqueue::StatisticsReport::lines(
-        statistics_, session.name(), session.call(), rows,
+        statistics_, session.name(), session.call(), dm_.settings.PriRows,
         printqueue::StatisticsReport::layoutFileName(dm_.settings.LastKQD));
     QStringList text;
     for (const auto& line : report_) text << fromCp1252(line);

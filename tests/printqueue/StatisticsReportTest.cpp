@@ -68,6 +68,21 @@ TEST(StatisticsReportTest, EveryBandWithQsosGetsItsLine) {
                             std::string(BandModeTables::bandName(1)) + "       1       1");
 }
 
+TEST(StatisticsReportTest, QsoLinesShownAsTheFillCountedWithThem) {
+    const struct {
+        int priRows;
+        const char* line;
+    } cases[] = {
+        {6, "Calculated for: 6 QSO lines on label design x.kqd"},
+        {18, "Calculated for: 18 QSO lines on label design x.kqd"},
+        {0, "Calculated for: 1 QSO lines on label design x.kqd"},  // a fill uses one line
+        {25, "Calculated for: 18 QSO lines on label design x.kqd"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StatisticsReport::lines(FillStatistics{}, "l", "C", c.priRows, "x.kqd")[3],
+                  c.line);
+}
+
 TEST(StatisticsReportTest, LayoutFileNameDropsEitherFolderSeparator) {
     const struct {
         const char* path;
