@@ -1,5 +1,5 @@
-// A picture of the log statistics dialog after a run over the sample log
-// for a look by eye. Disabled in normal runs; run under Xvfb with
+// Pictures of the log statistics dialog during and after a run over the
+// sample log for a look by eye. Disabled in normal runs; run under Xvfb with
 //   KQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ui_tests
 //       --gtest_also_run_disabled_tests --gtest_filter='LogStatisticsScreenshot.*'
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
+#include <functional>
 
 #include "convert/ConversionEngine.h"
 #include "convert/NewLogConversion.h"
@@ -20,12 +22,24 @@
 
 namespace {
 
+// Pumps the window events when the run asks and takes the picture of the
+// dialog while it runs, at a later pump so that the gauge has moved.
+class GrabbingUi : public kq::core::ScriptedUserInterface {
+  public:
+    std::function<void()> grab;
+    int pumps = 0;
+    void processEvents() override {
+        QApplication::processEvents();
+        if (++pumps == 10 && grab) grab();
+    }
+};
+
 TEST(LogStatisticsScreenshot, DISABLED_Grab) {
     kq::test::qtApp();
     const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-statistics-shots");
     QDir().mkpath(dir);
     kq::test::TempFolder home;
-    kq::core::ScriptedUserInterface ui;
+    GrabbingUi ui;
     kq::core::TKQDM dm(home.path(), ui);
     dm.create();
     kq::convert::ConversionSettings s;
@@ -45,6 +59,13 @@ TEST(LogStatisticsScreenshot, DISABLED_Grab) {
     window.show();
 
     kq::ui::LogStatisticsDialog dialog(window, dm, queue, &window);
+    bool grabbed = false;
+    ui.pumps = 0;
+    ui.grab = [&] {
+        QThread::msleep(150);  // the gauge's timer is due
+        QApplication::processEvents();
+        grabbed = dialog.grab().save(dir + "/log-statistics-running.png");
+    };
     dialog.show();
     QElapsedTimer timer;
     timer.start();
@@ -52,6 +73,7 @@ TEST(LogStatisticsScreenshot, DISABLED_Grab) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(dialog.finished());
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EXPECT_TRUE(grabbed);
     EXPECT_TRUE(dialog.grab().save(dir + "/log-statistics.png"));
 }
 
