@@ -26,6 +26,7 @@
 #include "core/ProgramFolder.h"
 #include "core/TKQDM.h"
 #include "logs/LogFiles.h"
+#include "managers/ManagerDatabase.h"
 #include "printqueue/PrintQueue.h"
 #include "ui/HelpWindow.h"
 #include "ui/QtUserInterface.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
     operations.LogFieldTitles = [] { return logs::LogFiles::fieldTitles(); };
     // Declared before the data module, which closes the queue when it goes.
     std::unique_ptr<printqueue::PrintQueue> queue;
+    std::unique_ptr<managers::ManagerDatabase> managerDatabase;
     std::unique_ptr<convert::ConversionEngine> engine;
     core::TKQDM dm(*home, userInterface, operations);
     try {
@@ -185,6 +187,7 @@ int main(int argc, char** argv) {
     }
     if (dm.ShutDown && !dm.engineError().empty()) return fail(userInterface, dm.engineError());
     queue = std::make_unique<printqueue::PrintQueue>(dm.settings, userInterface);
+    managerDatabase = std::make_unique<managers::ManagerDatabase>(dm.settings, userInterface);
     convert::ConversionSettings conversion;
     conversion.importDupes = dm.settings.ImportDupes;
     conversion.logPath = dm.settings.KQLogPath;
@@ -194,7 +197,7 @@ int main(int argc, char** argv) {
     splash.step();
 
     bool closed = false;
-    ui::TKQForm form(dm, options.arguments, {queue.get(), engine.get()});
+    ui::TKQForm form(dm, options.arguments, {queue.get(), engine.get(), managerDatabase.get()});
     QObject::connect(&form, &ui::TKQForm::closed, &app, [&] {
         closed = true;
         QApplication::quit();

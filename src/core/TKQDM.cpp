@@ -48,6 +48,12 @@ void TKQDM::fillDefaultOperations() {
             later("manager database");
             settings.UseManagerDB = false;
         };
+    if (!ops_.LookupManager)
+        ops_.LookupManager = [](const std::string&, const std::string&, const std::string&) {
+            return ManagerLookup{};
+        };
+    if (!ops_.UpdateManagerEntry)
+        ops_.UpdateManagerEntry = [](const std::string&, const std::string&, const std::string&) {};
     if (!ops_.OpenBatchInputTables)
         ops_.OpenBatchInputTables = [later]() -> std::int64_t {
             later("batch input");

@@ -17,6 +17,15 @@
 
 namespace kq::core {
 
+// What the manager lookup found for a QSO: the manager (empty when none),
+// the number of database entries for its call, and the candidate texts the
+// main window offers ("-" separates the alternatives).
+struct ManagerLookup {
+    std::string manager;
+    int count = 0;
+    std::vector<std::string> candidates;
+};
+
 class TKQDM {
   public:
     struct Operations {
@@ -24,6 +33,15 @@ class TKQDM {
         std::function<bool()> OpenPrintQueue;
         // Open the manager database; on failure it switches UseManagerDB off.
         std::function<void()> OpenManagerDatabase;
+        // The manager of a QSO (CALL, DATE "yyyymmdd", QMGR) from the manager
+        // database; the QSO's own manager alone while there is none.
+        std::function<ManagerLookup(const std::string& call, const std::string& date,
+                                    const std::string& qslManager)>
+            LookupManager;
+        // Learns a correction of the suggested manager for a call.
+        std::function<void(const std::string& call, const std::string& oldManager,
+                           const std::string& newManager)>
+            UpdateManagerEntry;
         // Open the batch input tables; the count is that of the first table,
         // or -1 when they could not be opened.
         std::function<std::int64_t()> OpenBatchInputTables;

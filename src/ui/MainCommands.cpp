@@ -127,8 +127,7 @@ const std::vector<CommandSpec>& mainCommands() {
 
         {"DesignerWindowAction", "Label &Designer Window", "Ctrl+D", R::Printer, M::Windows},
         {"ToolsAction", "&Tools (Import/Export)", "Ctrl+T", R::Always, M::Windows},
-        {"ManagerMaintenanceAction", "QSL &Manager Maintenance", "Ctrl+M", R::UseManagerDB,
-         M::Windows},
+        {"ManagerWindowAction", "QSL &Manager Maintenance", "Ctrl+M", R::UseManagerDB, M::Windows},
         {"BatchMaintenanceAction", "&Batch Input Maintenance", "Ctrl+B", R::Always, M::Windows},
         {nullptr, nullptr, "", R::Always, M::Windows},
         {"MainToolbarAction", "&Main Toolbar", "", R::Always, M::Windows, true},

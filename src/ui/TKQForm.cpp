@@ -33,12 +33,15 @@
 #include "logs/LogSession.h"
 #include "logs/QslMarks.h"
 #include "logs/QsoEditor.h"
+#include "managers/ManagerDatabase.h"
+#include "managers/ManagerLogFill.h"
 #include "printqueue/FillCommands.h"
 #include "printqueue/PrintQueue.h"
 #include "ui/HelpWindow.h"
 #include "ui/LabelCountText.h"
 #include "ui/LogWindowCoordinator.h"
 #include "ui/LogWindowFillTarget.h"
+#include "ui/ManagerField.h"
 #include "ui/PrintController.h"
 #include "ui/QslDateDialog.h"
 #include "ui/QsoEditWindow.h"
@@ -47,6 +50,7 @@
 #include "ui/TKQContinueDlg.h"
 #include "ui/TKQDesigner.h"
 #include "ui/TKQFooterLinesForm.h"
+#include "ui/TKQManagerDlg.h"
 #include "ui/TKQNewLogForm.h"
 #include "ui/TKQPrintQueueFrame.h"
 #include "ui/TKQSaveADIFForm.h"
@@ -123,6 +127,7 @@ TKQForm::TKQForm(core::TKQDM& dm, const std::vector<std::string>& arguments, Ser
         };
         ops.ClosePrintQueue = [queue] { queue->ClosePrintQueue(); };
     }
+    wireManagerOperations();
 
     applyPlacement();
     // Applying the placement shows the window; this is its first activation,
@@ -350,18 +355,7 @@ void TKQForm::createToolWindows() {
 
     ManagerToolbar = addToolBar(QStringLiteral("Manager"));
     ManagerToolbar->setObjectName("ManagerToolbar");
-    auto* managerButton = new QToolButton(ManagerToolbar);
-    managerButton->setObjectName("ManagerButton");
-    managerButton->setText(QStringLiteral("Manager"));
-    managerButton->setToolTip(QStringLiteral("QSL manager of the current QSO"));
-    managerButton->setEnabled(false);
-    ManagerToolbar->addWidget(managerButton);
-    auto* managerEdit = new QLineEdit(ManagerToolbar);
-    managerEdit->setObjectName("ManagerEdit");
-    managerEdit->setMaximumWidth(110);
-    managerEdit->setPlaceholderText(QStringLiteral("not available yet"));
-    managerEdit->setEnabled(false);
-    ManagerToolbar->addWidget(managerEdit);
+    managerField_ = new ManagerField(dm_, ManagerToolbar);
 
     KQPQWindow = toolWindow("KQPQWindow", QStringLiteral("Print Queue"));
     auto* queueText =
@@ -401,10 +395,18 @@ void TKQForm::createToolWindows() {
         services_.queue->EmptyPrintQueue();
         syncQueueCount();
     };
+    managerField_->activeLogWindow = [this] { return coordinator_->activeLogWindow(); };
+    managerField_->displayBlocked = [this] { return managerDisplayBlocked(); };
+    connect(managerField_, &ManagerField::maintenanceRequested, this, [this] {
+        if (command("ManagerWindowAction")->isEnabled()) command("ManagerWindowAction")->trigger();
+    });
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) lifecycle_.logWindowActivated();
         if (editMode_) bindQsoEdit();
-        if (!closing_) updateCommands();
+        if (!closing_) {
+            updateCommands();
+            managerField_->showCurrentQso();
+        }
     });
 }
 
@@ -469,10 +471,8 @@ void TKQForm::notAvailable(const QString& what) {
 void TKQForm::connectCommands() {
     // Commands of work still to come say so instead of doing nothing.
     const char* later[] = {
-        "ConfigurationAction",    "SWLAction",         "FillManagerAction",
-        "FillLogManagerAction",   "StatisticsAction",  "GridSetupAction",
-        "CheckBatchAction",       "RunBatchAction",    "ManagerMaintenanceAction",
-        "BatchMaintenanceAction", "BatchWindowAction",
+        "ConfigurationAction", "SWLAction",      "StatisticsAction",       "GridSetupAction",
+        "CheckBatchAction",    "RunBatchAction", "BatchMaintenanceAction", "BatchWindowAction",
     };
     for (const char* name : later) {
         QAction* a = command(name);
@@ -576,6 +576,10 @@ void TKQForm::connectCommands() {
         editor(w).removeAllMarks();
         focusSearchField();
     });
+
+    run("FillManagerAction", [this] { fillManager(); });
+    run("FillLogManagerAction", [this] { fillLogWithManagers(); });
+    run("ManagerWindowAction", [this] { managerMaintenance(); });
 
     run("QSOEditAction", [this] { setEditMode(command("QSOEditAction")->isChecked()); });
     run("FooterLinesAction", [this, active] {
@@ -706,7 +710,9 @@ void TKQForm::updateCommands() {
             });
         }
         if (w->PutSelectedAction) w->PutSelectedAction->setEnabled(services_.queue != nullptr);
+        wireLogWindow(w);
     }
+    if (!logsOpen) managerField_->clear();
     refreshLabelCount();
 }
 
@@ -842,6 +848,14 @@ void TKQForm::clickStatusPanel(int number) {
 }
 
 bool TKQForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && managerFill_ && managerFill_->running() &&
+        managerFillWindow_ &&
+        (watched == managerFillWindow_.data() || watched == managerFillWindow_->parentWidget())) {
+        // The log stays open until the fill has stopped; then it closes.
+        managerFillStop_ = true;
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
         static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
         // F1 in a dialog opens the dialog's own page through its "&Help".
@@ -1144,6 +1158,13 @@ void TKQForm::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    if (managerFill_ && managerFill_->running()) {
+        // The fill stops first; the window closes when it has.
+        managerFillStop_ = true;
+        closeAfterManagerFill_ = true;
+        event->ignore();
+        return;
+    }
     if (!lifecycle_.queryClose()) {
         event->ignore();
         return;
@@ -1205,5 +1226,110 @@ void TKQForm::closeLogWindows() {
 }
 
 void TKQForm::hideBatchInputWindow() { BatchInputWindow->hide(); }
+
+}  // namespace kq::ui
+
+namespace kq::ui {
+
+// ---------------------------------------------------------------- managers
+
+void TKQForm::wireManagerOperations() {
+    managers::ManagerDatabase* db = services_.managers;
+    if (!db) return;
+    auto& ops = dm_.operations();
+    ops.OpenManagerDatabase = [db] { db->OpenManagerDatabase(); };
+    ops.CloseManagerTables = [db] { db->CloseManagerDatabase(); };
+    ops.LookupManager = [db](const std::string& call, const std::string& date,
+                             const std::string& qslManager) {
+        const managers::ManagerLookupResult found = db->LookupManager(call, date, qslManager);
+        return core::ManagerLookup{found.manager, found.count, db->candidates()};
+    };
+    ops.UpdateManagerEntry = [db](const std::string& call, const std::string& oldManager,
+                                  const std::string& newManager) {
+        db->UpdateManagerEntry(call, oldManager, newManager);
+    };
+    managerFill_ = std::make_unique<managers::ManagerLogFill>(*db, dm_.ui());
+    managerFill_->closing = [this] { return managerFillStop_; };
+}
+
+bool TKQForm::managerDisplayBlocked() const {
+    return dm_.PrintRun || dm_.Printing || fillState_.Printing ||
+           (managerFill_ && managerFill_->running());
+}
+
+void TKQForm::wireLogWindow(TMDIChild* w) {
+    if (w->property("kqManagerWired").toBool()) return;
+    w->setProperty("kqManagerWired", true);
+    connect(w, &TMDIChild::currentQsoChanged, this, [this, w] {
+        if (!closing_ && coordinator_->activeLogWindow() == w) managerField_->showCurrentQso();
+    });
+    connect(w, &TMDIChild::managerDropped, this, [this, w](const std::string& manager) {
+        ManagerField::writeManager(*w, manager, dm_.ui());
+    });
+    if (w->FillManagerAction) {
+        w->FillManagerAction->setEnabled(true);
+        connect(w->FillManagerAction, &QAction::triggered, this, [this, w] {
+            if (coordinator_->activeLogWindow() != w)
+                mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+            command("FillManagerAction")->trigger();
+        });
+    }
+}
+
+void TKQForm::fillManager() {
+    TMDIChild* w = coordinator_->activeLogWindow();
+    if (!w || w->broken()) return;
+    std::string manager = managerField_->text();
+    if (manager.empty()) manager = "-";  // "-" stands for no manager
+    ManagerField::writeManager(*w, manager, dm_.ui());
+    w->moveBy(1);
+    w->unselect();
+}
+
+void TKQForm::fillLogWithManagers() {
+    TMDIChild* w = coordinator_->activeLogWindow();
+    if (!w || w->broken() || !managerFill_ || managerFill_->running()) return;
+    dbase::Table& table = *w->session().table();
+    logs::QsoEditor editor(table, dm_.ui());
+    if (!editor.post()) return;
+    managerFillWindow_ = w;
+    managerFillStop_ = false;
+    closeAfterManagerFill_ = false;
+    struct Done {
+        TKQForm& f;
+        ~Done() {
+            TMDIChild* filled = f.managerFillWindow_.data();
+            f.managerFillWindow_ = nullptr;
+            if (f.managerFillStop_ && !f.closeAfterManagerFill_ && filled) {
+                // Closing the log was asked for during the fill.
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(filled->parentWidget()))
+                    QTimer::singleShot(0, sub, &QWidget::close);
+                return;
+            }
+            if (filled) filled->showTableState();
+            f.managerField_->showCurrentQso();
+            if (f.closeAfterManagerFill_) QTimer::singleShot(0, &f, &QWidget::close);
+        }
+    } done{*this};
+    managerFill_->fill(table, [&editor](dbase::Table& t, const std::string& manager) {
+        // A QSO whose call cannot be stored is passed over without a message
+        // for each of them.
+        if (!logs::QsoEditor::validCall(t.fieldText("CALL"))) return false;
+        return editor.change([&](dbase::Table& q) { q.setField("QMGR", manager); });
+    });
+}
+
+void TKQForm::managerMaintenance() {
+    managers::ManagerDatabase* db = services_.managers;
+    if (!db || !dm_.settings.UseManagerDB || !db->isOpen()) return;
+    std::string call;
+    TMDIChild* w = coordinator_->activeLogWindow();
+    if (w && !w->broken() && w->session().table()->recNo() != 0)
+        call = w->session().table()->fieldText("CALL");
+    TKQManagerDlg dialog(*db, dm_.ui(), call, this);
+    dialog.setHelpHandler([this](const QString& topic) { showHelp(topic); });
+    dialog.exec();
+    managerField_->showCurrentQso();
+}
 
 }  // namespace kq::ui

@@ -39,11 +39,16 @@ namespace kq::printqueue {
 class FillCommands;
 class PrintQueue;
 }  // namespace kq::printqueue
+namespace kq::managers {
+class ManagerDatabase;
+class ManagerLogFill;
+}  // namespace kq::managers
 
 namespace kq::ui {
 
 class HelpWindow;
 class LogWindowCoordinator;
+class ManagerField;
 class PrintController;
 class SearchToolbar;
 class TKQContinueDlg;
@@ -58,6 +63,8 @@ class TMDIChild;
 struct MainWindowServices {
     printqueue::PrintQueue* queue = nullptr;
     convert::ConversionEngine* engine = nullptr;
+    // Without the manager database the manager functions stay off.
+    managers::ManagerDatabase* managers = nullptr;
 };
 
 class TKQForm : public QMainWindow,
@@ -104,6 +111,8 @@ class TKQForm : public QMainWindow,
     QMdiArea* mdiArea() const { return mdiArea_; }
     LogWindowCoordinator* coordinator() const { return coordinator_; }
     TKQPrintQueueFrame* printQueueFrame() const { return queueFrame_; }
+    // The manager toolbar's button and field.
+    ManagerField* managerField() const { return managerField_; }
     // The printing commands; there once both the queue and the designer are.
     PrintController* printController() const { return printController_.get(); }
     QAction* exitAction() const { return ExitAction; }
@@ -180,6 +189,13 @@ class TKQForm : public QMainWindow,
     void escape();
     void fillWindowList();
     std::string newLogFromAdif(const std::string& adifFile);
+    // QSL managers.
+    void wireManagerOperations();
+    void wireLogWindow(TMDIChild* window);
+    void fillManager();
+    void fillLogWithManagers();
+    void managerMaintenance();
+    bool managerDisplayBlocked() const;
 
     core::TKQDM& dm_;
     Services services_;
@@ -212,6 +228,13 @@ class TKQForm : public QMainWindow,
     std::unique_ptr<TKQContinueDlg> continueDialog_;
     std::unique_ptr<printqueue::FillCommands> fillCommands_;
     std::unique_ptr<PrintController> printController_;
+    ManagerField* managerField_ = nullptr;
+    std::unique_ptr<managers::ManagerLogFill> managerFill_;
+    // While a log is filled with managers: the window filled, and whether
+    // closing it or the program asked the fill to stop.
+    QPointer<TMDIChild> managerFillWindow_;
+    bool managerFillStop_ = false;
+    bool closeAfterManagerFill_ = false;
 
   public:
     // Components under their role names.

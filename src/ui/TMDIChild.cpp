@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -69,6 +71,10 @@ TMDIChild::TMDIChild(core::TKQDM& dm, const std::string& name, QWidget* parent)
     LogGrid->verticalHeader()->setFixedWidth(16);
     LogGrid->verticalHeader()->setTextElideMode(Qt::ElideNone);
     LogGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The only drops the grid takes are manager texts from the main window.
+    LogGrid->setAcceptDrops(true);
+    LogGrid->viewport()->setAcceptDrops(true);
+    LogGrid->viewport()->installEventFilter(this);
     model_ = new LogTableModel(*session_, this);
     LogGrid->setModel(model_);
     setCentralWidget(LogGrid);
@@ -229,6 +235,7 @@ void TMDIChild::showTableState() {
     showCurrentRow(pendingPosition_ ? -1 : row);
     updateSelectionPanel();
     startLearning();
+    emit currentQsoChanged();
 }
 
 void TMDIChild::showCurrentRow(std::int64_t row) {
@@ -259,6 +266,7 @@ void TMDIChild::currentRowChanged(int row) {
     if (followingTable_ || row < 0) return;
     pendingPosition_ = false;
     session_->pager().moveTableTo(row);
+    emit currentQsoChanged();
 }
 
 int TMDIChild::selectionCount() const {
@@ -344,6 +352,36 @@ void TMDIChild::deleteLog(core::UserInterface& ui) {
         sub->close();
     else
         close();
+}
+
+bool TMDIChild::acceptsManagerDrop(const QMimeData* mime) {
+    return mime && mime->hasFormat(QString::fromLatin1(kManagerMimeType));
+}
+
+bool TMDIChild::dropManager(const QMimeData* mime) {
+    if (!acceptsManagerDrop(mime)) return false;
+    emit managerDropped(mime->data(QString::fromLatin1(kManagerMimeType)).toStdString());
+    return true;
+}
+
+bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != LogGrid->viewport()) return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            const bool ok = event->type() == QEvent::Drop ? dropManager(e->mimeData())
+                                                          : acceptsManagerDrop(e->mimeData());
+            if (ok)
+                e->acceptProposedAction();
+            else
+                e->ignore();
+            return true;
+        }
+        default:
+            return QMainWindow::eventFilter(watched, event);
+    }
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@
 
 class QAction;
 class QLabel;
+class QMimeData;
 class QTableView;
 class QTimer;
 class QToolBar;
@@ -56,6 +57,13 @@ class TMDIChild : public QMainWindow {
     // Asks twice, deletes the log's files and closes the window.
     void deleteLog(core::UserInterface& ui);
 
+    // The main window's manager field dragged onto the grid: its text, as
+    // Windows-1252 bytes, under this type. Other drops are refused.
+    static constexpr const char* kManagerMimeType = "application/x-kq-manager";
+    static bool acceptsManagerDrop(const QMimeData* mime);
+    // Emits managerDropped with the dragged text; false for other drops.
+    bool dropManager(const QMimeData* mime);
+
     // Components under their role names.
     QTableView* LogGrid = nullptr;
     QToolBar* StatusToolbar = nullptr;
@@ -74,9 +82,14 @@ class TMDIChild : public QMainWindow {
     void finished();
     // Unselect was chosen: the focus goes back to the current search field.
     void focusSearchRequested();
+    // The table stands on another QSO, or the current QSO was shown anew.
+    void currentQsoChanged();
+    // A manager text was dropped on the grid (Windows-1252 bytes).
+    void managerDropped(const std::string& manager);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildStatusToolbar();

@@ -236,7 +236,7 @@ TEST(TKQFormCommandsTest, ManagerToolbarNeedsTheManagerDatabase) {
     p.form->updateCommands();
     EXPECT_TRUE(p.form->SearchToolbar->isVisible());
     EXPECT_FALSE(p.form->ManagerToolbar->isVisible());
-    EXPECT_FALSE(p.command("ManagerMaintenanceAction")->isEnabled());
+    EXPECT_FALSE(p.command("ManagerWindowAction")->isEnabled());
     // Hiding the search toolbar lasts until the next command update.
     p.command("SearchToolbarAction")->trigger();
     EXPECT_FALSE(p.form->SearchToolbar->isVisible());
@@ -453,8 +453,7 @@ TEST(TKQFormCommandsTest, CommandsNotBuiltYetSaySo) {
     Program p;
     p.dm->settings.UseManagerDB = true;
     p.open({"one"});
-    for (const char* name :
-         {"StatisticsAction", "ConfigurationAction", "ManagerMaintenanceAction"}) {
+    for (const char* name : {"StatisticsAction", "ConfigurationAction"}) {
         const auto before = p.ui.shown.size();
         p.command(name)->trigger();
         ASSERT_EQ(p.ui.shown.size(), before + 1) << name;

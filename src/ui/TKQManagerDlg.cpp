@@ -1,0 +1,360 @@
+#include "ui/TKQManagerDlg.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "managers/ManagerDatabase.h"
+#include "ui/ManagerCallValidator.h"
+#include "ui/ManagerGridDelegate.h"
+#include "ui/ManagerTableModel.h"
+#include "ui/QtText.h"
+
+namespace kq::ui {
+
+namespace {
+
+QLineEdit* findField(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(16);
+    edit->setValidator(new ManagerCallValidator(edit));
+    return edit;
+}
+
+}  // namespace
+
+TKQManagerDlg::TKQManagerDlg(managers::ManagerDatabase& database, core::UserInterface& ui,
+                             const std::string& call, QWidget* parent)
+    : QDialog(parent), db_(database), ui_(ui), call_(call) {
+    setObjectName("KQManagerDlg");
+    setWindowTitle(QStringLiteral("QSL Manager Database"));
+    setModal(true);
+
+    model_ = new ManagerTableModel(ui_, this);
+    ManagerGrid = new QTableView(this);
+    ManagerGrid->setObjectName("ManagerGrid");
+    ManagerGrid->setModel(model_);
+    ManagerGrid->setItemDelegate(new ManagerGridDelegate(ManagerGrid));
+    ManagerGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    ManagerGrid->setEditTriggers(QAbstractItemView::DoubleClicked |
+                                 QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+    ManagerGrid->setWordWrap(false);
+    ManagerGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    ManagerGrid->verticalHeader()->setFixedWidth(16);
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('W'));
+    const int widths[] = {11, 11, 7, 7, 5, 5, 4};
+    for (int i = 0; i < ManagerTableModel::kColumns; ++i)
+        ManagerGrid->setColumnWidth(i, widths[i] * digit);
+    connect(model_, &ManagerTableModel::entryMoved, this, [this](int row) {
+        if (row >= 0)
+            ManagerGrid->setCurrentIndex(model_->index(row, ManagerGrid->currentIndex().column()));
+    });
+    connect(ManagerGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                currentRowChanged(current.row(), previous.row());
+            });
+
+    Navigator = new QWidget(this);
+    Navigator->setObjectName("Navigator");
+    auto* nav = new QHBoxLayout(Navigator);
+    nav->setContentsMargins(0, 0, 0, 0);
+    nav->setSpacing(1);
+    struct Button {
+        const char* name;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+        const char* glyph;
+    };
+    const Button buttons[] = {
+        {"first", "First record", QStyle::SP_MediaSkipBackward, nullptr},
+        {"prior", "Prior record", QStyle::SP_MediaSeekBackward, nullptr},
+        {"next", "Next record", QStyle::SP_MediaSeekForward, nullptr},
+        {"last", "Last record", QStyle::SP_MediaSkipForward, nullptr},
+        {"insert", "Insert record", QStyle::SP_CustomBase, "+"},
+        {"delete", "Delete record", QStyle::SP_CustomBase, "\xe2\x88\x92"},
+        {"post", "Post edit", QStyle::SP_DialogApplyButton, nullptr},
+        {"cancel", "Cancel edit", QStyle::SP_DialogCancelButton, nullptr},
+    };
+    for (const Button& b : buttons) {
+        auto* button = new QPushButton(Navigator);
+        button->setObjectName(QStringLiteral("Navigator_%1").arg(QLatin1String(b.name)));
+        if (b.glyph)
+            button->setText(QString::fromUtf8(b.glyph));
+        else
+            button->setIcon(style()->standardIcon(b.icon));
+        button->setToolTip(QString::fromLatin1(b.hint));
+        button->setFixedWidth(28);
+        button->setAutoDefault(false);
+        const QString name = QString::fromLatin1(b.name);
+        connect(button, &QPushButton::clicked, this, [this, name] { navigate(name); });
+        nav->addWidget(button);
+    }
+    nav->addSpacing(8);
+    CountLabel = new QLabel(Navigator);
+    CountLabel->setObjectName("CountLabel");
+    nav->addWidget(CountLabel, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(ManagerGrid, 1);
+    left->addWidget(Navigator);
+
+    FindPanel = new QGroupBox(this);
+    FindPanel->setObjectName("FindPanel");
+    auto* find = new QVBoxLayout(FindPanel);
+    FindCallEdit = findField(FindPanel, "FindCallEdit");
+    FindManagerEdit = findField(FindPanel, "FindManagerEdit");
+    auto* callLabel = new QLabel(QStringLiteral("Find &DX Call:"), FindPanel);
+    callLabel->setBuddy(FindCallEdit);
+    auto* managerLabel = new QLabel(QStringLiteral("Find &Manager Call:"), FindPanel);
+    managerLabel->setBuddy(FindManagerEdit);
+    find->addWidget(callLabel);
+    find->addWidget(FindCallEdit);
+    find->addWidget(managerLabel);
+    find->addWidget(FindManagerEdit);
+    ClearButton = new QPushButton(QStringLiteral("Clear Find &Fields"), FindPanel);
+    find->addWidget(ClearButton);
+    FindCallEdit->installEventFilter(this);
+    FindManagerEdit->installEventFilter(this);
+    connect(FindCallEdit, &QLineEdit::textEdited, this, [this] { search(false); });
+    connect(FindManagerEdit, &QLineEdit::textEdited, this, [this] { search(true); });
+    connect(ClearButton, &QPushButton::clicked, this, &TKQManagerDlg::clearFindFields);
+
+    auto button = [this](const QString& text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    DeleteButton = button(QStringLiteral("De&lete Database"), "DeleteButton");
+    QPushButton* exportButton = button(QStringLiteral("&Export as text file..."), "ExportButton");
+    QPushButton* importDbButton = button(QStringLiteral("&Import Database..."), "ImportDbButton");
+    QPushButton* importTextButton =
+        button(QStringLiteral("Import &text file..."), "ImportTextButton");
+    // Manager lists as files come with a later version.
+    for (QPushButton* later : {exportButton, importDbButton, importTextButton}) {
+        later->setEnabled(false);
+        later->setToolTip(QStringLiteral("Not available yet in this version of KQ"));
+    }
+    PackButton = button(QStringLiteral("&Pack/Reindex"), "PackButton");
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setRange(0, 100);
+    ProgressBar->hide();
+    CloseButton = button(QStringLiteral("&Close"), "CloseButton");
+    HelpButton = button(QStringLiteral("&Help"), "HelpButton");
+    connect(DeleteButton, &QPushButton::clicked, this, &TKQManagerDlg::deleteDatabase);
+    connect(PackButton, &QPushButton::clicked, this, &TKQManagerDlg::packDatabase);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(HelpButton, &QPushButton::clicked, this, [this] {
+        if (help_) help_(QString::fromLatin1(kHelpTopic));
+    });
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(FindPanel);
+    right->addSpacing(8);
+    for (QPushButton* b :
+         {DeleteButton, exportButton, importDbButton, importTextButton, PackButton})
+        right->addWidget(b);
+    right->addWidget(ProgressBar);
+    right->addStretch(1);
+    right->addWidget(CloseButton);
+    right->addWidget(HelpButton);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+    resize(720, 420);
+
+    tableReplaced();
+}
+
+TKQManagerDlg::~TKQManagerDlg() = default;
+
+void TKQManagerDlg::tableReplaced() { model_->setTable(db_.table()); }
+
+QString TKQManagerDlg::recordCountText() const { return CountLabel->text(); }
+
+void TKQManagerDlg::showCount() {
+    CountLabel->setText(QString::number(db_.ManagerRecordCount()) + QStringLiteral(" Record(s)"));
+}
+
+void TKQManagerDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FindCallEdit->setText(fromCp1252(call_));
+    enterFind(false);
+    FindCallEdit->setFocus();
+}
+
+bool TKQManagerDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && shown_) {
+        if (watched == FindCallEdit) enterFind(false);
+        if (watched == FindManagerEdit) enterFind(true);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TKQManagerDlg::enterFind(bool byManager) {
+    dbase::Table* table = db_.table();
+    if (!table) return showCount();
+    try {
+        table->setActiveTag(byManager ? "MGR" : "CALL");
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
+    showCount();
+    search(byManager);
+}
+
+void TKQManagerDlg::search(bool byManager) {
+    dbase::Table* table = db_.table();
+    if (!table) return;
+    // A new entry typed before the search is kept, not dropped.
+    if (model_->hasPendingRow()) model_->postPending();
+    const std::string text = toCp1252((byManager ? FindManagerEdit : FindCallEdit)->text());
+    try {
+        const char* tag = byManager ? "MGR" : "CALL";
+        if (table->activeTag() != tag) table->setActiveTag(tag);
+        if (text.empty())
+            table->cancelRange();
+        else
+            table->setRange(text, text + managers::ManagerDatabase::kPrefixEnd);
+        table->first();
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
+    model_->refresh();
+    showCount();
+    if (model_->rowCount() > 0) ManagerGrid->setCurrentIndex(model_->index(0, 0));
+}
+
+void TKQManagerDlg::clearFindFields() {
+    if (model_->hasPendingRow()) model_->postPending();
+    FindCallEdit->clear();
+    FindManagerEdit->clear();
+    try {
+        db_.ResetManagerView();
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
+    model_->refresh();
+    showCount();
+    FindCallEdit->setFocus();
+}
+
+void TKQManagerDlg::deleteDatabase() {
+    const auto buttons = core::ButtonYes | core::ButtonNo | core::ButtonCancel;
+    if (ui_.message(core::MessageKind::Warning, kDeleteQuestion, buttons) == core::Answer::Yes &&
+        ui_.message(core::MessageKind::Warning, kReallyQuestion, buttons) == core::Answer::Yes) {
+        model_->cancelPending();
+        model_->setTable(nullptr);
+        try {
+            db_.EmptyManagerDatabase();
+        } catch (const std::exception& e) {
+            ui_.error(e.what());
+        }
+        tableReplaced();
+    }
+    clearFindFields();
+}
+
+void TKQManagerDlg::packDatabase() {
+    if (model_->hasPendingRow() && !model_->postPending()) return;
+    CountLabel->setText(QStringLiteral("Please wait..."));
+    setBusy(true);
+    QApplication::processEvents();
+    model_->setTable(nullptr);
+    try {
+        db_.PackManagerDatabase();
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
+    tableReplaced();
+    setBusy(false);
+    clearFindFields();
+}
+
+void TKQManagerDlg::setBusy(bool busy) {
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->parent() == this) b->setEnabled(!busy && b->toolTip().isEmpty());
+    FindPanel->setEnabled(!busy);
+    Navigator->setEnabled(!busy);
+    ManagerGrid->setEnabled(!busy);
+    ManagerGrid->setUpdatesEnabled(!busy);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TKQManagerDlg::navigate(const QString& button) {
+    const int rows = model_->rowCount();
+    const QModelIndex current = ManagerGrid->currentIndex();
+    const int column = std::max(0, current.column());
+    auto go = [&](int row) {
+        if (rows > 0)
+            ManagerGrid->setCurrentIndex(model_->index(std::clamp(row, 0, rows - 1), column));
+    };
+    if (button == "first") {
+        go(0);
+    } else if (button == "prior") {
+        go(current.row() - 1);
+    } else if (button == "next") {
+        go(current.row() + 1);
+    } else if (button == "last") {
+        go(rows - 1);
+    } else if (button == "insert") {
+        const int row = model_->insertRow();
+        if (row < 0) return;
+        const QModelIndex cell = model_->index(row, 0);
+        ManagerGrid->setCurrentIndex(cell);
+        ManagerGrid->scrollTo(cell);
+        ManagerGrid->edit(cell);
+    } else if (button == "delete") {
+        if (!current.isValid()) return;
+        if (!model_->isPendingRow(current.row()) &&
+            ui_.confirm("Delete record?", core::ButtonYes | core::ButtonNo) != core::Answer::Yes)
+            return;
+        model_->deleteRow(current.row());
+        showCount();
+        go(current.row());
+    } else if (button == "post") {
+        if (model_->postPending()) showCount();
+    } else if (button == "cancel") {
+        model_->cancelPending();
+    }
+}
+
+void TKQManagerDlg::currentRowChanged(int row, int previous) {
+    // Leaving the new entry stores it, as leaving a row of a table does.
+    if (previous >= 0 && model_->isPendingRow(previous) && !model_->isPendingRow(row)) {
+        if (model_->postPending()) showCount();
+    }
+}
+
+void TKQManagerDlg::done(int result) {
+    // A typed new entry is stored; one the engine refuses keeps the dialog
+    // open so that it can be mended or cancelled.
+    if (model_->hasPendingRow() && !model_->postPending()) return;
+    try {
+        db_.ResetManagerView();
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
+    QDialog::done(result);
+}
+
+}  // namespace kq::ui

@@ -1,0 +1,297 @@
+// The manager toolbar and commands of the main window over a real log and
+// manager database.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <fstream>
+
+#include "core/ScriptedUserInterface.h"
+#include "core/TKQDM.h"
+#include "core/TempFolder.h"
+#include "logs/LogFixture.h"
+#include "managers/ManagerDatabase.h"
+#include "printqueue/PrintQueue.h"
+#include "ui/ManagerField.h"
+#include "ui/QtApp.h"
+#include "ui/TKQForm.h"
+#include "ui/TKQManagerDlg.h"
+#include "ui/TMDIChild.h"
+
+namespace {
+
+using kq::test::Qso;
+
+Qso qso(const char* call, const char* date, const char* manager = "") {
+    Qso q;
+    q.call = call;
+    q.date = date;
+    q.qmgr = manager;
+    return q;
+}
+
+// The program with the log "one" open and the manager database holding
+// three managers of VP8ABC (undated, from 2003, from 1 June 2005).
+struct Program {
+    kq::test::TempFolder home;
+    kq::test::LogFolder logs;
+    kq::core::ScriptedUserInterface ui;
+    std::unique_ptr<kq::core::TKQDM> dm;
+    std::unique_ptr<kq::printqueue::PrintQueue> queue;
+    std::unique_ptr<kq::managers::ManagerDatabase> managers;
+    std::unique_ptr<kq::ui::TKQForm> form;
+
+    explicit Program(bool managerFolderBroken = false) {
+        kq::test::qtApp();
+        kq::core::TKQDM::Operations ops;
+        ops.PrintersInstalled = [] { return true; };
+        dm = std::make_unique<kq::core::TKQDM>(home.path(), ui, ops);
+        dm->create(kq::core::DateTime{2024, 3, 15});
+        ui.defaultAnswer = kq::core::Answer::No;
+        logs.createLog(
+            "one", "DL1ONE",
+            {qso("VP8ABC", "20040315"), qso("VP8ABC", "20050601"), qso("VP8ABC", "20021231"),
+             qso("K1OWN", "20040101", "W1OWN"), qso("K1NEW", "20040101"), qso("Q1X", "20040101")});
+        dm->settings.KQLogPath = logs.folder();
+        dm->LogCount = true;
+        if (managerFolderBroken) {
+            std::ofstream(home / "notafolder") << "x";
+            dm->settings.KQManagerPath = (home / "notafolder").string();
+        } else {
+            kq::managers::ManagerDatabase seed(dm->settings, ui);
+            seed.OpenManagerDatabase();
+            for (auto [manager, from] : {std::pair{"M1", ""}, {"M2", "2003"}, {"M3", "20050601"}}) {
+                seed.table()->append();
+                seed.table()->setField("CALL", "VP8ABC");
+                seed.table()->setField("MGR", manager);
+                seed.table()->setField("DATEFROM", from);
+                seed.table()->post();
+            }
+        }
+        queue = std::make_unique<kq::printqueue::PrintQueue>(dm->settings, ui);
+        managers = std::make_unique<kq::managers::ManagerDatabase>(dm->settings, ui);
+        form = std::make_unique<kq::ui::TKQForm>(
+            *dm, std::vector<std::string>{},
+            kq::ui::TKQForm::Services{queue.get(), nullptr, managers.get()});
+        dm->logsToOpen = {"one"};
+        dm->operations().OpenLogWindows(dm->logsToOpen);
+        form->updateCommands();
+    }
+    ~Program() {
+        form.reset();
+        queue->ClosePrintQueue();
+    }
+
+    QAction* command(const char* name) { return form->command(QString::fromLatin1(name)); }
+    kq::ui::TMDIChild& window() { return *form->logWindows().at(0); }
+    kq::dbase::Table& table() { return *window().session().table(); }
+    QLineEdit* edit() { return form->managerField()->ManagerEdit; }
+    // Puts the grid on the QSO of this call and date.
+    void moveTo(const std::string& call, const std::string& date) {
+        window().moveFirst();
+        for (int i = 0; i < 10; ++i) {
+            if (table().fieldText("CALL") == call && table().fieldText("DATE") == date) return;
+            window().moveBy(1);
+        }
+        ADD_FAILURE() << "no QSO " << call << " " << date;
+    }
+    std::string managerOf(const std::string& call, const std::string& date) {
+        auto& t = table();
+        const auto keep = t.bookmark();
+        std::string value = "?";
+        for (t.first(); !t.eof(); t.next())
+            if (t.fieldText("CALL") == call && t.fieldText("DATE") == date)
+                value = t.fieldText("QMGR");
+        t.gotoBookmark(keep);
+        return value;
+    }
+    bool red() { return edit()->palette().color(QPalette::Text) == QColor(Qt::red); }
+    void leaveField() {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit(), &out);
+    }
+    // Replaces the field's text as the user does: select all, Backspace, type.
+    void typeIntoField(const QString& text) {
+        edit()->selectAll();
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(edit(), &backspace);
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit(), &press);
+        }
+    }
+};
+
+TEST(TKQFormManagerTest, MovingToAQsoShowsItsManager) {
+    Program p;
+    EXPECT_TRUE(p.form->ManagerToolbar->isVisible());
+    EXPECT_TRUE(p.edit()->isEnabled());
+    EXPECT_EQ(p.edit()->maxLength(), 16);
+    EXPECT_EQ(p.edit()->toolTip(), "QSL Manager Call");
+    struct Case {
+        const char* call;
+        const char* date;
+        const char* shown;
+        bool red;
+        std::vector<std::string> candidates;
+    };
+    const Case cases[] = {
+        {"VP8ABC", "20040315", "M2", true, {"M2   (2003)", "M1", "-", "M3   (20050601)"}},
+        {"VP8ABC", "20050601", "M3", true, {"M3   (20050601)", "M2   (2003)", "M1"}},
+        {"VP8ABC", "20021231", "M1", true, {"M1", "-", "M2   (2003)", "M3   (20050601)"}},
+        {"K1OWN", "20040101", "W1OWN", false, {}},
+        {"K1NEW", "20040101", "", false, {}},
+    };
+    for (const Case& c : cases) {
+        p.moveTo(c.call, c.date);
+        EXPECT_EQ(p.edit()->text(), c.shown) << c.call << " " << c.date;
+        EXPECT_EQ(p.red(), c.red) << c.call << " " << c.date;
+        EXPECT_EQ(p.form->managerField()->candidates(), c.candidates) << c.call << " " << c.date;
+    }
+    // The drop-down: the two commands, a separator, then the candidates
+    // with "-" as a separator.
+    p.moveTo("VP8ABC", "20040315");
+    p.form->managerField()->fillMenu();
+    QStringList items;
+    for (QAction* a : p.form->managerField()->ManagerMenu->actions())
+        items << (a->isSeparator() ? QStringLiteral("|") : a->text());
+    EXPECT_EQ(items, (QStringList{"&Manager Window...", "&No Manager", "|", "M2   (2003)", "M1",
+                                  "|", "M3   (20050601)"}));
+    p.moveTo("K1NEW", "20040101");
+    p.form->managerField()->fillMenu();
+    EXPECT_EQ(p.form->managerField()->ManagerMenu->actions().size(), 2);
+}
+
+TEST(TKQFormManagerTest, CtrlFWritesTheFieldOrADashAndMovesOn) {
+    Program p;
+    EXPECT_EQ(p.command("FillManagerAction")->shortcut(), QKeySequence("Ctrl+F"));
+    p.moveTo("K1NEW", "20040101");
+    p.edit()->clear();
+    p.command("FillManagerAction")->trigger();
+    EXPECT_EQ(p.managerOf("K1NEW", "20040101"), "-");
+    EXPECT_NE(p.table().fieldText("CALL"), "K1NEW");  // on the next QSO
+
+    // With a selection every selected QSO gets the text, then none is selected.
+    p.moveTo("VP8ABC", "20040315");
+    p.window().selectRow(true);
+    ASSERT_EQ(p.window().selectionCount(), 2);
+    p.edit()->setText("DL9ABC");
+    p.command("FillManagerAction")->trigger();
+    EXPECT_EQ(p.managerOf("VP8ABC", "20040315"), "DL9ABC");
+    EXPECT_EQ(p.window().selectionCount(), 0);
+    int written = 0;
+    for (const char* date : {"20040315", "20050601", "20021231"})
+        written += p.managerOf("VP8ABC", date) == "DL9ABC";
+    EXPECT_EQ(written, 2);
+    // The database learns nothing from Ctrl+F.
+    EXPECT_EQ(p.managers->ManagerRecordCount(), 3u);
+}
+
+TEST(TKQFormManagerTest, LeavingTheFieldLearns) {
+    Program p;
+    // A new manager for a call without entries becomes an entry.
+    p.moveTo("K1NEW", "20040101");
+    p.typeIntoField("w1mgr");
+    EXPECT_EQ(p.edit()->text(), "W1MGR");
+    p.leaveField();
+    EXPECT_EQ(p.managers->ManagerRecordCount(), 4u);
+    EXPECT_EQ(p.managers->LookupManager("K1NEW", "20200101", "").manager, "W1MGR");
+    EXPECT_EQ(p.managerOf("K1NEW", "20040101"), "W1MGR");
+
+    // Clearing a suggestion from the database deletes that entry and QMGR.
+    p.moveTo("VP8ABC", "20021231");
+    ASSERT_EQ(p.edit()->text(), "M1");
+    p.typeIntoField("");
+    p.leaveField();
+    EXPECT_EQ(p.managers->ManagerRecordCount(), 3u);
+    EXPECT_EQ(p.managers->LookupManager("VP8ABC", "20021231", "").manager, "");
+    EXPECT_EQ(p.managerOf("VP8ABC", "20021231"), "");
+
+    // Passing through the field without typing changes nothing, even where
+    // the QSO's own manager differs from the suggestion.
+    p.moveTo("K1OWN", "20040101");
+    p.leaveField();
+    p.moveTo("VP8ABC", "20040315");
+    p.leaveField();
+    EXPECT_EQ(p.managers->ManagerRecordCount(), 3u);
+    EXPECT_EQ(p.managerOf("VP8ABC", "20040315"), "");
+}
+
+TEST(TKQFormManagerTest, DropDownAndDragWriteWithoutLearning) {
+    Program p;
+    p.moveTo("VP8ABC", "20040315");
+    p.form->managerField()->choose("M3   (20050601)");
+    EXPECT_EQ(p.managerOf("VP8ABC", "20040315"), "M3");
+    p.moveTo("K1NEW", "20040101");
+    p.form->managerField()->NoManagerItem->trigger();
+    EXPECT_EQ(p.managerOf("K1NEW", "20040101"), "-");
+    EXPECT_EQ(p.edit()->text(), "-");
+
+    // The field dragged onto the log grid; other drops are refused.
+    p.moveTo("Q1X", "20040101");
+    QMimeData other;
+    other.setText("G0ABC");
+    EXPECT_FALSE(p.window().dropManager(&other));
+    QMimeData mime;
+    mime.setData(kq::ui::TMDIChild::kManagerMimeType, "G0ABC");
+    EXPECT_TRUE(p.window().dropManager(&mime));
+    EXPECT_EQ(p.managerOf("Q1X", "20040101"), "G0ABC");
+    EXPECT_EQ(p.managers->ManagerRecordCount(), 3u);
+}
+
+TEST(TKQFormManagerTest, FillEntireLogLooksEveryQsoWithoutManagerUp) {
+    Program p;
+    p.moveTo("K1NEW", "20040101");
+    p.command("FillLogManagerAction")->trigger();
+    EXPECT_EQ(p.managerOf("VP8ABC", "20040315"), "M2");
+    EXPECT_EQ(p.managerOf("VP8ABC", "20050601"), "M3");
+    EXPECT_EQ(p.managerOf("VP8ABC", "20021231"), "M1");
+    EXPECT_EQ(p.managerOf("K1OWN", "20040101"), "W1OWN");
+    EXPECT_EQ(p.managerOf("K1NEW", "20040101"), "");
+    EXPECT_TRUE(p.ui.shown.empty());
+    // The window stays on its QSO.
+    EXPECT_EQ(p.table().fieldText("CALL"), "K1NEW");
+}
+
+TEST(TKQFormManagerTest, MaintenanceOpensOnTheCurrentCall) {
+    Program p;
+    QAction* maintenance = p.command("ManagerWindowAction");
+    EXPECT_EQ(maintenance->shortcut(), QKeySequence("Ctrl+M"));
+    EXPECT_TRUE(maintenance->isEnabled());
+    p.moveTo("VP8ABC", "20040315");
+    QString call;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<kq::ui::TKQManagerDlg*>(QApplication::activeModalWidget());
+        if (!d) d = p.form->findChild<kq::ui::TKQManagerDlg*>();
+        ASSERT_NE(d, nullptr);
+        call = d->FindCallEdit->text();
+        rows = d->ManagerGrid->model()->rowCount();
+        d->reject();
+    });
+    maintenance->trigger();
+    EXPECT_EQ(call, "VP8ABC");
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(p.edit()->text(), "M2");
+}
+
+TEST(TKQFormManagerTest, DatabaseThatCannotBeCreatedSwitchesTheManagerFunctionsOff) {
+    Program p(true);
+    EXPECT_EQ(p.ui.texts(),
+              std::vector<std::string>{"Error: Manager database could not be created!"});
+    EXPECT_FALSE(p.dm->settings.UseManagerDB);
+    EXPECT_FALSE(p.command("ManagerWindowAction")->isEnabled());
+    EXPECT_FALSE(p.form->ManagerToolbar->isVisible());
+}
+
+}  // namespace
