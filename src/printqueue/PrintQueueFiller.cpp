@@ -393,6 +393,7 @@ int PrintQueueFiller::BuildLabels() {
     };
     int result = kCompleted;
     int n = 0;
+    std::string labelManager;  // of the label being counted
     for (const auto& e : entries) {
         if (n == priRows_) {
             n = 0;
@@ -403,6 +404,15 @@ int PrintQueueFiller::BuildLabels() {
         }
         if (SelectionEntry::isLeftOut(e)) continue;
         if (!printRun) {
+            // A print run gives every manager of the station a label of its
+            // own, so the count starts a new one where the manager changes.
+            const GroupQso* q = group_->byRecord(SelectionEntry::recordNumber(e));
+            std::string manager = q && SelectionEntry::hasManager(q->qmgr) ? q->qmgr : "";
+            if (n > 0 && manager != labelManager) {
+                n = 0;
+                labelComplete();
+            }
+            labelManager = std::move(manager);
             ++n;
             continue;
         }

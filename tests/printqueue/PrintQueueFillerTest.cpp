@@ -356,6 +356,25 @@ TEST_F(StatisticsRunTest, GroupsFollowTheLogOrder) {
     EXPECT_EQ(stats.LogSize, 3);  // C1C, beyond "B", is not counted
 }
 
+// A station worked under two managers gets a label per manager in print,
+// and so in the count; "-" counts as no manager in both.
+TEST_F(StatisticsRunTest, CountsTheLabelsAFillMakes) {
+    auto withManager = [](LogQso q, std::string manager) {
+        q.qmgr = std::move(manager);
+        return q;
+    };
+    auto& log = makeLog({qso("A1A", "20m"), withManager(qso("A1A", "40m"), "-"),
+                         withManager(qso("A1A", "80m"), "W1MGR"),
+                         withManager(qso("A1A", "15m"), "W1MGR"), qso("B1B")});
+    state.PrintRun = false;
+    fill(log);
+    EXPECT_EQ(stats.LabelsNeeded, 3);
+    state.PrintRun = true;
+    log.first();
+    fill(log);
+    EXPECT_EQ(queue().LabelsInQueue(), 3);
+}
+
 TEST_F(StatisticsRunTest, StopsWhenTerminated) {
     struct StoppingUi : core::ScriptedUserInterface {
         FillState* state = nullptr;
