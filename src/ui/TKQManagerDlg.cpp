@@ -53,10 +53,14 @@ TKQManagerDlg::TKQManagerDlg(managers::ManagerDatabase& database, core::UserInte
     ManagerGrid->setWordWrap(false);
     ManagerGrid->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     ManagerGrid->verticalHeader()->setFixedWidth(16);
-    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('W'));
-    const int widths[] = {11, 11, 7, 7, 5, 5, 4};
-    for (int i = 0; i < ManagerTableModel::kColumns; ++i)
-        ManagerGrid->setColumnWidth(i, widths[i] * digit);
+    // Wide enough for the field's characters and for the title.
+    const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const int characters[] = {11, 11, 8, 8, 6, 5, 3};
+    for (int i = 0; i < ManagerTableModel::kColumns; ++i) {
+        const int title = fontMetrics().horizontalAdvance(
+            QString::fromLatin1(ManagerTableModel::kTitles[static_cast<std::size_t>(i)]));
+        ManagerGrid->setColumnWidth(i, std::max(characters[i] * digit, title) + 14);
+    }
     connect(model_, &ManagerTableModel::entryMoved, this, [this](int row) {
         if (row >= 0)
             ManagerGrid->setCurrentIndex(model_->index(row, ManagerGrid->currentIndex().column()));
@@ -175,7 +179,7 @@ TKQManagerDlg::TKQManagerDlg(managers::ManagerDatabase& database, core::UserInte
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(right);
-    resize(720, 420);
+    resize(780, 420);
 
     tableReplaced();
 }
