@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -292,6 +293,24 @@ TEST(TKQFormManagerTest, DatabaseThatCannotBeCreatedSwitchesTheManagerFunctionsO
     EXPECT_FALSE(p.dm->settings.UseManagerDB);
     EXPECT_FALSE(p.command("ManagerWindowAction")->isEnabled());
     EXPECT_FALSE(p.form->ManagerToolbar->isVisible());
+}
+
+// Pictures of the main window with the manager field and its drop-down,
+// for a look by eye; run like the other screenshot tests under Xvfb.
+TEST(TKQFormManagerTest, DISABLED_Screenshots) {
+    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-manager-shots");
+    QDir().mkpath(dir);
+    Program p;
+    p.form->resize(1000, 500);
+    p.moveTo("VP8ABC", "20040315");
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    EXPECT_TRUE(p.form->grab().save(dir + "/main-window-manager.png"));
+    QMenu* menu = p.form->managerField()->ManagerMenu;
+    p.form->managerField()->fillMenu();
+    menu->popup(p.form->managerField()->ManagerButton->mapToGlobal(QPoint(0, 24)));
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    EXPECT_TRUE(menu->grab().save(dir + "/manager-dropdown.png"));
+    menu->close();
 }
 
 }  // namespace
