@@ -362,12 +362,19 @@ SwlWindow::SwlWindow(core::TKQDM& dm, printqueue::SwlTable& list, printqueue::Pr
     // Leaving a row being inserted posts it, as a data grid does.
     connect(SWLDBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) {
-                if (before.isValid() && model_->isPending(before.row()) &&
-                    !model_->isPending(now.row())) {
-                    const std::uint32_t nowRec = model_->recordAt(now.row());
-                    if (model_->postPending()) reload(model_->rowOf(nowRec));
-                    updateButtons();
-                }
+                if (!before.isValid() || !model_->isPending(before.row()) ||
+                    model_->isPending(now.row()))
+                    return;
+                // Not while the view is still moving its cursor.
+                const std::uint32_t nowRec = model_->recordAt(now.row());
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, nowRec] {
+                        if (model_->hasPending() && model_->postPending())
+                            reload(model_->rowOf(nowRec));
+                        updateButtons();
+                    },
+                    Qt::QueuedConnection);
             });
 
     auto* layout = new QVBoxLayout(content);

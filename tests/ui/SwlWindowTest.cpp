@@ -334,6 +334,17 @@ TEST_F(SwlWindowTest, NavigatorInsertsEditsAndDeletesRows) {
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Delete record?", "Delete record?"}));
     EXPECT_EQ(list.rowCount(), 0u);
     EXPECT_EQ(window->rowCount(), 0);
+
+    // Moving off a row being inserted stores it, as a data grid does.
+    ASSERT_TRUE(dropQso("W1QQX"));
+    ASSERT_TRUE(window->navigate(Nav::Insert));
+    window->navigate(Nav::Cancel);
+    ASSERT_TRUE(window->navigate(Nav::Insert));
+    EXPECT_TRUE(m->setData(m->index(1, SwlWindow::HeardColumn), "W6QQX"));
+    window->navigate(Nav::First);
+    QApplication::processEvents();
+    EXPECT_EQ(list.rowCount(), 2u);
+    EXPECT_EQ(cell(1, SwlWindow::HeardColumn), "W6QQX");
 }
 
 // The window with a few rows, for a look by eye. Run under Xvfb with
