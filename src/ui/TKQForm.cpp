@@ -178,6 +178,8 @@ TKQForm::~TKQForm() {
     coordinator_->updateCommands = nullptr;
     coordinator_->emptyPrintQueue = nullptr;
     coordinator_->showHelp = nullptr;
+    coordinator_->beforeSearch = nullptr;
+    coordinator_->afterSearch = nullptr;
     // The operations must not reach a window that is gone.
     auto& ops = dm_.operations();
     ops.OpenLogWindows = [](const std::vector<std::string>&) {};
@@ -397,6 +399,16 @@ void TKQForm::createToolWindows() {
     };
     managerField_->activeLogWindow = [this] { return coordinator_->activeLogWindow(); };
     managerField_->displayBlocked = [this] { return managerDisplayBlocked(); };
+    // A search clears the manager field and shows the found QSO's manager
+    // once it is done.
+    coordinator_->beforeSearch = [this] {
+        managerSearching_ = true;
+        managerField_->clear();
+    };
+    coordinator_->afterSearch = [this] {
+        managerSearching_ = false;
+        managerField_->showCurrentQso();
+    };
     connect(managerField_, &ManagerField::maintenanceRequested, this, [this] {
         if (command("ManagerWindowAction")->isEnabled()) command("ManagerWindowAction")->trigger();
     });
@@ -1253,7 +1265,7 @@ void TKQForm::wireManagerOperations() {
 }
 
 bool TKQForm::managerDisplayBlocked() const {
-    return dm_.PrintRun || dm_.Printing || fillState_.Printing ||
+    return managerSearching_ || dm_.PrintRun || dm_.Printing || fillState_.Printing ||
            (managerFill_ && managerFill_->running());
 }
 

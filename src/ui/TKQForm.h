@@ -235,6 +235,7 @@ class TKQForm : public QMainWindow,
     QPointer<TMDIChild> managerFillWindow_;
     bool managerFillStop_ = false;
     bool closeAfterManagerFill_ = false;
+    bool managerSearching_ = false;  // a search runs: no lookups meanwhile
 
   public:
     // Components under their role names.

@@ -23,8 +23,10 @@
 #include "logs/LogFixture.h"
 #include "managers/ManagerDatabase.h"
 #include "printqueue/PrintQueue.h"
+#include "ui/LogWindowCoordinator.h"
 #include "ui/ManagerField.h"
 #include "ui/QtApp.h"
+#include "ui/SearchToolbar.h"
 #include "ui/TKQForm.h"
 #include "ui/TKQManagerDlg.h"
 #include "ui/TMDIChild.h"
@@ -171,6 +173,17 @@ TEST(TKQFormManagerTest, MovingToAQsoShowsItsManager) {
     p.moveTo("K1NEW", "20040101");
     p.form->managerField()->fillMenu();
     EXPECT_EQ(p.form->managerField()->ManagerMenu->actions().size(), 2);
+}
+
+TEST(TKQFormManagerTest, ASearchShowsTheFoundQsosManager) {
+    Program p;
+    p.moveTo("K1OWN", "20040101");
+    p.form->SearchToolbar->CallFromEdit->setText("VP8ABC");
+    p.form->coordinator()->searchNow();
+    ASSERT_EQ(p.table().fieldText("CALL"), "VP8ABC");
+    EXPECT_FALSE(p.edit()->text().isEmpty());
+    EXPECT_TRUE(p.red());
+    EXPECT_EQ(p.form->managerField()->candidates().size(), 4u);
 }
 
 TEST(TKQFormManagerTest, CtrlFWritesTheFieldOrADashAndMovesOn) {
