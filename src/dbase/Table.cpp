@@ -741,6 +741,7 @@ void Table::deleteAll() {
     store.beginChange();
     if (d_->options.exclusive) {
         store.dbf().truncateTo(0);
+        store.adjustLive(-static_cast<int>(store.liveCount()));
         auto tags = store.tagDefs();
         if (!tags.empty()) store.rebuildIndex(tags);
         d_->tag = nullptr;

@@ -167,6 +167,17 @@ TEST(Maintenance, DeleteAllExclusiveEmptiesTheFileSharedMarksRecords) {
     EXPECT_EQ(t.physicalRecordCount(), 0u);
     appendQso(t, "E5", "20240101", "1200");
     EXPECT_EQ(column(t, "CALL"), (std::vector<std::string>{"E5"}));
+
+    // Without tags the live count must follow too.
+    const std::string plain = dir.file("plain.dbf");
+    Table::create(plain, logFields(), {});
+    Table p(openOptions(plain, "", true));
+    for (const char* c : {"A1", "B2"}) appendQso(p, c, "20240101", "1200");
+    ASSERT_EQ(p.recordCount(), 2u);
+    p.deleteAll();
+    EXPECT_EQ(p.recordCount(), 0u);
+    appendQso(p, "C3", "20240101", "1200");
+    EXPECT_EQ(p.recordCount(), 1u);
 }
 
 TEST(Maintenance, TagAddedToAnExclusiveTable) {
