@@ -49,9 +49,10 @@ struct Program {
     kq::test::TempFolder home;
     kq::test::LogFolder logs;
     kq::core::ScriptedUserInterface ui;
-    std::unique_ptr<kq::core::TKQDM> dm;
+    // The tables outlive the data module, which closes them when it goes.
     std::unique_ptr<kq::printqueue::PrintQueue> queue;
     std::unique_ptr<kq::managers::ManagerDatabase> managers;
+    std::unique_ptr<kq::core::TKQDM> dm;
     std::unique_ptr<kq::ui::TKQForm> form;
 
     explicit Program(bool managerFolderBroken = false) {
