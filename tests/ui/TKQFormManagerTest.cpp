@@ -11,11 +11,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "core/ScriptedUserInterface.h"
 #include "core/TKQDM.h"
@@ -43,12 +46,21 @@ Qso qso(const char* call, const char* date, const char* manager = "") {
     return q;
 }
 
+// Runs a step of the test once, the next time the domain lets events run.
+struct SteppedUserInterface : kq::core::ScriptedUserInterface {
+    std::function<void()> onEvents;
+    void processEvents() override {
+        ScriptedUserInterface::processEvents();
+        if (auto step = std::exchange(onEvents, nullptr)) step();
+    }
+};
+
 // The program with the log "one" open and the manager database holding
 // three managers of VP8ABC (undated, from 2003, from 1 June 2005).
 struct Program {
     kq::test::TempFolder home;
     kq::test::LogFolder logs;
-    kq::core::ScriptedUserInterface ui;
+    SteppedUserInterface ui;
     // The tables outlive the data module, which closes them when it goes.
     std::unique_ptr<kq::printqueue::PrintQueue> queue;
     std::unique_ptr<kq::managers::ManagerDatabase> managers;
@@ -174,6 +186,19 @@ TEST(TKQFormManagerTest, MovingToAQsoShowsItsManager) {
     p.moveTo("K1NEW", "20040101");
     p.form->managerField()->fillMenu();
     EXPECT_EQ(p.form->managerField()->ManagerMenu->actions().size(), 2);
+
+    // At most 20 candidates are offered.
+    for (int i = 0; i < 25; ++i) {
+        p.managers->table()->append();
+        p.managers->table()->setField("CALL", "K1NEW");
+        p.managers->table()->setField("MGR", "K" + std::to_string(i) + "MGR");
+        p.managers->table()->post();
+    }
+    p.moveTo("K1OWN", "20040101");
+    p.moveTo("K1NEW", "20040101");
+    EXPECT_EQ(p.form->managerField()->candidates().size(), 25u);
+    p.form->managerField()->fillMenu();
+    EXPECT_EQ(p.form->managerField()->ManagerMenu->actions().size(), 2 + 1 + 20);
 }
 
 TEST(TKQFormManagerTest, ASearchShowsTheFoundQsosManager) {
@@ -276,6 +301,30 @@ TEST(TKQFormManagerTest, FillEntireLogLooksEveryQsoWithoutManagerUp) {
     EXPECT_TRUE(p.ui.shown.empty());
     // The window stays on its QSO.
     EXPECT_EQ(p.table().fieldText("CALL"), "K1NEW");
+}
+
+TEST(TKQFormManagerTest, ClosingTheLogOrProgramStopsTheFillFirst) {
+    {
+        Program p;
+        QPointer<QWidget> sub = p.window().parentWidget();
+        p.ui.onEvents = [&] { sub->close(); };
+        p.command("FillLogManagerAction")->trigger();
+        EXPECT_EQ(p.ui.texts(), std::vector<std::string>{"QSL Manager Update aborted"});
+        // The log closes once the fill has stopped.
+        for (int i = 0; i < 5 && sub && sub->isVisible(); ++i) QApplication::processEvents();
+        EXPECT_TRUE(p.form->logWindows().empty());
+    }
+    {
+        Program p;
+        bool closed = false;
+        QObject::connect(p.form.get(), &kq::ui::TKQForm::closed, [&] { closed = true; });
+        p.ui.onEvents = [&] { p.form->close(); };
+        p.command("FillLogManagerAction")->trigger();
+        EXPECT_EQ(p.ui.texts(), std::vector<std::string>{"QSL Manager Update aborted"});
+        EXPECT_FALSE(closed);
+        for (int i = 0; i < 5 && !closed; ++i) QApplication::processEvents();
+        EXPECT_TRUE(closed);
+    }
 }
 
 TEST(TKQFormManagerTest, MaintenanceOpensOnTheCurrentCall) {
