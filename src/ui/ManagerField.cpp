@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 #include <set>
 
