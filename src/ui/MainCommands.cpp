@@ -91,7 +91,8 @@ const std::vector<CommandSpec>& mainCommands() {
         {nullptr, nullptr, "", R::Always, M::Options},
         {"QSLDateAction", "Set QS&L sent/rcvd Date...", "Ctrl+Shift+D", R::Always, M::Options},
         {nullptr, nullptr, "", R::Always, M::Options},
-        {"SWLAction", "&Answer SWL QSL's", "Ctrl+Shift+A", R::LogCountAndLogsOpen, M::Options},
+        {"SWLAction", "&Answer SWL QSL's", "Ctrl+Shift+A", R::LogCountAndLogsOpen, M::Options,
+         true},
 
         {"FirstAction", "&First record", "Ctrl+Home", R::LogsOpen, M::Log},
         {"PriorPageAction", "P&revious page", "PgUp", R::LogsOpen, M::Log},

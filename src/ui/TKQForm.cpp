@@ -37,8 +37,10 @@
 #include "managers/ManagerLogFill.h"
 #include "printqueue/FillCommands.h"
 #include "printqueue/PrintQueue.h"
+#include "printqueue/SwlTable.h"
 #include "ui/HelpWindow.h"
 #include "ui/LabelCountText.h"
+#include "ui/LogStatisticsDialog.h"
 #include "ui/LogWindowCoordinator.h"
 #include "ui/LogWindowFillTarget.h"
 #include "ui/ManagerField.h"
@@ -47,6 +49,7 @@
 #include "ui/QsoEditWindow.h"
 #include "ui/QtText.h"
 #include "ui/SearchToolbar.h"
+#include "ui/SwlWindow.h"
 #include "ui/TKQContinueDlg.h"
 #include "ui/TKQDesigner.h"
 #include "ui/TKQFooterLinesForm.h"
@@ -370,7 +373,35 @@ void TKQForm::createToolWindows() {
     addDockWidget(Qt::LeftDockWidgetArea, KQPQWindow);
 
     QSOEditWindow = toolWindow("QSOEditWindow", QStringLiteral("QSO Edit"));
-    SWLLogWindow = toolWindow("SWLLogWindow", QStringLiteral("Answer SWL QSL's"));
+    if (services_.queue) {
+        swlTable_ = std::make_unique<printqueue::SwlTable>(dm_.programFolderPath().string());
+        swlWindow_ = new SwlWindow(
+            dm_, *swlTable_, *services_.queue,
+            [this]() -> std::optional<printqueue::SwlHeardQso> {
+                TMDIChild* w = coordinator_ ? coordinator_->activeLogWindow() : nullptr;
+                if (!w || w->broken() || !w->session().table()) return std::nullopt;
+                return printqueue::SwlHeardQso::fromLog(*w->session().table(), w->session().call());
+            },
+            this);
+        SWLLogWindow = swlWindow_;
+        connect(swlWindow_, &SwlWindow::modeChanged, this, [this](bool on) {
+            command("SWLAction")->setChecked(on);
+            if (queueFrame_) queueFrame_->refresh();
+            updateCommands();
+        });
+        connect(swlWindow_, &SwlWindow::statusMessage, this,
+                [this](const QString& text) { showStatusMessage(text); });
+        connect(swlWindow_, &SwlWindow::queueChanged, this, [this] {
+            syncQueueCount();
+            refreshLabelCount();
+            updateCommandStates();
+        });
+        connect(swlWindow_, &SwlWindow::closed, this, [this] { focusSearchField(); });
+        connect(swlWindow_, &SwlWindow::helpRequested, this,
+                [this](const QString& topic) { showHelp(topic); });
+    } else {
+        SWLLogWindow = toolWindow("SWLLogWindow", QStringLiteral("Answer SWL QSL's"));
+    }
     BatchInputWindow = toolWindow("BatchInputWindow", QStringLiteral("Batch Input"));
     for (QDockWidget* floating : {QSOEditWindow, SWLLogWindow, BatchInputWindow}) {
         addDockWidget(Qt::RightDockWidgetArea, floating);
@@ -483,8 +514,8 @@ void TKQForm::notAvailable(const QString& what) {
 void TKQForm::connectCommands() {
     // Commands of work still to come say so instead of doing nothing.
     const char* later[] = {
-        "ConfigurationAction", "SWLAction",      "StatisticsAction",       "GridSetupAction",
-        "CheckBatchAction",    "RunBatchAction", "BatchMaintenanceAction", "BatchWindowAction",
+        "ConfigurationAction", "GridSetupAction",        "CheckBatchAction",
+        "RunBatchAction",      "BatchMaintenanceAction", "BatchWindowAction",
     };
     for (const char* name : later) {
         QAction* a = command(name);
@@ -576,9 +607,9 @@ void TKQForm::connectCommands() {
         w->showTableState();  // the table now stands on the run's last QSO
         w->selectRunToCurrent(run);
     });
-    run("MarkAction", [active, editor] {
+    run("MarkAction", [this, active, editor] {
         TMDIChild* w = active();
-        if (!w || w->broken()) return;
+        if (!w || w->broken() || dm_.SWLMode) return;
         if (editor(w).toggleMark()) w->moveBy(1);
     });
     run("RemoveMarksAction", [this, active, editor] {
@@ -594,6 +625,22 @@ void TKQForm::connectCommands() {
     run("ManagerWindowAction", [this] { managerMaintenance(); });
 
     run("QSOEditAction", [this] { setEditMode(command("QSOEditAction")->isChecked()); });
+    run("StatisticsAction", [this, active] {
+        TMDIChild* w = active();
+        if (!w || w->broken()) return;
+        if (!services_.queue) return notAvailable(command("StatisticsAction")->text());
+        LogStatisticsDialog::showFor(
+            *w, dm_, *services_.queue, [this](const QString& text) { showStatusMessage(text); },
+            [this](const QString& topic) { showHelp(topic); }, this);
+    });
+    run("SWLAction", [this] {
+        QAction* a = command("SWLAction");
+        if (!swlWindow_) {
+            a->setChecked(false);
+            return notAvailable(a->text());
+        }
+        a->setChecked(swlWindow_->setSwlMode(a->isChecked()));
+    });
     run("FooterLinesAction", [this, active] {
         TMDIChild* w = active();
         if (!w || w->broken()) return;
@@ -1278,6 +1325,30 @@ void TKQForm::wireLogWindow(TMDIChild* w) {
     connect(w, &TMDIChild::managerDropped, this, [this, w](const std::string& manager) {
         ManagerField::writeManager(*w, manager, dm_.ui());
     });
+    // A double click toggles the QSO's mark, except while answering SWL reports.
+    connect(w->LogGrid, &QAbstractItemView::doubleClicked, this, [this, w](const QModelIndex& at) {
+        if (closing_ || dm_.SWLMode || !at.isValid() || w->broken()) return;
+        try {
+            logs::QsoEditor(*w->session().table(), dm_.ui(), [w] {
+                w->showTableState();
+            }).toggleMark();
+        } catch (const std::exception& e) {
+            dm_.ui().error(e.what());
+        }
+        w->unselect();
+        updateCommands();
+    });
+    // The log window's own buttons run the main window's commands on it.
+    for (const auto& [action, name] : {std::pair{w->StatisticsAction, "StatisticsAction"},
+                                       std::pair{w->FooterLinesAction, "FooterLinesAction"}}) {
+        if (!action) continue;
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, [this, w, name = name] {
+            if (coordinator_->activeLogWindow() != w)
+                mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+            command(name)->trigger();
+        });
+    }
     if (w->FillManagerAction) {
         w->FillManagerAction->setEnabled(true);
         connect(w->FillManagerAction, &QAction::triggered, this, [this, w] {

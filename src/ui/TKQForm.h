@@ -38,6 +38,7 @@ class ConversionEngine;
 namespace kq::printqueue {
 class FillCommands;
 class PrintQueue;
+class SwlTable;
 }  // namespace kq::printqueue
 namespace kq::managers {
 class ManagerDatabase;
@@ -51,6 +52,7 @@ class LogWindowCoordinator;
 class ManagerField;
 class PrintController;
 class SearchToolbar;
+class SwlWindow;
 class TKQContinueDlg;
 class TKQDesigner;
 class QsoEditWindow;
@@ -230,6 +232,8 @@ class TKQForm : public QMainWindow,
     std::unique_ptr<PrintController> printController_;
     ManagerField* managerField_ = nullptr;
     std::unique_ptr<managers::ManagerLogFill> managerFill_;
+    std::unique_ptr<printqueue::SwlTable> swlTable_;
+    SwlWindow* swlWindow_ = nullptr;
     // While a log is filled with managers: the window filled, and whether
     // closing it or the program asked the fill to stop.
     QPointer<TMDIChild> managerFillWindow_;

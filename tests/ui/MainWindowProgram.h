@@ -66,6 +66,7 @@ struct MainWindowProgram {
         designer.reset();
         form.reset();
         queue->ClosePrintQueue();
+        dm.reset();  // its operations may still reach the queue
     }
     MainWindowProgram(const MainWindowProgram&) = delete;
     MainWindowProgram& operator=(const MainWindowProgram&) = delete;
