@@ -1,0 +1,59 @@
+#pragma once
+// Fills the manager database in bulk from published manager lists:
+//  - importText reads a text list (its first line decides the layout) into
+//    the staging table tmpmgr.dbf beside kqmgr.dbf and merges that into the
+//    manager table; the staging files are deleted afterwards in every case;
+//  - importDatabase copies a dBase manager table (CALL, MGR, ACTIVE,
+//    ADDRESS) straight into the manager table.
+// Merging: an entry of the same call, validity start and manager is
+// updated, any other appended; entries the table refuses are skipped.
+// Escape stops an import; what reached the manager table stays, and a text
+// import still merges the lines it read before Escape. A file that cannot
+// be read, or a comma list with a broken line, is reported as an error and
+// leaves the manager table as it was.
+
+#include <functional>
+#include <string>
+
+#include "core/UserInterface.h"
+#include "managers/ManagerDatabase.h"
+#include "managers/ManagerListLine.h"
+
+namespace kq::managers {
+
+// Progress of an import or export: the percentage done (-1: unchanged) and
+// the text for the record count label.
+using ManagerListProgress = std::function<void(int percent, const std::string& label)>;
+
+struct ManagerImportResult {
+    long linesRead = 0;  // text lines, or source records
+    long appended = 0;
+    long updated = 0;
+    long skipped = 0;      // lines without entry and entries the table refused
+    bool stopped = false;  // Escape
+    bool failed = false;   // an error was shown
+};
+
+class ManagerListImport {
+  public:
+    static constexpr const char* kUnsupported = "Unsupported file format!";
+    static constexpr const char* kStagingFile = "tmpmgr.dbf";
+    static constexpr const char* kDatabaseFile = "qmgr.dbf";
+
+    ManagerListImport(ManagerDatabase& database, core::UserInterface& ui,
+                      ManagerListProgress progress = {});
+
+    ManagerImportResult importText(const std::string& path);
+    ManagerImportResult importDatabase(const std::string& path);
+
+  private:
+    class Merger;
+    void report(int percent, const std::string& label);
+    bool escape();
+
+    ManagerDatabase& db_;
+    core::UserInterface& ui_;
+    ManagerListProgress progress_;
+};
+
+}  // namespace kq::managers

@@ -1,0 +1,122 @@
+#include "managers/ManagerListLine.h"
+
+namespace kq::managers {
+
+namespace {
+
+// The text before the next ";" and removes it with the ";"; empty (and the
+// rest kept) when no ";" ends it.
+std::string takeField(std::string_view& rest) {
+    const auto end = rest.find(';');
+    if (end == std::string_view::npos) return {};
+    std::string field(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+    return field;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+bool isYear(std::string_view text, std::string_view from, std::string_view to) {
+    return text.size() == 4 && text >= from && text <= to;
+}
+
+}  // namespace
+
+std::string ManagerListLine::upper(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::optional<ManagerListFormat> ManagerListLine::detect(std::string_view firstLine) {
+    if (firstLine.find(';') != std::string_view::npos) return ManagerListFormat::Semicolon;
+    if (firstLine.find(',') != std::string_view::npos) return ManagerListFormat::Comma;
+    if (firstLine.find("   ") != std::string_view::npos) return ManagerListFormat::QslVia;
+    return std::nullopt;
+}
+
+ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::string_view line,
+                                                ManagerListEntry& e) {
+    e = ManagerListEntry{};
+    switch (format) {
+        case ManagerListFormat::Semicolon: {
+            std::string_view rest = line;
+            e.call = trimmed(upper(takeField(rest)));
+            e.manager = trimmed(upper(takeField(rest)));
+            e.dateFrom = trimmed(takeField(rest));
+            e.address = trimmed(takeField(rest));
+            break;
+        }
+        case ManagerListFormat::Comma: {
+            auto comma = line.find(',');
+            if (comma == std::string_view::npos) return Outcome::Broken;
+            e.call = trimmed(upper(line.substr(0, comma)));
+            std::string_view rest = line.substr(comma + 1);
+            if (rest.empty() || rest.front() != ',') {
+                comma = rest.find(',');
+                if (comma == std::string_view::npos) return Outcome::Broken;
+                const std::string_view date = rest.substr(0, comma);
+                if (comma == 10) {
+                    // dd/mm/yyyy
+                    e.dateFrom = std::string(date.substr(6, 4)) + std::string(date.substr(3, 2)) +
+                                 std::string(date.substr(0, 2));
+                } else {
+                    e.dateFrom = trimmed(rest.substr(0, std::min<std::size_t>(4, comma)));
+                }
+                rest.remove_prefix(comma + 1);
+            } else {
+                rest.remove_prefix(1);
+            }
+            e.manager = trimmed(upper(rest));
+            break;
+        }
+        case ManagerListFormat::QslVia: {
+            const std::string text = upper(line);
+            const auto via = text.find("QSL VIA");
+            if (via == std::string::npos) return Outcome::Skipped;
+            e.call = text.substr(0, text.find(' '));
+            std::string_view rest(text);
+            // "QSL VIA" and the one character after it
+            rest.remove_prefix(std::min(rest.size(), via + 8));
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+            const auto blank = rest.find(' ');
+            if (blank != std::string_view::npos) e.manager = std::string(rest.substr(0, blank));
+            if (e.manager == "HOME") e.manager.clear();
+            auto pick = [&](std::string_view lead, std::string_view from, std::string_view to) {
+                const auto at = rest.find(lead);
+                if (at != std::string_view::npos && isYear(rest.substr(at, 4), from, to))
+                    e.dateFrom = std::string(rest.substr(at, 4));
+            };
+            pick("19", "1900", "1999");
+            pick("20", "2000", "2099");
+            break;
+        }
+    }
+    return !e.call.empty() && !e.manager.empty() ? Outcome::Entry : Outcome::Skipped;
+}
+
+std::string ManagerListLine::format(ManagerListFormat format, const ManagerListEntry& e) {
+    if (format == ManagerListFormat::Comma) {
+        std::string date;
+        const std::string& d = e.dateFrom;
+        // A month or year start reads back as its first day, which the
+        // lookup treats alike.
+        if (d.size() == 4)
+            date = "01/01/" + d;
+        else if (d.size() == 6)
+            date = "01/" + d.substr(4, 2) + "/" + d.substr(0, 4);
+        else if (d.size() == 8)
+            date = d.substr(6, 2) + "/" + d.substr(4, 2) + "/" + d.substr(0, 4);
+        return e.call + "," + date + "," + e.manager;
+    }
+    // The final ";" keeps the address when the list is read back.
+    return e.call + ";" + e.manager + ";" + e.dateFrom + ";" + e.address + ";";
+}
+
+}  // namespace kq::managers

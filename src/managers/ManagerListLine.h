@@ -1,0 +1,44 @@
+#pragma once
+// One line of a published QSL manager list, in the three text layouts:
+//  - Semicolon "call;manager;valid-from;address;" (every field ended by ";"),
+//  - Comma "call,dd/mm/yyyy,manager" (the date may be empty or a year),
+//  - QslVia "CALL    QSL VIA MANAGER ... 1998" (columns padded with blanks).
+// Texts are Windows-1252 bytes; the line comes without its line end.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kq::managers {
+
+enum class ManagerListFormat { Semicolon, Comma, QslVia };
+
+struct ManagerListEntry {
+    std::string call;
+    std::string manager;
+    std::string dateFrom;  // "", "yyyy", "yyyymm" or "yyyymmdd"
+    std::string address;
+    bool operator==(const ManagerListEntry&) const = default;
+};
+
+class ManagerListLine {
+  public:
+    // The layout a file's first line announces; none when it holds neither
+    // ";" nor "," nor three blanks in a row.
+    static std::optional<ManagerListFormat> detect(std::string_view firstLine);
+
+    enum class Outcome {
+        Entry,    // call and manager found
+        Skipped,  // a line without an entry (header, "QSL VIA HOME", ...)
+        Broken,   // a comma line without its commas: the file is not one
+    };
+    // Parses a line; entry is filled for Outcome::Entry.
+    static Outcome parse(ManagerListFormat format, std::string_view line, ManagerListEntry& entry);
+
+    // The export line of an entry without line end (Semicolon or Comma).
+    static std::string format(ManagerListFormat format, const ManagerListEntry& entry);
+
+    static std::string upper(std::string_view text);
+};
+
+}  // namespace kq::managers
