@@ -85,8 +85,8 @@ ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::s
             // "QSL VIA" and the one character after it
             rest.remove_prefix(std::min(rest.size(), via + 8));
             while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-            const auto blank = rest.find(' ');
-            if (blank != std::string_view::npos) e.manager = std::string(rest.substr(0, blank));
+            // A manager that ends the line counts too.
+            e.manager = std::string(rest.substr(0, rest.find(' ')));
             if (e.manager == "HOME") e.manager.clear();
             auto pick = [&](std::string_view lead, std::string_view from, std::string_view to) {
                 const auto at = rest.find(lead);
