@@ -168,9 +168,15 @@ void TMDIChild::dockChanged() {
 }
 
 void TMDIChild::reloadAppearance() {
-    options_ = logs::LogGridOptions::read(dm_.ini());
-    const auto columns =
-        logs::ColumnLayout::forSetup(dm_.settings.KQUserPath, dm_.settings.LogGridSetup);
+    applyAppearance(
+        logs::ColumnLayout::forSetup(dm_.settings.KQUserPath, dm_.settings.LogGridSetup),
+        logs::LogGridOptions::read(dm_.ini()));
+}
+
+void TMDIChild::applyAppearance(const std::vector<logs::GridColumn>& columns,
+                                const logs::LogGridOptions& options) {
+    options_ = options;
+    columnSet_ = columns;
     model_->setAppearance(columns, options_.DateDisplayFormat, dm_.settings.LabelTimeFormat,
                           font());
     QPalette palette = LogGrid->palette();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/TKQDM.h"
 #include "logs/GridColumn.h"
@@ -41,6 +42,12 @@ class TMDIChild : public QMainWindow {
 
     // Loads the column layout file of LogGridSetup and the LogGridOptions.
     void reloadAppearance();
+    // Shows this column set (invisible columns included) and these options
+    // until the next reloadAppearance().
+    void applyAppearance(const std::vector<logs::GridColumn>& columns,
+                         const logs::LogGridOptions& options);
+    const std::vector<logs::GridColumn>& columnSet() const { return columnSet_; }
+    const logs::LogGridOptions& gridOptions() const { return options_; }
     // After a search, order change or wipe: rows anew, current QSO shown.
     void showTableState();
 
@@ -108,6 +115,7 @@ class TMDIChild : public QMainWindow {
     LogTableModel* model_ = nullptr;
     QTimer* learnTimer_ = nullptr;
     logs::LogGridOptions options_;
+    std::vector<logs::GridColumn> columnSet_;
     bool followingTable_ = false;
     bool pendingPosition_ = false;  // the current QSO's row is not known yet
     bool closed_ = false;
