@@ -1,0 +1,56 @@
+#pragma once
+// The "Auto Open Logs" page of the configuration dialog: the logs of the log
+// folder on the left, the logs opened at start-up on the right, moved with
+// ">", ">>", "<", "<<" or by dragging from one list onto the other. The
+// arrow buttons stop at 16 logs; dragging goes on up to the 32 the start-up
+// reads, so that nothing the user sees in the list is left unwritten.
+
+#include <QStringList>
+#include <QWidget>
+
+class QListWidget;
+class QPushButton;
+
+namespace kq::ui {
+
+class AutoOpenLogsPage : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kArrowLimit = 16;
+    static constexpr int kMaxLogs = 32;
+
+    explicit AutoOpenLogsPage(QWidget* parent = nullptr);
+
+    // available: the logs of the log folder; toOpen: the stored list. Names
+    // on the right are taken out of the left list.
+    void load(const QStringList& available, const QStringList& toOpen);
+    QStringList logsToOpen() const;
+    QStringList availableLogs() const;
+
+    void moveSelectedRight();
+    void moveAllRight();
+    void moveSelectedLeft();
+    void moveAllLeft();
+
+    QListWidget* AvailableList = nullptr;
+    QListWidget* OpenList = nullptr;
+    QPushButton* RightButton = nullptr;
+    QPushButton* AllRightButton = nullptr;
+    QPushButton* LeftButton = nullptr;
+    QPushButton* AllLeftButton = nullptr;
+
+  signals:
+    void changed();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Moves the selected rows of from to the end of to, then selects in
+    // from the row now standing where the first moved one stood.
+    void moveSelected(QListWidget* from, QListWidget* to, int limit);
+    void removeOpenFromAvailable();
+    void updateButtons();
+};
+
+}  // namespace kq::ui
