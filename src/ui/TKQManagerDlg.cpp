@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,8 +16,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "managers/ManagerDatabase.h"
+#include "managers/ManagerListExport.h"
+#include "managers/ManagerListImport.h"
 #include "ui/ManagerCallValidator.h"
 #include "ui/ManagerGridDelegate.h"
 #include "ui/ManagerTableModel.h"
@@ -143,15 +148,9 @@ TKQManagerDlg::TKQManagerDlg(managers::ManagerDatabase& database, core::UserInte
         return b;
     };
     DeleteButton = button(QStringLiteral("De&lete Database"), "DeleteButton");
-    QPushButton* exportButton = button(QStringLiteral("&Export as text file..."), "ExportButton");
-    QPushButton* importDbButton = button(QStringLiteral("&Import Database..."), "ImportDbButton");
-    QPushButton* importTextButton =
-        button(QStringLiteral("Import &text file..."), "ImportTextButton");
-    // Manager lists as files come with a later version.
-    for (QPushButton* later : {exportButton, importDbButton, importTextButton}) {
-        later->setEnabled(false);
-        later->setToolTip(QStringLiteral("Not available yet in this version of KQ"));
-    }
+    ExportButton = button(QStringLiteral("&Export as text file..."), "ExportButton");
+    ImportDbButton = button(QStringLiteral("&Import Database..."), "ImportDbButton");
+    ImportTextButton = button(QStringLiteral("Import &text file..."), "ImportTextButton");
     PackButton = button(QStringLiteral("&Pack/Reindex"), "PackButton");
     ProgressBar = new QProgressBar(this);
     ProgressBar->setObjectName("ProgressBar");
@@ -161,6 +160,9 @@ TKQManagerDlg::TKQManagerDlg(managers::ManagerDatabase& database, core::UserInte
     HelpButton = button(QStringLiteral("&Help"), "HelpButton");
     connect(DeleteButton, &QPushButton::clicked, this, &TKQManagerDlg::deleteDatabase);
     connect(PackButton, &QPushButton::clicked, this, &TKQManagerDlg::packDatabase);
+    connect(ExportButton, &QPushButton::clicked, this, &TKQManagerDlg::exportTextFile);
+    connect(ImportDbButton, &QPushButton::clicked, this, &TKQManagerDlg::importDatabase);
+    connect(ImportTextButton, &QPushButton::clicked, this, &TKQManagerDlg::importTextFile);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(HelpButton, &QPushButton::clicked, this, [this] {
         if (help_) help_(QString::fromLatin1(kHelpTopic));
@@ -170,7 +172,7 @@ TKQManagerDlg::TKQManagerDlg(managers::ManagerDatabase& database, core::UserInte
     right->addWidget(FindPanel);
     right->addSpacing(8);
     for (QPushButton* b :
-         {DeleteButton, exportButton, importDbButton, importTextButton, PackButton})
+         {DeleteButton, ExportButton, ImportDbButton, ImportTextButton, PackButton})
         right->addWidget(b);
     right->addWidget(ProgressBar);
     right->addStretch(1);
@@ -293,8 +295,9 @@ void TKQManagerDlg::packDatabase() {
 }
 
 void TKQManagerDlg::setBusy(bool busy) {
+    busy_ = busy;
     for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->parent() == this) b->setEnabled(!busy && b->toolTip().isEmpty());
+        if (b->parent() == this) b->setEnabled(!busy);
     FindPanel->setEnabled(!busy);
     Navigator->setEnabled(!busy);
     ManagerGrid->setEnabled(!busy);
@@ -303,6 +306,112 @@ void TKQManagerDlg::setBusy(bool busy) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+const QStringList& TKQManagerDlg::filtersOf(FileDialogKind kind) {
+    static const QStringList database = {QStringLiteral("QSL manager database (qmgr.dbf)")};
+    static const QStringList text = {QStringLiteral("Comma separated text file (*.txt)"),
+                                     QStringLiteral("DX4WIN QSL manager format (*.txt)"),
+                                     QStringLiteral("QSL manager list (qsl.txt)")};
+    static const QStringList exported = text.mid(0, 2);
+    switch (kind) {
+        case FileDialogKind::ImportDatabase:
+            return database;
+        case FileDialogKind::ImportText:
+            return text;
+        case FileDialogKind::ExportText:
+            break;
+    }
+    return exported;
+}
+
+QString TKQManagerDlg::chooseFile(FileDialogKind kind, const QString& fileName, int& selected) {
+    const QString folder =
+        QFile::decodeName(std::filesystem::path(db_.tablePath()).parent_path().string().c_str());
+    const QString start = folder + QLatin1Char('/') + fileName;
+    const QStringList& filters = filtersOf(kind);
+    selected = 1;
+    if (chooser_) return chooser_(kind, start, filters, selected);
+    QString chosenFilter = filters.front();
+    QString path;
+    if (kind == FileDialogKind::ExportText) {
+        QFileDialog dialog(this, QString(), start, filters.join(QStringLiteral(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        path = dialog.selectedFiles().front();
+        chosenFilter = dialog.selectedNameFilter();
+    } else {
+        path = QFileDialog::getOpenFileName(this, QString(), start,
+                                            filters.join(QStringLiteral(";;")), &chosenFilter);
+    }
+    selected = std::max(1, static_cast<int>(filters.indexOf(chosenFilter)) + 1);
+    return path;
+}
+
+void TKQManagerDlg::showProgress(int percent, const std::string& label) {
+    if (percent >= 0) ProgressBar->setValue(std::min(100, percent));
+    CountLabel->setText(fromCp1252(label));
+    CountLabel->repaint();
+}
+
+void TKQManagerDlg::runFileOperation(const std::function<void()>& work) {
+    if (model_->hasPendingRow() && !model_->postPending()) return;
+    model_->setTable(nullptr);
+    setBusy(true);  // with the hourglass
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+    try {
+        db_.ResetManagerView();
+        work();
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
+    tableReplaced();
+    ProgressBar->hide();
+    setBusy(false);
+    clearFindFields();
+}
+
+void TKQManagerDlg::importDatabase() {
+    int selected = 1;
+    const QString path =
+        chooseFile(FileDialogKind::ImportDatabase,
+                   QString::fromLatin1(managers::ManagerListImport::kDatabaseFile), selected);
+    if (path.isEmpty()) return;
+    runFileOperation([&] {
+        managers::ManagerListImport(db_, ui_, [this](int p, const std::string& l) {
+            showProgress(p, l);
+        }).importDatabase(QFile::encodeName(path).toStdString());
+    });
+}
+
+void TKQManagerDlg::importTextFile() {
+    int selected = 1;
+    const QString path =
+        chooseFile(FileDialogKind::ImportText, QStringLiteral("manager.txt"), selected);
+    if (path.isEmpty()) return;
+    // The file's first line tells its layout, not the filter chosen.
+    runFileOperation([&] {
+        managers::ManagerListImport(db_, ui_, [this](int p, const std::string& l) {
+            showProgress(p, l);
+        }).importText(QFile::encodeName(path).toStdString());
+    });
+}
+
+void TKQManagerDlg::exportTextFile() {
+    int selected = 1;
+    const QString path =
+        chooseFile(FileDialogKind::ExportText, QStringLiteral("manager.txt"), selected);
+    if (path.isEmpty()) return;
+    const auto format =
+        selected == 2 ? managers::ManagerListFormat::Comma : managers::ManagerListFormat::Semicolon;
+    runFileOperation([&] {
+        managers::ManagerListExport(db_, ui_, [this](int p, const std::string& l) {
+            showProgress(p, l);
+        }).exportText(QFile::encodeName(path).toStdString(), format);
+    });
 }
 
 void TKQManagerDlg::navigate(const QString& button) {
@@ -351,6 +460,8 @@ void TKQManagerDlg::currentRowChanged(int row, int previous) {
 }
 
 void TKQManagerDlg::done(int result) {
+    // Escape during an import or export stops that, not the dialog.
+    if (busy_) return;
     // A typed new entry is stored; one the engine refuses keeps the dialog
     // open so that it can be mended or cancelled.
     if (model_->hasPendingRow() && !model_->postPending()) return;

@@ -3,10 +3,12 @@
 // Left the grid over the manager table (editable in place) with its
 // navigator and the record count; right the find fields for DX calls and
 // managers (prefix ranges on the CALL and MGR tags), "Clear Find &Fields",
-// "De&lete Database", "&Pack/Reindex", "&Close" and "&Help". Escape closes
-// it; on closing the CALL order comes back.
+// "De&lete Database", the import and export of manager lists as files,
+// "&Pack/Reindex", "&Close" and "&Help". Escape closes it (during an import
+// or export it stops that instead); on closing the CALL order comes back.
 
 #include <QDialog>
+#include <QStringList>
 #include <functional>
 #include <string>
 
@@ -42,10 +44,22 @@ class TKQManagerDlg : public QDialog {
 
     void setHelpHandler(std::function<void(const QString&)> handler) { help_ = std::move(handler); }
 
+    enum class FileDialogKind { ImportDatabase, ImportText, ExportText };
+    // Asks for a file: the path chosen, empty when cancelled. filters are
+    // Qt filter texts; selected gets the 1-based number of the filter chosen.
+    using FileChooser = std::function<QString(FileDialogKind kind, const QString& startPath,
+                                              const QStringList& filters, int& selected)>;
+    // The default shows the file dialogs; tests answer without them.
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    static const QStringList& filtersOf(FileDialogKind kind);
+
     // The command buttons and navigator, for the keyboard and tests.
     void clearFindFields();
     void deleteDatabase();
     void packDatabase();
+    void importDatabase();
+    void importTextFile();
+    void exportTextFile();
     void navigate(const QString& button);  // "first" ... "cancel"
     QString recordCountText() const;
 
@@ -58,6 +72,9 @@ class TKQManagerDlg : public QDialog {
     QWidget* Navigator = nullptr;
     QPushButton* ClearButton = nullptr;
     QPushButton* DeleteButton = nullptr;
+    QPushButton* ExportButton = nullptr;
+    QPushButton* ImportDbButton = nullptr;
+    QPushButton* ImportTextButton = nullptr;
     QPushButton* PackButton = nullptr;
     QPushButton* CloseButton = nullptr;
     QPushButton* HelpButton = nullptr;
@@ -74,6 +91,11 @@ class TKQManagerDlg : public QDialog {
     void search(bool byManager);
     void enterFind(bool byManager);
     void setBusy(bool busy);
+    // The frame of an import or export: the dialog disabled with the
+    // progress bar shown while work runs, then cleared find fields.
+    void runFileOperation(const std::function<void()>& work);
+    void showProgress(int percent, const std::string& label);
+    QString chooseFile(FileDialogKind kind, const QString& fileName, int& selected);
     void tableReplaced();
     void currentRowChanged(int row, int previous);
 
@@ -82,7 +104,9 @@ class TKQManagerDlg : public QDialog {
     std::string call_;
     ManagerTableModel* model_ = nullptr;
     std::function<void(const QString&)> help_;
+    FileChooser chooser_;
     bool shown_ = false;
+    bool busy_ = false;
 };
 
 }  // namespace kq::ui

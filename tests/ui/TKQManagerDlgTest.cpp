@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "core/ScriptedUserInterface.h"
 #include "core/TempFolder.h"
@@ -31,6 +34,15 @@ void type(QWidget* w, const QString& text) {
         QApplication::sendEvent(w, &press);
     }
 }
+
+// Lets a test look at the dialog while a long operation runs.
+struct WatchingUserInterface : kq::core::ScriptedUserInterface {
+    std::function<void()> onEvents;
+    void processEvents() override {
+        ScriptedUserInterface::processEvents();
+        if (onEvents) onEvents();
+    }
+};
 
 class TKQManagerDlgTest : public ::testing::Test {
   protected:
@@ -70,7 +82,7 @@ class TKQManagerDlgTest : public ::testing::Test {
 
     kq::test::TempFolder home;
     kq::core::Settings settings;
-    kq::core::ScriptedUserInterface ui;
+    WatchingUserInterface ui;
     ManagerDatabase db{settings, ui};
 };
 
@@ -90,8 +102,8 @@ TEST_F(TKQManagerDlgTest, OpensOnTheCurrentCallWithItsLayout) {
     EXPECT_EQ(titles, (std::vector<std::string>{"DX Call", "Manager", "valid from", "valid till",
                                                 "Mode", "Band", "Status"}));
     EXPECT_FALSE(d->ProgressBar->isVisible());
-    for (const char* later : {"ExportButton", "ImportDbButton", "ImportTextButton"})
-        EXPECT_FALSE(d->findChild<QPushButton*>(later)->isEnabled()) << later;
+    for (const char* files : {"ExportButton", "ImportDbButton", "ImportTextButton"})
+        EXPECT_TRUE(d->findChild<QPushButton*>(files)->isEnabled()) << files;
 }
 
 TEST_F(TKQManagerDlgTest, FindFieldsSearchByPrefixAndTakeOnlyCallCharacters) {
@@ -209,7 +221,7 @@ TEST_F(TKQManagerDlgTest, PackRemovesDeletedEntriesAndEnablesTheDialogAgain) {
     EXPECT_TRUE(d->PackButton->isEnabled());
     EXPECT_TRUE(d->ManagerGrid->isEnabled());
     EXPECT_TRUE(d->FindPanel->isEnabled());
-    EXPECT_FALSE(d->findChild<QPushButton*>("ExportButton")->isEnabled());
+    EXPECT_TRUE(d->ExportButton->isEnabled());
     EXPECT_EQ(d->ManagerGrid->model()->rowCount(), 6);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(ui.shown.empty());
@@ -222,6 +234,79 @@ TEST_F(TKQManagerDlgTest, HelpOpensItsTopic) {
     d->HelpButton->click();
     EXPECT_EQ(topic, "managers1");
     EXPECT_TRUE(std::filesystem::exists(KQ_SOURCE_DIR "/data/help/managers1.html"));
+}
+
+TEST_F(TKQManagerDlgTest, ImportsATextFileWithTheDialogDisabledMeanwhile) {
+    auto d = show("VP8ABC");
+    const QString list = QStringLiteral(KQ_TEST_DATA_DIR "/managers/semicolon.txt");
+    QString start;
+    QStringList filters;
+    d->setFileChooser([&](TKQManagerDlg::FileDialogKind kind, const QString& path,
+                          const QStringList& f, int& selected) {
+        EXPECT_EQ(kind, TKQManagerDlg::FileDialogKind::ImportText);
+        start = path;
+        filters = f;
+        selected = 2;  // the filter does not decide the layout
+        return list;
+    });
+    int busyChecks = 0;
+    ui.onEvents = [&] {
+        ++busyChecks;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->parent() == d.get()) EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+        EXPECT_FALSE(d->FindPanel->isEnabled());
+        EXPECT_FALSE(d->Navigator->isEnabled());
+        EXPECT_FALSE(d->ManagerGrid->isEnabled());
+        EXPECT_TRUE(d->ProgressBar->isVisible());
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        // Escape stops the import, not the dialog.
+        d->reject();
+    };
+    d->ImportTextButton->click();
+    ui.onEvents = nullptr;
+
+    EXPECT_GT(busyChecks, 0);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(start, QString::fromStdString(home.path().string()) + "/manager.txt");
+    EXPECT_EQ(filters, TKQManagerDlg::filtersOf(TKQManagerDlg::FileDialogKind::ImportText));
+    EXPECT_EQ(filters.size(), 3);
+    EXPECT_EQ(db.ManagerRecordCount(), 11u);
+    EXPECT_EQ(d->recordCountText(), "11 Record(s)");
+    EXPECT_EQ(d->ManagerGrid->model()->rowCount(), 11);
+    EXPECT_TRUE(d->FindCallEdit->text().isEmpty());
+    EXPECT_FALSE(d->ProgressBar->isVisible());
+    EXPECT_TRUE(d->ImportTextButton->isEnabled());
+    EXPECT_TRUE(d->ManagerGrid->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(home / "tmpmgr.dbf"));
+
+    // A cancelled file dialog changes nothing.
+    d->setFileChooser([](auto, const QString&, const QStringList&, int&) { return QString(); });
+    d->ImportDbButton->click();
+    EXPECT_EQ(db.ManagerRecordCount(), 11u);
+}
+
+TEST_F(TKQManagerDlgTest, ExportsInTheLayoutOfTheChosenFilter) {
+    auto d = show("VP8ABC");
+    const std::string target = (home / "dx4win.txt").string();
+    d->setFileChooser([&](TKQManagerDlg::FileDialogKind kind, const QString&,
+                          const QStringList& filters, int& selected) {
+        EXPECT_EQ(kind, TKQManagerDlg::FileDialogKind::ExportText);
+        EXPECT_EQ(filters.size(), 2);
+        selected = 2;
+        return QString::fromStdString(target);
+    });
+    d->ExportButton->click();
+    std::ifstream in(target, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "3B8X,,G4XYZ\r\nVP8AB,,SHORT\r\nVP8ABC,,M1\r\nVP8ABC,01/01/2003,M2\r\n"
+              "VP8ABC,01/06/2005,M3\r\nVP8ABC/P,,PX\r\nZS6AAA,01/01/2010,M2\r\n");
+    EXPECT_EQ(d->recordCountText(), "7 Record(s)");
+    EXPECT_TRUE(ui.shown.empty());
 }
 
 }  // namespace
