@@ -1,6 +1,7 @@
 // The manager database without windows: lookups as the manager field runs
 // them on every cursor move, and filling an entire log with managers, on a
-// generated database of 100,000 entries and a log of 200,000 QSOs.
+// generated database of 100,000 entries and a log of 200,000 QSOs; a text
+// import of a 100,000-line manager list and the export of the database.
 //
 //   bench_managers [folder]   (default /tmp/kq-bench-managers; made anew)
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "core/ScriptedUserInterface.h"
 #include "dbase/Table.h"
 #include "managers/ManagerDatabase.h"
+#include "managers/ManagerListExport.h"
+#include "managers/ManagerListImport.h"
 #include "managers/ManagerLogFill.h"
 
 using Clock = std::chrono::steady_clock;
@@ -101,6 +105,33 @@ int main(int argc, char** argv) {
     const double fillMs = ms(start);
     std::printf("fill entire log: %d QSOs, %lld filled in %.0f ms (%.0f QSOs/s)\n", kQsos,
                 static_cast<long long>(result.filled), fillMs, kQsos * 1000.0 / fillMs);
+
+    // A published list of 100,000 lines, imported twice: first every line a
+    // new entry, then every line an update of one.
+    constexpr int kListLines = 100000;
+    const std::string listPath = (folder / "manager.txt").string();
+    {
+        std::ofstream list(listPath, std::ios::binary);
+        for (int i = 0; i < kListLines; ++i)
+            list << callOf(random, kStations * 2) << ";N" << i << ";"
+                 << (i % 3 ? std::to_string(1995 + random() % 30) : std::string()) << ";;\r\n";
+    }
+    for (const char* pass : {"new entries", "updates"}) {
+        kq::managers::ManagerListImport import(db, ui);
+        start = Clock::now();
+        const auto imported = import.importText(listPath);
+        const double importMs = ms(start);
+        std::printf(
+            "text import (%s): %d lines, %ld appended, %ld updated in %.0f ms (%.0f "
+            "lines/s)\n",
+            pass, kListLines, imported.appended, imported.updated, importMs,
+            kListLines * 1000.0 / importMs);
+    }
+    kq::managers::ManagerListExport exporter(db, ui);
+    start = Clock::now();
+    const auto exported = exporter.exportText(listPath, kq::managers::ManagerListFormat::Semicolon);
+    std::printf("text export: %ld entries in %.0f ms\n", exported.written, ms(start));
+
     std::filesystem::remove_all(folder);
     return 0;
 }
