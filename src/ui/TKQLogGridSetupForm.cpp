@@ -355,6 +355,7 @@ void TKQLogGridSetupForm::connectColumnsPage() {
     // The preview: moving a column title moves its entry; a click selects it.
     connect(PreviewGrid->horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this](int, int from, int to) {
+                if (updating_) return;
                 const auto& shown = preview_->columns();
                 if (from >= static_cast<int>(shown.size()) || to >= static_cast<int>(shown.size()))
                     return;
@@ -529,10 +530,12 @@ void TKQLogGridSetupForm::rebuildPreview() {
                             grid_.font());
     QHeaderView* header = PreviewGrid->horizontalHeader();
     // Columns dragged in the header go back to model order: the list holds the order.
+    updating_ = true;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (logical != visual) header->moveSection(header->visualIndex(visual), visual);
     }
+    updating_ = false;
     const auto& shown = preview_->columns();
     for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
         const logs::GridColumn& c = shown[static_cast<std::size_t>(i)];
