@@ -135,9 +135,11 @@ ManagerImportResult ManagerListImport::importText(const std::string& path) {
         return true;
     };
     if (!readLine()) {
+        in.close();
         ui_.message(core::MessageKind::Information, kUnsupported, core::ButtonOk);
         return result;
     }
+    if (line.starts_with("\xef\xbb\xbf")) line.erase(0, 3);  // a UTF-8 mark before the list
     const auto format = ManagerListLine::detect(line);
     if (!format) {
         ui_.message(core::MessageKind::Information, kUnsupported, core::ButtonOk);

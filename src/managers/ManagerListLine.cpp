@@ -25,6 +25,14 @@ bool isYear(std::string_view text, std::string_view from, std::string_view to) {
     return text.size() == 4 && text >= from && text <= to;
 }
 
+// Empty or a date prefix yyyy, yyyymm, yyyymmdd: what the lookup compares.
+bool validDate(std::string_view date) {
+    if (!date.empty() && date.size() != 4 && date.size() != 6 && date.size() != 8) return false;
+    for (char c : date)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 }  // namespace
 
 std::string ManagerListLine::upper(std::string_view text) {
@@ -44,6 +52,9 @@ std::optional<ManagerListFormat> ManagerListLine::detect(std::string_view firstL
 ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::string_view line,
                                                 ManagerListEntry& e) {
     e = ManagerListEntry{};
+    // Blank lines and the end-of-file mark of DOS editors carry nothing; a
+    // list ending with them is still whole.
+    if (line.find_first_not_of(" \t\x1a") == std::string_view::npos) return Outcome::Skipped;
     switch (format) {
         case ManagerListFormat::Semicolon: {
             std::string_view rest = line;
@@ -98,7 +109,8 @@ ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::s
             break;
         }
     }
-    return !e.call.empty() && !e.manager.empty() ? Outcome::Entry : Outcome::Skipped;
+    if (e.call.empty() || e.manager.empty() || !validDate(e.dateFrom)) return Outcome::Skipped;
+    return Outcome::Entry;
 }
 
 std::string ManagerListLine::format(ManagerListFormat format, const ManagerListEntry& e) {

@@ -29,7 +29,8 @@ class ManagerListLine {
 
     enum class Outcome {
         Entry,    // call and manager found
-        Skipped,  // a line without an entry (header, "QSL VIA HOME", ...)
+        Skipped,  // no entry: a header, "QSL VIA HOME", a blank line, a bad date
+                  // (not yyyy, yyyymm or yyyymmdd)
         Broken,   // a comma line without its commas: the file is not one
     };
     // Parses a line; entry is filled for Outcome::Entry.

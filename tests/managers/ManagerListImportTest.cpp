@@ -170,6 +170,17 @@ TEST_F(ManagerListImportTest, OverlongTextsAreSkippedNotCut) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"K4A W4A  "}));
 }
 
+TEST_F(ManagerListImportTest, EditorMarksAroundAListDoNotSpoilIt) {
+    // A UTF-8 mark before the first line, blank lines and a DOS end mark after the last.
+    const auto result =
+        importer().importText(write("marks.txt",
+                                    "\xef\xbb\xbfK1ABC,,W1XYZ\r\n\r\nK2ABC,2003,W2XYZ\r\n"
+                                    "  \r\n\x1a"));
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"K1ABC W1XYZ  ", "K2ABC W2XYZ 2003 "}));
+    EXPECT_TRUE(ui.shown.empty());
+}
+
 TEST_F(ManagerListImportTest, ImportsADbaseManagerTable) {
     add("VP8ABC", "G3XYZ", "20030101");
     const std::string source = (home / "qmgr.dbf").string();
