@@ -45,6 +45,13 @@ GridWidthConversion conversionOf(const QFont& font) {
     return GridWidthConversion(QFontMetrics(font).horizontalAdvance('0'), 0);
 }
 
+// As the log window widens the pixel widths of the column sets for fonts
+// whose digits are wider than 6 pixels, so the preview looks like the grid.
+int previewWidth(int pixels, const QFont& font) {
+    const int digit = QFontMetrics(font).horizontalAdvance('0');
+    return digit > 6 ? (pixels * digit + 3) / 6 : pixels;
+}
+
 std::string layoutPath(const core::TKQDM& dm, int choice) {
     return (std::filesystem::path(dm.settings.KQUserPath) / logs::ColumnLayout::fileName(choice))
         .string();
@@ -231,8 +238,11 @@ QWidget* TKQLogGridSetupForm::buildColumnsPage() {
     WidthEdit = new QLineEdit(page);
     WidthEdit->setMaximumWidth(60);
     label("&Width:", WidthEdit);
-    fields->addWidget(WidthEdit, row, 1);
-    fields->addWidget(new QLabel("characters", page), row++, 2);
+    auto* widthRow = new QHBoxLayout;
+    widthRow->addWidget(WidthEdit);
+    widthRow->addWidget(new QLabel("characters", page));
+    widthRow->addStretch();
+    fields->addLayout(widthRow, row++, 1, 1, 2);
 
     fields->addWidget(new QLabel("Apply to:", page), row++, 3);
     TitleAlignment = alignmentBox(page);
@@ -247,6 +257,7 @@ QWidget* TKQLogGridSetupForm::buildColumnsPage() {
 
     TitleFontText = new QLineEdit(page);
     TitleFontText->setReadOnly(true);
+    TitleFontText->setMinimumWidth(160);
     TitleFontButton = new QPushButton("...", page);
     TitleFontButton->setFixedWidth(30);
     TitleFontAll = new QCheckBox("all Columns", page);
@@ -268,6 +279,7 @@ QWidget* TKQLogGridSetupForm::buildColumnsPage() {
 
     DataFontText = new QLineEdit(page);
     DataFontText->setReadOnly(true);
+    DataFontText->setMinimumWidth(160);
     DataFontButton = new QPushButton("...", page);
     DataFontButton->setFixedWidth(30);
     DataFontAll = new QCheckBox("all Columns", page);
@@ -539,8 +551,8 @@ void TKQLogGridSetupForm::rebuildPreview() {
     const auto& shown = preview_->columns();
     for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
         const logs::GridColumn& c = shown[static_cast<std::size_t>(i)];
-        int width = c.width;
-        if (width <= 0) {
+        int width = previewWidth(c.width, PreviewGrid->font());
+        if (c.width <= 0) {
             int characters = 10;
             for (const auto& f : logs::LogFiles::fieldDefs())
                 if (f.name == c.field) characters = f.width;
