@@ -355,9 +355,13 @@ void TKQLogGridSetupForm::connectColumnsPage() {
     });
     // A drop within the list moves the entry; it stays checked as it was.
     connect(ColumnList->model(), &QAbstractItemModel::rowsMoved, this,
-            [this](const QModelIndex&, int, int, const QModelIndex&, int) {
+            [this](const QModelIndex&, int start, int, const QModelIndex&, int row) {
                 if (updating_) return;
-                QTimer::singleShot(0, this, [this] {
+                const int moved = row > start ? row - 1 : row;
+                QTimer::singleShot(0, this, [this, moved] {
+                    const bool wasUpdating = std::exchange(updating_, true);
+                    ColumnList->setCurrentRow(moved);
+                    updating_ = wasUpdating;
                     showSelected();
                     rebuildPreview();
                     touched();

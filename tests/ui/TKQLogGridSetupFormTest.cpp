@@ -368,6 +368,25 @@ TEST(TKQLogGridSetupFormTest, MovingAPreviewColumnMovesItsEntry) {
     EXPECT_EQ(d.PredefinedChoice->currentIndex(), 2);
 }
 
+TEST(TKQLogGridSetupFormTest, DraggingAnEntryMovesItAndItsPreviewColumn) {
+    Harness h;
+    TKQLogGridSetupForm d(h.dm, *h.window);
+    const int subMode = rowOf(d, "SUBM");
+    d.ColumnList->item(subMode)->setCheckState(Qt::Checked);
+    // The list's own drop moves the row as this does.
+    ASSERT_TRUE(d.ColumnList->model()->moveRow({}, subMode, {}, 1));
+    QApplication::processEvents();
+    EXPECT_EQ(d.entries()[1]->field, "SUBM");
+    EXPECT_TRUE(d.isChecked(1));
+    EXPECT_EQ(d.ColumnList->currentRow(), 1);
+    EXPECT_EQ(d.TitleCaption->text(), "SUBM");
+    EXPECT_EQ(d.PreviewGrid->model()->headerData(1, Qt::Horizontal).toString(), "SUBM");
+    d.OkButton->click();
+    const auto fields = h.shownFields();
+    ASSERT_GE(fields.size(), 2u);
+    EXPECT_EQ(fields[1], "SUBM");
+}
+
 TEST(TKQLogGridSetupFormTest, HelpAndTheEntryForTheMainWindow) {
     Harness h;
     EXPECT_FALSE(TKQLogGridSetupForm::edit(h.dm, nullptr, nullptr, nullptr));
