@@ -49,23 +49,25 @@ FoldersPage::FoldersPage(core::UserInterface& ui, QWidget* parent) : QWidget(par
     for (QLabel* l : {OldFolder, NewFolder}) {
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->setMinimumWidth(200);
+        l->setWordWrap(true);
     }
     SetButton = new QPushButton(QStringLiteral("&Set new folder"), this);
     SetButton->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(KindList, 0, 0, 2, 1);
-    grid->addWidget(FolderTree, 0, 1, 1, 2);
+    grid->addWidget(KindList, 0, 0);
+    grid->addWidget(FolderTree, 0, 1);
     auto* paths = new QGridLayout;
     paths->addWidget(new QLabel(QStringLiteral("Old folder:"), this), 0, 0);
     paths->addWidget(OldFolder, 0, 1);
     paths->addWidget(new QLabel(QStringLiteral("New folder:"), this), 1, 0);
     paths->addWidget(NewFolder, 1, 1);
+    paths->addWidget(SetButton, 1, 2);
     paths->setColumnStretch(1, 1);
-    grid->addLayout(paths, 1, 1);
-    grid->addWidget(SetButton, 1, 2, Qt::AlignBottom);
+    grid->addLayout(paths, 1, 0, 1, 2);
     grid->setRowStretch(0, 1);
+    grid->setColumnStretch(1, 1);
 
     connect(KindList, &QListWidget::currentRowChanged, this, &FoldersPage::chooseKind);
     connect(SetButton, &QPushButton::clicked, this, &FoldersPage::setNewFolder);

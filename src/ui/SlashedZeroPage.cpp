@@ -53,6 +53,10 @@ SlashedZeroPage::SlashedZeroPage(QWidget* parent) : QWidget(parent) {
     CharTable->verticalHeader()->hide();
     CharTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     CharTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    CharTable->horizontalHeader()->setMinimumSectionSize(10);
+    CharTable->verticalHeader()->setMinimumSectionSize(10);
+    CharTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    CharTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     CharTable->horizontalHeader()->setDefaultSectionSize(22);
     CharTable->verticalHeader()->setDefaultSectionSize(20);
     CharTable->setFixedSize(kColumns * 22 + 2 * CharTable->frameWidth(),
