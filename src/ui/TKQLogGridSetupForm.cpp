@@ -60,15 +60,19 @@ std::string layoutPath(const core::TKQDM& dm, int choice) {
 // Font text "name,size,style,colour"; the colour is not chosen in the font
 // dialog and stays as it was.
 std::string fontSpec(const QFont& font, const std::string& old) {
-    std::string style;
-    if (font.bold()) style += 'B';
-    if (font.italic()) style += 'I';
-    if (font.underline()) style += 'U';
-    if (font.strikeOut()) style += 'S';
-    std::string spec =
-        font.family().toStdString() + "," + std::to_string(font.pointSize()) + "," + style;
+    std::string spec = font.family().toStdString();
+    spec += ',';
+    spec += std::to_string(font.pointSize());
+    spec += ',';
+    if (font.bold()) spec += 'B';
+    if (font.italic()) spec += 'I';
+    if (font.underline()) spec += 'U';
+    if (font.strikeOut()) spec += 'S';
     const QStringList parts = QString::fromStdString(old).split(',');
-    if (parts.size() >= 4 && !parts[3].isEmpty()) spec += "," + parts[3].toStdString();
+    if (parts.size() >= 4 && !parts[3].isEmpty()) {
+        spec += ',';
+        spec.append(parts[3].toStdString());
+    }
     return spec;
 }
 
