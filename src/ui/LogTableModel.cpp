@@ -222,6 +222,16 @@ QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int
         case Qt::FontRole:
             if (column.titleFont.empty()) return {};
             return font(column.titleFont, baseFont_);
+        case Qt::BackgroundRole:
+            if (column.titleColour == logs::GridColumn::kButtonFaceColour) return {};
+            if (const QColor c = colour(column.titleColour); c.isValid()) return c;
+            return {};
+        case Qt::ForegroundRole: {
+            const QStringList parts = QString::fromStdString(column.titleFont).split(',');
+            if (parts.size() >= 4 && !parts[3].isEmpty())
+                return colour(parts[3].toInt(), QColor(Qt::black));
+            return {};
+        }
         default:
             return {};
     }

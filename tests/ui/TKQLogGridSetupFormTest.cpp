@@ -350,7 +350,16 @@ TEST(TKQLogGridSetupFormTest, ColourForAllColumnsAndFontOfTheSelectedEntry) {
     d.DataColour->setCurrentIndex(d.DataColour->findText("Yellow"));
     emit d.DataColour->activated(d.DataColour->currentIndex());
     d.DataFontButton->click();
+    d.TitleColour->setCurrentIndex(d.TitleColour->findText("Aqua"));
+    emit d.TitleColour->activated(d.TitleColour->currentIndex());
     for (const auto* e : d.entries()) EXPECT_EQ(e->dataColour, 0x00FFFF) << e->field;
+    EXPECT_EQ(d.entries()[2]->titleColour, 0xFFFF00);
+    EXPECT_EQ(d.entries()[1]->titleColour, logs::GridColumn::kButtonFaceColour);
+    auto* preview = d.PreviewGrid->model();
+    EXPECT_EQ(preview->index(0, 5).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(preview->headerData(2, Qt::Horizontal, Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::cyan));
+    EXPECT_FALSE(preview->headerData(1, Qt::Horizontal, Qt::BackgroundRole).isValid());
     EXPECT_EQ(d.entries()[2]->dataFont, "Courier,14,B");
     EXPECT_EQ(d.entries()[1]->dataFont, "");
     EXPECT_EQ(d.DataFontText->text(), "Courier, 14");
