@@ -187,6 +187,7 @@ TEST_F(TKQConfigDlg2Test, OkWritesExactlyTheChangedKeys) {
 
 TEST_F(TKQConfigDlg2Test, OkWithoutChangesLeavesTheFileAlone) {
     TKQConfigDlg2 dlg(dm);
+    dlg.ManagerEdit->setText("mgr: ");  // the file drops the blank anyway
     ASSERT_TRUE(dlg.applyAndWrite());
     EXPECT_EQ(readFile(ini()), before);
 }
