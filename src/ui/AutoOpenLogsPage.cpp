@@ -141,29 +141,38 @@ void AutoOpenLogsPage::updateButtons() {
     AllLeftButton->setEnabled(OpenList->count() > 0);
 }
 
+bool AutoOpenLogsPage::acceptsDrop(const QObject* source, const QListWidget* target) const {
+    // Only entries of the other list; moving within a list means nothing.
+    if (target == OpenList) return source == AvailableList && OpenList->count() < kMaxLogs;
+    return target == AvailableList && source == OpenList;
+}
+
+bool AutoOpenLogsPage::drop(const QObject* source, QListWidget* target) {
+    if (!acceptsDrop(source, target)) return false;
+    if (target == OpenList)
+        moveSelected(AvailableList, OpenList, kMaxLogs);
+    else
+        moveSelected(OpenList, AvailableList, std::numeric_limits<int>::max());
+    return true;
+}
+
 bool AutoOpenLogsPage::eventFilter(QObject* watched, QEvent* event) {
-    const bool onOpen = watched == OpenList->viewport();
-    if (!onOpen && watched != AvailableList->viewport())
-        return QWidget::eventFilter(watched, event);
-    QListWidget* target = onOpen ? OpenList : AvailableList;
-    QListWidget* source = onOpen ? AvailableList : OpenList;
+    QListWidget* target = watched == OpenList->viewport()        ? OpenList
+                          : watched == AvailableList->viewport() ? AvailableList
+                                                                 : nullptr;
     const auto type = event->type();
-    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        // Only entries of the other list; moving within a list means nothing.
-        const bool accept = drop->source() == source && (!onOpen || OpenList->count() < kMaxLogs);
-        if (!accept) {
-            drop->ignore();
-            return true;
-        }
-        drop->setDropAction(Qt::CopyAction);  // the source must not delete its items again
-        drop->accept();
-        if (type == QEvent::Drop) {
-            moveSelected(source, target, onOpen ? kMaxLogs : std::numeric_limits<int>::max());
-        }
+    if (!target || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return QWidget::eventFilter(watched, event);
+    auto* dropEvent = static_cast<QDropEvent*>(event);
+    if (!acceptsDrop(dropEvent->source(), target)) {
+        dropEvent->ignore();
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    // Copy: the source list must not delete the moved items a second time.
+    dropEvent->setDropAction(Qt::CopyAction);
+    dropEvent->accept();
+    if (type == QEvent::Drop) drop(dropEvent->source(), target);
+    return true;
 }
 
 }  // namespace kq::ui

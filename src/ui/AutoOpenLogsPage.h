@@ -31,6 +31,9 @@ class AutoOpenLogsPage : public QWidget {
     void moveAllRight();
     void moveSelectedLeft();
     void moveAllLeft();
+    // Dragging: entries of the other list only, up to 32 on the right.
+    bool acceptsDrop(const QObject* source, const QListWidget* target) const;
+    bool drop(const QObject* source, QListWidget* target);
 
     QListWidget* AvailableList = nullptr;
     QListWidget* OpenList = nullptr;

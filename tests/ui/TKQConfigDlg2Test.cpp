@@ -321,11 +321,11 @@ TEST_F(TKQConfigDlg2Test, DefaultButtonsCheckTheStartUpSets) {
 }
 
 TEST_F(TKQConfigDlg2Test, AutoOpenListsMoveAndAreWrittenInOrder) {
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 40; ++i)
         std::ofstream(home / "logs" / ("log" + std::to_string(10 + i) + ".kq7")) << "x";
     TKQConfigDlg2 dlg(dm);
     auto* page = dlg.AutoOpen;
-    ASSERT_EQ(page->availableLogs().size(), 22);  // delta, gamma, log10..log29
+    ASSERT_EQ(page->availableLogs().size(), 42);  // delta, gamma, log10..log49
     // ">" moves the selection and selects what now stands in its place.
     page->AvailableList->item(1)->setSelected(true);  // gamma
     page->AvailableList->item(3)->setSelected(true);  // log11
@@ -344,13 +344,21 @@ TEST_F(TKQConfigDlg2Test, AutoOpenListsMoveAndAreWrittenInOrder) {
     EXPECT_EQ(page->logsToOpen().size(), 16);
     EXPECT_FALSE(page->RightButton->isEnabled());
     EXPECT_FALSE(page->AllRightButton->isEnabled());
-    EXPECT_EQ(page->availableLogs().size(), 24 - 16);
+    EXPECT_EQ(page->availableLogs().size(), 44 - 16);
+    // Dragging goes on beyond 16, up to the 32 the start-up reads.
+    EXPECT_FALSE(page->acceptsDrop(page->OpenList, page->OpenList));
+    for (int i = 0; i < page->AvailableList->count(); ++i)
+        page->AvailableList->item(i)->setSelected(true);
+    EXPECT_TRUE(page->drop(page->AvailableList, page->OpenList));
+    EXPECT_EQ(page->logsToOpen().size(), 32);
+    EXPECT_EQ(page->AvailableList->count(), 44 - 32);
+    EXPECT_FALSE(page->drop(page->AvailableList, page->OpenList));
     const QStringList open = page->logsToOpen();
     ASSERT_TRUE(dlg.applyAndWrite());
     kq::core::IniFile file(ini());
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 32; ++i)
         EXPECT_EQ(file.readString("OpenLogs", std::to_string(i), ""), open[i].toStdString());
-    EXPECT_EQ(file.readSection("OpenLogs").size(), 16u);
+    EXPECT_EQ(file.readSection("OpenLogs").size(), 32u);
     // "<<" empties the list; OK erases the section's keys.
     TKQConfigDlg2 again(dm);
     again.AutoOpen->AllLeftButton->click();
