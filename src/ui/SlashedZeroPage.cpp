@@ -135,7 +135,7 @@ void SlashedZeroPage::codeTyped() {
     // While typing, the sample follows the code typed so far.
     bool ok = false;
     const int typed = CodeEdit->currentText().toInt(&ok);
-    if (ok && typed >= 0 && typed <= kLast && typed >= kFirst)
+    if (ok && typed >= kFirst && typed <= kLast)
         Sample->setText(character(typed));
     else
         Sample->clear();
