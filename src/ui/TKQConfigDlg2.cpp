@@ -29,6 +29,7 @@
 #include "core/TKQDM.h"
 #include "ui/AutoOpenLogsPage.h"
 #include "ui/ChangedKeyWriter.h"
+#include "ui/Cp1252Validator.h"
 #include "ui/FoldersPage.h"
 #include "ui/HelpButton.h"
 #include "ui/QtText.h"
@@ -375,6 +376,7 @@ QWidget* TKQConfigDlg2::buildDate() {
                              QStringLiteral("Default")});
     DateFormatEdit = new QLineEdit(page);
     DateFormatEdit->setObjectName(QStringLiteral("LabelDateFormat"));
+    DateFormatEdit->setValidator(new Cp1252Validator(DateFormatEdit));
     DateSample = new QLabel(page);
     DateSample->setObjectName(QStringLiteral("DateSample"));
     DateSample->setFrameShape(QFrame::StyledPanel);
@@ -412,6 +414,7 @@ QWidget* TKQConfigDlg2::buildOther() {
         auto* edit = new QLineEdit(page);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMaxLength(maxLength);
+        edit->setValidator(new Cp1252Validator(edit));
         edit->setFixedWidth(150);
         grid->addWidget(new QLabel(QString::fromLatin1(caption), page), row, 0);
         grid->addWidget(edit, row, 1);

@@ -228,7 +228,12 @@ TEST_F(TKQConfigDlg2Test, TypedNumbersAndTextsAreRefusedOrFallBack) {
     dlg.ManagerEdit->clear();
     type(dlg.ManagerEdit, "QSL manager text is long");
     EXPECT_EQ(dlg.ManagerEdit->text(), "QSL manager text");
+    // Characters a label cannot print are refused.
+    dlg.TnxEdit->clear();
+    type(dlg.TnxEdit, QString::fromUtf8("T\u2192N\u00c4X\u20ac"));
+    EXPECT_EQ(dlg.TnxEdit->text(), QString::fromUtf8("TN\u00c4X\u20ac"));
     dlg.apply();
+    EXPECT_EQ(dm.settings.TnxText, "TN\xC4X\x80");
     EXPECT_EQ(dm.settings.PageConf, 12);
     dlg.PageConfEdit->clear();
     dlg.apply();
