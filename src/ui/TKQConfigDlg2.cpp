@@ -29,6 +29,7 @@
 #include "core/TKQDM.h"
 #include "ui/AutoOpenLogsPage.h"
 #include "ui/ChangedKeyWriter.h"
+#include "ui/Cp1252ItemDelegate.h"
 #include "ui/Cp1252Validator.h"
 #include "ui/FoldersPage.h"
 #include "ui/HelpButton.h"
@@ -447,6 +448,7 @@ QWidget* TKQConfigDlg2::buildFrequencies() {
     FrequencyTable->horizontalHeader()->setStretchLastSection(true);
     FrequencyTable->setColumnWidth(0, 90);
     FrequencyTable->setMaximumWidth(280);
+    FrequencyTable->setItemDelegate(new Cp1252ItemDelegate(FrequencyTable));
     v->addWidget(FrequencyTable, 1);
     return page;
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -232,6 +234,14 @@ TEST_F(TKQConfigDlg2Test, TypedNumbersAndTextsAreRefusedOrFallBack) {
     dlg.TnxEdit->clear();
     type(dlg.TnxEdit, QString::fromUtf8("T\u2192N\u00c4X\u20ac"));
     EXPECT_EQ(dlg.TnxEdit->text(), QString::fromUtf8("TN\u00c4X\u20ac"));
+    // The frequency editor likewise.
+    const QModelIndex cell = dlg.FrequencyTable->model()->index(1, 1);
+    std::unique_ptr<QWidget> editor(dlg.FrequencyTable->itemDelegate()->createEditor(
+        dlg.FrequencyTable->viewport(), QStyleOptionViewItem(), cell));
+    auto* line = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_NE(line, nullptr);
+    type(line, QString::fromUtf8("145\u2192"));
+    EXPECT_EQ(line->text(), "145");
     dlg.apply();
     EXPECT_EQ(dm.settings.TnxText, "TN\xC4X\x80");
     EXPECT_EQ(dm.settings.PageConf, 12);
