@@ -107,6 +107,17 @@ void QsoEditWindow::addEdit(const std::string& field, const QString& hint,
     connect(e, &QLineEdit::textEdited, this, [this, field](const QString& t) { typed(field, t); });
 }
 
+void QsoEditWindow::setPickLists(const QStringList& bands, const QStringList& modes) {
+    for (const auto& [field, items] : {std::pair{"BAND", withoutEmpty(bands, false)},
+                                       std::pair{"MODE", withoutEmpty(modes, true)}}) {
+        QComboBox* c = combos_.at(field);
+        const QString shown = c->currentText();
+        c->clear();
+        c->addItems(items);
+        c->setCurrentText(shown);
+    }
+}
+
 void QsoEditWindow::addCombo(const std::string& field, const QStringList& items,
                              const QString& hint) {
     auto* c = new QComboBox(this);

@@ -32,6 +32,9 @@ class QsoEditWindow : public QWidget {
     QsoEditWindow(core::UserInterface& ui, QStringList bands, QStringList modes,
                   QWidget* parent = nullptr);
     ~QsoEditWindow() override;
+    // New pick lists (after the configuration changed them); the shown
+    // values stay.
+    void setPickLists(const QStringList& bands, const QStringList& modes);
 
     // Binds the window to a log's table (nullptr: none); refresh redraws
     // every view of that log after a change.

@@ -50,9 +50,11 @@
 #include "ui/QtText.h"
 #include "ui/SearchToolbar.h"
 #include "ui/SwlWindow.h"
+#include "ui/TKQConfigDlg2.h"
 #include "ui/TKQContinueDlg.h"
 #include "ui/TKQDesigner.h"
 #include "ui/TKQFooterLinesForm.h"
+#include "ui/TKQLogGridSetupForm.h"
 #include "ui/TKQManagerDlg.h"
 #include "ui/TKQNewLogForm.h"
 #include "ui/TKQPrintQueueFrame.h"
@@ -514,8 +516,10 @@ void TKQForm::notAvailable(const QString& what) {
 void TKQForm::connectCommands() {
     // Commands of work still to come say so instead of doing nothing.
     const char* later[] = {
-        "ConfigurationAction", "GridSetupAction",        "CheckBatchAction",
-        "RunBatchAction",      "BatchMaintenanceAction", "BatchWindowAction",
+        "CheckBatchAction",
+        "RunBatchAction",
+        "BatchMaintenanceAction",
+        "BatchWindowAction",
     };
     for (const char* name : later) {
         QAction* a = command(name);
@@ -632,6 +636,18 @@ void TKQForm::connectCommands() {
         LogStatisticsDialog::showFor(
             *w, dm_, *services_.queue, [this](const QString& text) { showStatusMessage(text); },
             [this](const QString& topic) { showHelp(topic); }, this);
+    });
+    run("ConfigurationAction", [this] {
+        TKQConfigDlg2::edit(
+            dm_, [this](const QString& topic) { showHelp(topic); },
+            [this] { applyConfiguration(); }, this);
+    });
+    run("GridSetupAction", [this, active] {
+        TMDIChild* w = active();
+        if (!w || w->broken()) return;
+        if (TKQLogGridSetupForm::edit(
+                dm_, w, [this](const QString& t) { showHelp(t); }, this))
+            for (TMDIChild* each : logWindows()) each->reloadAppearance();
     });
     run("SWLAction", [this] {
         QAction* a = command("SWLAction");
@@ -778,6 +794,21 @@ void TKQForm::updateCommands() {
 void TKQForm::updateCommandStates() {
     syncQueueCount();
     updateCommands();
+}
+
+// What the configuration dialog changed and the windows show.
+void TKQForm::applyConfiguration() {
+    if (queueFrame_) queueFrame_->setSortOrder(dm_.settings.IndexOnKQPQ);
+    SearchToolbar->setPickLists(dm_.settings.bandPickList, dm_.settings.modePickList);
+    if (qsoEdit_) {
+        QStringList bands, modes;
+        for (const auto& b : dm_.settings.bandPickList) bands << fromCp1252(b);
+        for (const auto& m : dm_.settings.modePickList) modes << fromCp1252(m);
+        qsoEdit_->setPickLists(bands, modes);
+    }
+    for (TMDIChild* w : logWindows()) w->reloadAppearance();  // TIME follows LabelTimeFormat
+    refreshStatusBar();
+    refreshLabelCount();
 }
 
 void TKQForm::syncQueueCount() {

@@ -172,6 +172,7 @@ class TKQForm : public QMainWindow,
     void run(const char* name, std::function<void()> handler);
     void notAvailable(const QString& what);
     void syncQueueCount();
+    void applyConfiguration();
     void applyQslMarks();
 
     // Commands.

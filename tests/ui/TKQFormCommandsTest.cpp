@@ -453,7 +453,7 @@ TEST(TKQFormCommandsTest, CommandsNotBuiltYetSaySo) {
     Program p;
     p.dm->settings.UseManagerDB = true;
     p.open({"one"});
-    for (const char* name : {"GridSetupAction", "ConfigurationAction"}) {
+    for (const char* name : {"BatchMaintenanceAction"}) {
         const auto before = p.ui.shown.size();
         p.command(name)->trigger();
         ASSERT_EQ(p.ui.shown.size(), before + 1) << name;

@@ -1,5 +1,5 @@
-// The main window's SWL mode, log statistics and the log grid's double
-// click, driven through the real window.
+// The main window's SWL mode, log statistics, log grid setup, configuration
+// and the log grid's double click, driven through the real window.
 
 #include <gtest/gtest.h>
 
@@ -81,9 +81,15 @@ TEST(TKQFormSwlStatisticsTest, SwlCommandEntersAndLeavesTheMode) {
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST(TKQFormSwlStatisticsTest, StatisticsOpenFromTheMenuAndTheLogWindow) {
+TEST(TKQFormSwlStatisticsTest, DialogsOpenFromTheMenuAndTheLogWindow) {
     Program p;
-    for (QAction* command : {p.command("StatisticsAction"), p.window().StatisticsAction}) {
+    const std::pair<QAction*, QString> dialogs[] = {
+        {p.command("StatisticsAction"), "Log Statistics [one]"},
+        {p.window().StatisticsAction, "Log Statistics [one]"},
+        {p.command("GridSetupAction"), "Log Grid Setup"},
+        {p.command("ConfigurationAction"), "Configuration"},
+    };
+    for (const auto& [command, title] : dialogs) {
         ASSERT_TRUE(command->isEnabled());
         QString caption;
         QTimer::singleShot(0, [&] {
@@ -93,7 +99,7 @@ TEST(TKQFormSwlStatisticsTest, StatisticsOpenFromTheMenuAndTheLogWindow) {
             }
         });
         command->trigger();
-        EXPECT_EQ(caption, "Log Statistics [one]");
+        EXPECT_EQ(caption, title);
     }
 }
 
