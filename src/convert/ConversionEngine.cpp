@@ -660,13 +660,7 @@ void ConversionEngine::LoadTextLog(TKQLogSpec& spec, TextLog& log, std::size_t m
         throw std::runtime_error(spec.FileName + ": the file is too large to import (" +
                                  std::to_string(size / (1024 * 1024)) + " MB, at most " +
                                  std::to_string(kMaxTextLogBytes / (1024 * 1024)) + " MB)");
-    std::ifstream in(spec.FileName, std::ios::binary);
-    if (!in) throw std::runtime_error(spec.FileName + ": cannot open the file");
-    log.data.resize(size);
-    in.read(log.data.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size)
-        throw std::runtime_error(spec.FileName + ": read error");
-    log.lines.clear();
+    log.load(spec.FileName, static_cast<std::size_t>(size));
 
     const std::string_view data(log.data);
     std::size_t lineNumber = 0;

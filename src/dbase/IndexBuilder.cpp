@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <filesystem>
 #include <numeric>
+#include <thread>
 
 #include "dbase/ByteOrder.h"
 #include "dbase/Error.h"
@@ -149,13 +151,37 @@ std::uint32_t IndexBuilder::build(FileHandle& out, const DbfFile& table,
     out.truncate(0);
     const std::uint32_t tagCount = static_cast<std::uint32_t>(tags.size());
     BlockWriter writer(out, 4 + 2 * tagCount);
-    for (auto& b : builds) {
+    // The tags sort independently, so a second thread takes every other one;
+    // the blocks are then written in order by this one.
+    std::vector<std::vector<std::uint32_t>> orders(builds.size());
+    const auto sortTags = [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < builds.size(); i += step)
+            orders[i] = sortedOrder(builds[i].keys.data(), builds[i].expression.length(), records,
+                                    builds[i].def->descending);
+    };
+    if (builds.size() > 1 && records >= 20000) {
+        std::exception_ptr failed;
+        {
+            std::jthread second([&] {
+                try {
+                    sortTags(1, 2);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+            sortTags(0, 2);
+        }
+        if (failed) std::rethrow_exception(failed);
+    } else {
+        sortTags(0, 1);
+    }
+    for (std::size_t t = 0; t < builds.size(); ++t) {
+        TagBuild& b = builds[t];
         const int keyLength = b.expression.length();
         const int entryLength = (keyLength + 4 + 3) & ~3;
         const int maxKeys = (kBlock - 12) / entryLength;
-        const bool descending = b.def->descending;
         const char* keys = b.keys.data();
-        std::vector<std::uint32_t> order = sortedOrder(keys, keyLength, records, descending);
+        std::vector<std::uint32_t> order = std::move(orders[t]);
         if (b.def->unique) {
             auto last =
                 std::unique(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
