@@ -24,6 +24,7 @@
 #include "printqueue/PrintQueue.h"
 #include "printqueue/SwlLabelBuilder.h"
 #include "printqueue/SwlTable.h"
+#include "ui/DragDrop.h"
 #include "ui/LogTableModel.h"
 #include "ui/QtText.h"
 
@@ -643,23 +644,12 @@ bool SwlWindow::navigate(Nav nav) {
 }
 
 bool SwlWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != SWLDBGrid->viewport()) return QDockWidget::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(event);
-            const bool ok =
-                event->type() == QEvent::Drop ? drop(e->mimeData()) : acceptsDrop(e->mimeData());
-            if (ok)
-                e->acceptProposedAction();
-            else
-                e->ignore();
-            return true;
-        }
-        default:
-            return QDockWidget::eventFilter(watched, event);
-    }
+    if (watched == SWLDBGrid->viewport() &&
+        answerDragDrop(
+            event, [this](const QMimeData* m) { return acceptsDrop(m); },
+            [this](const QMimeData* m) { return drop(m); }))
+        return true;
+    return QDockWidget::eventFilter(watched, event);
 }
 
 }  // namespace kq::ui

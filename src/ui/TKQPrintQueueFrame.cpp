@@ -15,6 +15,7 @@
 #include "dbase/Table.h"
 #include "printqueue/PrintQueue.h"
 #include "printqueue/PrintQueueHint.h"
+#include "ui/DragDrop.h"
 #include "ui/LogTableModel.h"
 #include "ui/PrintQueueModel.h"
 #include "ui/QtText.h"
@@ -186,23 +187,12 @@ bool TKQPrintQueueFrame::drop(const QMimeData* mime) {
 }
 
 bool TKQPrintQueueFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != KQPQDBGrid->viewport()) return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(event);
-            const bool ok =
-                event->type() == QEvent::Drop ? drop(e->mimeData()) : acceptsDrop(e->mimeData());
-            if (ok)
-                e->acceptProposedAction();
-            else
-                e->ignore();
-            return true;
-        }
-        default:
-            return QWidget::eventFilter(watched, event);
-    }
+    if (watched == KQPQDBGrid->viewport() &&
+        answerDragDrop(
+            event, [this](const QMimeData* m) { return acceptsDrop(m); },
+            [this](const QMimeData* m) { return drop(m); }))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace kq::ui

@@ -16,6 +16,7 @@
 #include "logs/ColumnLayout.h"
 #include "logs/LogDeleter.h"
 #include "logs/LogFiles.h"
+#include "ui/DragDrop.h"
 #include "ui/LogTableModel.h"
 #include "ui/QtText.h"
 
@@ -371,23 +372,12 @@ bool TMDIChild::dropManager(const QMimeData* mime) {
 }
 
 bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != LogGrid->viewport()) return QMainWindow::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: {
-            auto* e = static_cast<QDropEvent*>(event);
-            const bool ok = event->type() == QEvent::Drop ? dropManager(e->mimeData())
-                                                          : acceptsManagerDrop(e->mimeData());
-            if (ok)
-                e->acceptProposedAction();
-            else
-                e->ignore();
-            return true;
-        }
-        default:
-            return QMainWindow::eventFilter(watched, event);
-    }
+    if (watched == LogGrid->viewport() &&
+        answerDragDrop(
+            event, [this](const QMimeData* m) { return acceptsManagerDrop(m); },
+            [this](const QMimeData* m) { return dropManager(m); }))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {
