@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/ScriptedUserInterface.h"
 #include "core/TempFolder.h"
@@ -106,6 +107,19 @@ TEST_F(ManagerDatabaseTest, CreationFailureSwitchesTheManagerFunctionsOff) {
     // Off: not even tried again.
     EXPECT_FALSE(broken.OpenManagerDatabase());
     EXPECT_EQ(ui.shown.size(), 1u);
+}
+
+// A damaged table is reported and kept as it is, never replaced.
+TEST_F(ManagerDatabaseTest, DamagedTableIsReportedAndKept) {
+    const std::string garbage = "this is no dBase table";
+    std::ofstream(home / "kqmgr.dbf", std::ios::binary) << garbage;
+    ManagerDatabase damaged(settings, ui);
+    EXPECT_FALSE(damaged.OpenManagerDatabase());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "Error: Manager database could not be created!");
+    EXPECT_EQ(damaged.LookupManager("K1ABC", "20200101", "").manager, "");
+    std::ifstream in(home / "kqmgr.dbf", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
 TEST_F(ManagerDatabaseTest, LookupFollowsTheValidityDates) {
