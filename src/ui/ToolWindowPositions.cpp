@@ -95,7 +95,8 @@ void ToolWindowPositions::restore(const core::IniFile& ini) const {
                                           : docked == names_.right  ? Qt::RightDockWidgetArea
                                           : docked == names_.left   ? Qt::LeftDockWidgetArea
                                                                     : Qt::NoDockWidgetArea;
-                if (area != Qt::NoDockWidgetArea) {
+                // A window that cannot dock stays floating whatever the file says.
+                if (area != Qt::NoDockWidgetArea && dock->isAreaAllowed(area)) {
                     dock->setFloating(false);
                     window_.addDockWidget(area, dock);
                 }
