@@ -139,12 +139,20 @@ const GridRow* LogGridPager::row(std::int64_t position) {
     return &page_[static_cast<std::size_t>(offset)];
 }
 
-std::int64_t LogGridPager::positionOfCurrent() {
+// The current record's row from the index; -1 when there is no current
+// record, kNotYet when only the walk can tell.
+std::int64_t LogGridPager::indexedPositionOfCurrent() const {
     if (!table_ || !table_->isOpen() || table_->recNo() == 0 || table_->eof()) return -1;
     if (indexedOrder()) {
         const std::int64_t position = table_->keyPosition();
         if (position >= 0) return position;
     }
+    return kNotYet;
+}
+
+std::int64_t LogGridPager::positionOfCurrent() {
+    if (const std::int64_t position = indexedPositionOfCurrent(); position != kNotYet)
+        return position;
     const dbase::Bookmark current = table_->bookmark();
     const std::string key = table_->currentKey();
     Checkpoints& c = checkpoints();
@@ -154,11 +162,8 @@ std::int64_t LogGridPager::positionOfCurrent() {
 }
 
 std::int64_t LogGridPager::knownPositionOfCurrent() {
-    if (!table_ || !table_->isOpen() || table_->recNo() == 0 || table_->eof()) return -1;
-    if (indexedOrder()) {
-        const std::int64_t position = table_->keyPosition();
-        if (position >= 0) return position;
-    }
+    if (const std::int64_t position = indexedPositionOfCurrent(); position != kNotYet)
+        return position;
     const dbase::Bookmark current = table_->bookmark();
     const std::string key = table_->currentKey();
     Checkpoints& c = checkpoints();

@@ -59,6 +59,7 @@ class LogGridPager {
 
     bool restricted() const;
     bool indexedOrder() const;  // rows are the tag's own positions
+    std::int64_t indexedPositionOfCurrent() const;
     Checkpoints& checkpoints();
     bool seek(std::int64_t position);  // table onto the row, walking when needed
     void readPage(std::int64_t position);

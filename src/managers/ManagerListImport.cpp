@@ -114,6 +114,13 @@ void ManagerListImport::report(int percent, const std::string& label) {
 
 bool ManagerListImport::escape() { return ui_.escapePressed(); }
 
+bool ManagerListImport::mergeStopped(std::uint32_t done, std::uint32_t chunk, int& step) {
+    if (done % chunk != 0) return false;
+    step = std::min(100, step + 1);
+    report(step, std::to_string(db_.ManagerRecordCount()) + " Record(s)");
+    return escape();
+}
+
 ManagerImportResult ManagerListImport::importText(const std::string& path) {
     ManagerImportResult result;
     dbase::Table* target = db_.table();
@@ -211,13 +218,9 @@ ManagerImportResult ManagerListImport::importText(const std::string& path) {
                 e.dateFrom = stage.fieldText(fFrom);
                 e.address = stage.fieldText(fAdr);
                 merger.merge(e);
-                if (++done % chunk == 0) {
-                    step = std::min(100, step + 1);
-                    report(step, std::to_string(db_.ManagerRecordCount()) + " Record(s)");
-                    if (escape()) {
-                        result.stopped = true;
-                        break;
-                    }
+                if (mergeStopped(++done, chunk, step)) {
+                    result.stopped = true;
+                    break;
                 }
             }
         }
@@ -260,13 +263,9 @@ ManagerImportResult ManagerListImport::importDatabase(const std::string& path) {
             e.dateFrom = activeIsDate ? source.fieldDate("ACTIVE") : source.fieldText("ACTIVE");
             e.address = source.fieldText("ADDRESS");
             merger.merge(e);
-            if (++done % chunk == 0) {
-                step = std::min(100, step + 1);
-                report(step, std::to_string(db_.ManagerRecordCount()) + " Record(s)");
-                if (escape()) {
-                    result.stopped = true;
-                    break;
-                }
+            if (mergeStopped(++done, chunk, step)) {
+                result.stopped = true;
+                break;
             }
         }
         source.close();

@@ -12,6 +12,7 @@
 // be read, or a comma list with a broken line, is reported as an error and
 // leaves the manager table as it was.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -50,6 +51,9 @@ class ManagerListImport {
     class Merger;
     void report(int percent, const std::string& label);
     bool escape();
+    // A gauge step per chunk of merged records, with the database's count;
+    // true when Escape stops the merge.
+    bool mergeStopped(std::uint32_t done, std::uint32_t chunk, int& step);
 
     ManagerDatabase& db_;
     core::UserInterface& ui_;

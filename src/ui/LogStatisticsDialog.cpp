@@ -236,8 +236,7 @@ void LogStatisticsDialog::showReport() {
     report_ = printqueue::StatisticsReport::lines(
         statistics_, session.name(), session.call(), dm_.settings.PriRows,
         printqueue::StatisticsReport::layoutFileName(dm_.settings.LastKQD));
-    QStringList text;
-    for (const auto& line : report_) text << fromCp1252(line);
+    const QStringList text = fromCp1252(report_);
     memo_->setPlainText(text.join(QLatin1Char('\n')));
     memo_->moveCursor(QTextCursor::Start);
     fitToReport(text);

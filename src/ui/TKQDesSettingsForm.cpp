@@ -113,9 +113,7 @@ TKQDesSettingsForm::TKQDesSettingsForm(labels::LayoutDocument& document, bool ne
     FooterLines->setCurrentText(QString::fromStdString(wizard_.footerLines));
     QsoLineSpace->setText(QString::fromStdString(wizard_.qsoLineSpace));
     FooterLineSpace->setText(QString::fromStdString(wizard_.footerLineSpace));
-    QStringList description;
-    for (const auto& l : wizard_.description) description << fromCp1252(l);
-    Description->setPlainText(description.join(QLatin1Char('\n')));
+    Description->setPlainText(fromCp1252(wizard_.description).join(QLatin1Char('\n')));
     refresh();
     if (newLayout)
         showPage(NewLayoutPage);

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <filesystem>
+#include <tuple>
 
 #include "convert/ConversionEngine.h"
 #include "core/WindowPlacement.h"
@@ -767,23 +768,6 @@ void TKQForm::updateCommands() {
     command("QSOEditAction")->setChecked(editMode_);
     command("BatchWindowAction")->setChecked(!BatchInputWindow->isHidden());
     for (TMDIChild* w : logWindows()) {
-        // The log window's own buttons follow the main window's commands.
-        if (w->PutSelectedAction && !w->PutSelectedAction->property("kqWired").toBool()) {
-            w->PutSelectedAction->setProperty("kqWired", true);
-            connect(w->PutSelectedAction, &QAction::triggered, this, [this, w] {
-                if (coordinator_->activeLogWindow() != w)
-                    mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
-                command("PutSelectedAction")->trigger();
-            });
-        }
-        if (w->SelectAllOfCallAction && !w->SelectAllOfCallAction->property("kqWired").toBool()) {
-            w->SelectAllOfCallAction->setProperty("kqWired", true);
-            connect(w->SelectAllOfCallAction, &QAction::triggered, this, [this, w] {
-                if (coordinator_->activeLogWindow() != w)
-                    mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
-                command("SelectAllOfCallAction")->trigger();
-            });
-        }
         if (w->PutSelectedAction) w->PutSelectedAction->setEnabled(services_.queue != nullptr);
         wireLogWindow(w);
     }
@@ -800,12 +784,9 @@ void TKQForm::updateCommandStates() {
 void TKQForm::applyConfiguration() {
     if (queueFrame_) queueFrame_->setSortOrder(dm_.settings.IndexOnKQPQ);
     SearchToolbar->setPickLists(dm_.settings.bandPickList, dm_.settings.modePickList);
-    if (qsoEdit_) {
-        QStringList bands, modes;
-        for (const auto& b : dm_.settings.bandPickList) bands << fromCp1252(b);
-        for (const auto& m : dm_.settings.modePickList) modes << fromCp1252(m);
-        qsoEdit_->setPickLists(bands, modes);
-    }
+    if (qsoEdit_)
+        qsoEdit_->setPickLists(fromCp1252(dm_.settings.bandPickList),
+                               fromCp1252(dm_.settings.modePickList));
     for (TMDIChild* w : logWindows()) w->reloadAppearance();  // TIME follows LabelTimeFormat
     refreshStatusBar();
     refreshLabelCount();
@@ -864,10 +845,8 @@ void TKQForm::setEditMode(bool on) {
     command("QSOEditAction")->setChecked(on);
     if (on) {
         if (!qsoEdit_) {
-            QStringList bands, modes;
-            for (const auto& b : dm_.settings.bandPickList) bands << fromCp1252(b);
-            for (const auto& m : dm_.settings.modePickList) modes << fromCp1252(m).trimmed();
-            qsoEdit_ = new QsoEditWindow(dm_.ui(), bands, modes, QSOEditWindow);
+            qsoEdit_ = new QsoEditWindow(dm_.ui(), fromCp1252(dm_.settings.bandPickList),
+                                         fromCp1252(dm_.settings.modePickList), QSOEditWindow);
             qsoEdit_->sentDate = [this] { return dm_.settings.QSLSentDate; };
             qsoEdit_->rcvdDate = [this] { return dm_.settings.QSLReceivedDate; };
             // The dock is the floating window; the edit form is its plain content.
@@ -1369,23 +1348,22 @@ void TKQForm::wireLogWindow(TMDIChild* w) {
         w->unselect();
         updateCommands();
     });
-    // The log window's own buttons run the main window's commands on it.
-    for (const auto& [action, name] : {std::pair{w->StatisticsAction, "StatisticsAction"},
-                                       std::pair{w->FooterLinesAction, "FooterLinesAction"}}) {
+    // The log window's own buttons run the main window's commands on it;
+    // PutSelected is enabled with the queue (updateCommands).
+    const std::tuple<QAction*, const char*, bool> buttons[] = {
+        {w->PutSelectedAction, "PutSelectedAction", false},
+        {w->SelectAllOfCallAction, "SelectAllOfCallAction", false},
+        {w->StatisticsAction, "StatisticsAction", true},
+        {w->FooterLinesAction, "FooterLinesAction", true},
+        {w->FillManagerAction, "FillManagerAction", true},
+    };
+    for (const auto& [action, name, enable] : buttons) {
         if (!action) continue;
-        action->setEnabled(true);
+        if (enable) action->setEnabled(true);
         connect(action, &QAction::triggered, this, [this, w, name = name] {
             if (coordinator_->activeLogWindow() != w)
                 mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
             command(name)->trigger();
-        });
-    }
-    if (w->FillManagerAction) {
-        w->FillManagerAction->setEnabled(true);
-        connect(w->FillManagerAction, &QAction::triggered, this, [this, w] {
-            if (coordinator_->activeLogWindow() != w)
-                mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
-            command("FillManagerAction")->trigger();
         });
     }
 }

@@ -10,9 +10,7 @@ namespace kq::ui {
 
 TQRDesignMemoDialog::TQRDesignMemoDialog(const labels::TQRDesignElement& element, QWidget* parent)
     : ElementDialog(QStringLiteral("Memo"), QStringLiteral("kqdes_elements"), element, parent) {
-    QStringList lines;
-    for (const auto& l : element.Lines) lines << fromCp1252(l);
-    Lines = new QPlainTextEdit(lines.join(QLatin1Char('\n')), this);
+    Lines = new QPlainTextEdit(fromCp1252(element.Lines).join(QLatin1Char('\n')), this);
     auto* label = new QLabel(QStringLiteral("&Lines:"), this);
     label->setBuddy(Lines);
     body_->addWidget(label);

@@ -20,6 +20,7 @@
 #include "ui/PrintOptionsDialog.h"
 #include "ui/PrintPreviewWindow.h"
 #include "ui/QtApp.h"
+#include "ui/QueueLabels.h"
 
 namespace kq::ui {
 namespace {
@@ -96,25 +97,7 @@ class PrintControllerTest : public testing::Test {
         queue_.reset();
         fs::remove_all(dir_);
     }
-    void addLabels(int n) {
-        auto& t = queue_->table();
-        for (int i = 1; i <= n; ++i) {
-            char seq[16];
-            std::snprintf(seq, sizeof seq, "%6d", i);
-            t.append();
-            t.setField("INDEXD", seq);
-            t.setField("INDEXB", "C" + std::to_string(i));
-            t.setField("HISCALL", "DL" + std::to_string(i) + "ABC");
-            t.setField("MYCALL", "OE3XYZ");
-            t.setField("A_DATE", "2024-03-15");
-            t.setField("A_TIME", "1412");
-            t.setField("A_BAND", "20m");
-            t.setField("A_MODE", "SSB");
-            t.setField("A_RSTS", "59");
-            t.post();
-        }
-        queue_->CountLabels();
-    }
+    void addLabels(int n) { kq::test::addQueueLabels(*queue_, n); }
     int printedMarks() {
         int n = 0;
         auto& t = queue_->table();

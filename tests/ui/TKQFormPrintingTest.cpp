@@ -15,6 +15,7 @@
 #include "ui/MainWindowProgram.h"
 #include "ui/PrintController.h"
 #include "ui/QtApp.h"
+#include "ui/QueueLabels.h"
 #include "ui/TKQDesigner.h"
 #include "ui/TKQForm.h"
 
@@ -37,21 +38,7 @@ struct Program : kq::test::MainWindowProgram {
     }
     Program() : MainWindowProgram(options()) {}
     void addLabels(int n) {
-        auto& t = queue->table();
-        for (int i = 1; i <= n; ++i) {
-            char seq[16];
-            std::snprintf(seq, sizeof seq, "%6d", i);
-            t.append();
-            t.setField("INDEXD", seq);
-            t.setField("INDEXB", "C" + std::to_string(i));
-            t.setField("HISCALL", "DL" + std::to_string(i) + "ABC");
-            t.setField("MYCALL", "OE3XYZ");
-            t.setField("A_DATE", "2024-03-15");
-            t.setField("A_BAND", "20m");
-            t.setField("A_MODE", "SSB");
-            t.post();
-        }
-        queue->CountLabels();
+        kq::test::addQueueLabels(*queue, n);
         form->updateCommandStates();
     }
 };
