@@ -59,7 +59,7 @@ std::string stationCall(int n) {
 
 // QSOs in random station order; bands and modes from the common ones.
 void generateLog(const std::string& folder, const std::string& name, int qsos, int stations) {
-    if (!logs::LogFiles::CreateLogTable(folder, name)) {
+    if (!logs::LogFiles::createLogTable(folder, name)) {
         std::fprintf(stderr, "cannot create the log in %s\n", folder.c_str());
         std::exit(1);
     }
@@ -99,11 +99,11 @@ struct Run {
 Run fillOnce(const std::string& folder, const std::string& logName, bool printRun,
              printqueue::FillStatistics& stats) {
     core::Settings settings(folder);
-    settings.LastPQ = folder + "/kq7pq.dbf";
-    settings.KQTmpPath = folder;
+    settings.printQueueFile = folder + "/kq7pq.dbf";
+    settings.tempFolder = folder;
     settings.frequencyList = core::Settings::defaultFrequencyList();
-    settings.QSLSentDate = core::DateTime{2024, 12, 1};
-    settings.PageConf = 0;
+    settings.qslSentDate = core::DateTime{2024, 12, 1};
+    settings.askEveryPages = 0;
     core::ScriptedUserInterface ui;
     struct NoDialog : printqueue::ContinueDialog {
         printqueue::ContinueChoice ask(const std::string&, bool&) override {
@@ -111,14 +111,14 @@ Run fillOnce(const std::string& folder, const std::string& logName, bool printRu
         }
     } dialog;
     printqueue::PrintQueue queue(settings, ui);
-    if (!queue.OpenPrintQueue()) std::exit(1);
+    if (!queue.openPrintQueue()) std::exit(1);
     dbase::OpenOptions o;
     o.fileName = logs::LogFiles::tablePath(folder, logName);
     o.activeTag = "CALL";
     dbase::Table log(o);
     log.first();
     printqueue::FillState state;
-    state.PrintRun = printRun;
+    state.printRun = printRun;
     printqueue::SearchState search;
     printqueue::PrintQueueFiller filler(queue, settings, ui, dialog, state, search, stats);
     printqueue::FillInput in;
@@ -127,7 +127,7 @@ Run fillOnce(const std::string& folder, const std::string& logName, bool printRu
     in.footerLines = {"Tnx for the QSO", "73"};
     const auto start = Clock::now();
     const double cpuStart = cpuSeconds();
-    const int result = filler.FillPrintQueue(in);
+    const int result = filler.fillPrintQueue(in);
     Run run;
     run.seconds = seconds(start);
     run.cpu = cpuSeconds() - cpuStart;
@@ -145,7 +145,7 @@ Run fillOnce(const std::string& folder, const std::string& logName, bool printRu
             if (c == '\n') ++lines;
         if (f) std::fclose(f);
         run.placed = lines - 3;
-        std::printf("labels in queue: %d\n", queue.LabelsInQueue());
+        std::printf("labels in queue: %d\n", queue.labelsInQueue());
     }
     return run;
 }

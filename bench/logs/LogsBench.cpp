@@ -53,8 +53,8 @@ std::string callOf(std::mt19937& random) {
 void makeLog(const std::string& folder, const std::string& name, int qsos, unsigned seed) {
     if (std::filesystem::exists(LogFiles::descriptorPath(folder, name))) return;
     const auto start = Clock::now();
-    LogFiles::CreateLogTable(folder, name);
-    LogFiles::CreateLogDescriptor(folder, name);
+    LogFiles::createLogTable(folder, name);
+    LogFiles::createLogDescriptor(folder, name);
     LogFiles::appendDescriptorCall(LogFiles::descriptorPath(folder, name), "DL0BEN");
     kq::dbase::OpenOptions o;
     o.folder = folder;

@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
     constexpr int kEntries = 100000, kStations = 60000, kQsos = 200000, kLookups = 20000;
 
     kq::core::Settings settings;
-    settings.KQManagerPath = folder.string();
+    settings.managerFolder = folder.string();
     kq::core::ScriptedUserInterface ui;
     kq::managers::ManagerDatabase db(settings, ui);
-    db.OpenManagerDatabase();
+    db.openManagerDatabase();
     std::mt19937 random(7);
     auto start = Clock::now();
     for (int i = 0; i < kEntries; ++i) {
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     start = Clock::now();
     for (int i = 0; i < kLookups; ++i) {
         const auto one = Clock::now();
-        db.LookupManager(callOf(random, kStations), "20100615", "");
+        db.lookupManager(callOf(random, kStations), "20100615", "");
         times.push_back(ms(one));
     }
     const double total = ms(start);

@@ -60,7 +60,7 @@ void fillQueue(kq::printqueue::PrintQueue& queue, int count) {
         }
         t.post();
     }
-    queue.CountLabels();
+    queue.countLabels();
 }
 
 }  // namespace
@@ -74,11 +74,11 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
 
     kq::core::Settings settings(dir);
-    settings.LastPQ = (dir / "kq7pq.dbf").string();
-    settings.KQTmpPath = dir.string();
+    settings.printQueueFile = (dir / "kq7pq.dbf").string();
+    settings.tempFolder = dir.string();
     kq::core::ScriptedUserInterface ui;
     auto queue = std::make_unique<kq::printqueue::PrintQueue>(settings, ui);
-    if (!queue->OpenPrintQueue()) return 1;
+    if (!queue->openPrintQueue()) return 1;
     fillQueue(*queue, count);
     const auto layout = kq::labels::KqdFile::load(KQ_SOURCE_DIR "/data/layouts/sample.kqd");
 

@@ -24,16 +24,16 @@
 #include "convert/ConversionEngine.h"
 #include "core/Error.h"
 #include "core/ProgramFolder.h"
-#include "core/TKQDM.h"
+#include "core/DataModule.h"
 #include "logs/LogFiles.h"
 #include "managers/ManagerDatabase.h"
 #include "printqueue/PrintQueue.h"
-#include "ui/HelpWindow.h"
-#include "ui/QtUserInterface.h"
-#include "ui/SingleInstance.h"
-#include "ui/TKQDesigner.h"
-#include "ui/TKQForm.h"
-#include "ui/TKQSplashForm.h"
+#include "ui/shell/HelpWindow.h"
+#include "ui/shell/QtUserInterface.h"
+#include "ui/shell/SingleInstance.h"
+#include "ui/designer/DesignerWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/shell/SplashWindow.h"
 
 namespace {
 
@@ -79,12 +79,12 @@ void pumpEvents(int milliseconds) {
     }
 }
 
-QString menuName(ui::TKQForm& form, int index) {
+QString menuName(ui::MainWindow& form, int index) {
     return form.menuBar()->actions()[index]->text().remove('&').toLower();
 }
 
 // Pictures every menu opened, then the help window, then leaves through Exit.
-void pictureMenus(ui::TKQForm& form, const QString& file, int index) {
+void pictureMenus(ui::MainWindow& form, const QString& file, int index) {
     const QList<QAction*> menus = form.menuBar()->actions();
     if (index < menus.size()) {
         QMenu* menu = menus[index]->menu();
@@ -118,7 +118,7 @@ void pictureMenus(ui::TKQForm& form, const QString& file, int index) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(ui::TKQForm::kTitle));
+    QApplication::setApplicationName(QString::fromLatin1(ui::MainWindow::kTitle));
     std::vector<std::string> all(argv + 1, argv + argc);
     const Options options = parseOptions(all);
     const auto home = core::ProgramFolder::resolve(
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
                      qPrintable(ui::SingleInstance::serverName()));
 
     ui::QtUserInterface userInterface;
-    ui::TKQSplashForm splash(ui::TKQSplashForm::Mode::Splash);
+    ui::SplashWindow splash(ui::SplashWindow::Mode::Splash);
     splash.setSteps(4);
     splash.show();
     splash.setStatusText(QStringLiteral("Initialize Application..."));
@@ -168,43 +168,43 @@ int main(int argc, char** argv) {
         answerer->start(500);
     }
 
-    core::TKQDM::Operations operations;
+    core::DataModule::Operations operations;
     const bool pdfCounts = !options.noPdfPrinter;
-    operations.PrintersInstalled = [pdfCounts] {
+    operations.printersInstalled = [pdfCounts] {
         return pdfCounts || !QPrinterInfo::availablePrinterNames().isEmpty();
     };
-    operations.LogFieldNames = [] { return logs::LogFiles::fieldNames(); };
-    operations.LogFieldTitles = [] { return logs::LogFiles::fieldTitles(); };
+    operations.logFieldNamesOf = [] { return logs::LogFiles::fieldNames(); };
+    operations.logFieldTitlesOf = [] { return logs::LogFiles::fieldTitles(); };
     // Declared before the data module, which closes the queue when it goes.
     std::unique_ptr<printqueue::PrintQueue> queue;
     std::unique_ptr<managers::ManagerDatabase> managerDatabase;
     std::unique_ptr<convert::ConversionEngine> engine;
-    core::TKQDM dm(*home, userInterface, operations);
+    core::DataModule dm(*home, userInterface, operations);
     try {
         dm.create();
     } catch (const core::Error& e) {
         return fail(userInterface, e.what());
     }
-    if (dm.ShutDown && !dm.engineError().empty()) return fail(userInterface, dm.engineError());
+    if (dm.shutDown && !dm.engineError().empty()) return fail(userInterface, dm.engineError());
     queue = std::make_unique<printqueue::PrintQueue>(dm.settings, userInterface);
     managerDatabase = std::make_unique<managers::ManagerDatabase>(dm.settings, userInterface);
     convert::ConversionSettings conversion;
-    conversion.importDupes = dm.settings.ImportDupes;
-    conversion.logPath = dm.settings.KQLogPath;
-    conversion.tmpPath = dm.settings.KQTmpPath;
-    conversion.adifCommentTag = dm.settings.AdifComment;
+    conversion.importDupes = dm.settings.importDuplicates;
+    conversion.logPath = dm.settings.logFolder;
+    conversion.tmpPath = dm.settings.tempFolder;
+    conversion.adifCommentTag = dm.settings.adifCommentTag;
     engine = std::make_unique<convert::ConversionEngine>(userInterface, conversion);
     splash.step();
 
     bool closed = false;
-    ui::TKQForm form(dm, options.arguments, {queue.get(), engine.get(), managerDatabase.get()});
-    QObject::connect(&form, &ui::TKQForm::closed, &app, [&] {
+    ui::MainWindow form(dm, options.arguments, {queue.get(), engine.get(), managerDatabase.get()});
+    QObject::connect(&form, &ui::MainWindow::closed, &app, [&] {
         closed = true;
         QApplication::quit();
     });
     userInterface.setParentWidget(&form);
     userInterface.setStatusSink([&form](const QString& text) { form.showStatusMessage(text); });
-    if (dm.ShutDown) {
+    if (dm.shutDown) {
         // The print queue could not be opened; the window closes itself
         // rather than wait for an activation that may never come.
         form.close();
@@ -212,10 +212,10 @@ int main(int argc, char** argv) {
     }
     splash.step();
 
-    std::unique_ptr<ui::TKQDesigner> designer;
-    if (dm.PrinterAvailable) {
+    std::unique_ptr<ui::DesignerWindow> designer;
+    if (dm.printerAvailable) {
         splash.setStatusText(QStringLiteral("Initialize Label Designer..."));
-        designer = std::make_unique<ui::TKQDesigner>(dm, form.lifecycle());
+        designer = std::make_unique<ui::DesignerWindow>(dm, form.lifecycle());
         form.setDesigner(designer.get());
         splash.step();
         // Showing a window makes it active, as the start-up expects, also
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     splash.setStatusText(QString());
     splash.step();
     pumpEvents(1000);
-    if (closed) return dm.ShutDown ? 1 : 0;
+    if (closed) return dm.shutDown ? 1 : 0;
     form.lifecycle().startUpFinished();
     splash.hide();
 
@@ -258,5 +258,5 @@ int main(int argc, char** argv) {
         });
     }
     const int result = app.exec();
-    return result != 0 ? result : (dm.ShutDown ? 1 : 0);
+    return result != 0 ? result : (dm.shutDown ? 1 : 0);
 }

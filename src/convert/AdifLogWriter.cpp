@@ -5,14 +5,14 @@
 
 namespace kq::convert {
 
-bool AdifLogWriter::WriteAdifLog(ConversionEngine& engine, TKQLogSpec& out) {
+bool AdifLogWriter::writeAdifLog(ConversionEngine& engine, LogSpec& out) {
     OutputFile file(out.FileName);
     file.write(AdifWriter::header());
     const std::size_t n = engine.recordCount();
     for (std::size_t i = 0; i < n; ++i) {
         engine.makeCurrent(i);
         auto f = [&](const char* code) {
-            return engine.GetField(ConversionEngine::fieldIndex(code), true, "yyyymmdd");
+            return engine.getField(ConversionEngine::fieldIndex(code), true, "yyyymmdd");
         };
         AdifQso q;
         q.call = f("CALL");
@@ -32,7 +32,7 @@ bool AdifLogWriter::WriteAdifLog(ConversionEngine& engine, TKQLogSpec& out) {
         q.frequency = f("FREQ");
         q.dxcc = f("DXCC");
         file.line(AdifWriter::exportLine(q));
-        engine.CountWritten(out, i);
+        engine.countWritten(out, i);
     }
     file.commit();
     return true;

@@ -3,13 +3,13 @@
 // record form shared with the print queue's shadow file.
 
 #include "convert/ConversionEngine.h"
-#include "convert/TKQLogSpec.h"
+#include "convert/LogSpec.h"
 
 namespace kq::convert {
 
 class AdifLogWriter {
   public:
-    static bool WriteAdifLog(ConversionEngine& engine, TKQLogSpec& out);
+    static bool writeAdifLog(ConversionEngine& engine, LogSpec& out);
 };
 
 }  // namespace kq::convert

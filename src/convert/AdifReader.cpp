@@ -81,7 +81,7 @@ bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 class Parser {
   public:
-    Parser(ConversionEngine& engine, TKQLogSpec& spec, std::string_view data)
+    Parser(ConversionEngine& engine, LogSpec& spec, std::string_view data)
         : engine_(engine), spec_(spec), data_(data) {
         std::string_view source = engine.settings().adifCommentTag;
         if (!source.empty() && source.front() == '<') source.remove_prefix(1);
@@ -96,7 +96,7 @@ class Parser {
         while (pos != std::string_view::npos && !engine_.cancelRequested()) {
             const std::size_t lineEnd = endOfLine(pos);
             if (pos + 5 <= lineEnd && equalsIgnoringCase(data_.substr(pos, 5), "<EOR>")) {
-                engine_.EndRecord(spec_);
+                engine_.endRecord(spec_);
                 pos = data_.find('<', pos + 5);
                 continue;
             }
@@ -232,64 +232,64 @@ class Parser {
         ConversionEngine& e = engine_;
         switch (tag) {
             case Tag::Call:
-                e.SetCall(v);
+                e.setCall(v);
                 break;
             case Tag::QsoDate:
-                date([&](auto& d, auto f) { e.SetDate(d, f); });
+                date([&](auto& d, auto f) { e.setDate(d, f); });
                 break;
             case Tag::TimeOn:
-                e.SetTime(v.substr(0, 4));
+                e.setTime(v.substr(0, 4));
                 break;
             case Tag::Band:
-                e.SetBand(v);
+                e.setBand(v);
                 break;
             case Tag::Mode:
-                e.SetMode(v);
+                e.setMode(v);
                 break;
             case Tag::Submode:
-                e.SetSubmode(v);
+                e.setSubmode(v);
                 break;
             case Tag::RstSent:
-                e.SetReportSent(v.substr(0, 6));
+                e.setReportSent(v.substr(0, 6));
                 break;
             case Tag::RstReceived:
-                e.SetReportReceived(v.substr(0, 6));
+                e.setReportReceived(v.substr(0, 6));
                 break;
             case Tag::QslSent: {
                 char c = v.empty() ? ' ' : v[0];
                 if (c == '!' || c == 'I')
-                    e.SetQslSent("!");
+                    e.setQslSent("!");
                 else if (c == 'R')
-                    e.SetMark("Y");
+                    e.setMark("Y");
                 else if (c == 'T' || c == 'Y')
-                    e.SetQslSent("Y");
+                    e.setQslSent("Y");
                 break;
             }
             case Tag::QslReceived: {
                 char c = v.empty() ? ' ' : v[0];
                 if (c == '!' || c == 'I')
-                    e.SetQslReceived("!");
+                    e.setQslReceived("!");
                 else if (c == 'R' || c == 'T' || c == 'Y')
-                    e.SetQslReceived("Y");
+                    e.setQslReceived("Y");
                 break;
             }
             case Tag::QslSentDate:
-                date([&](auto& d, auto f) { e.SetQslSentDate(d, f); });
+                date([&](auto& d, auto f) { e.setQslSentDate(d, f); });
                 break;
             case Tag::QslReceivedDate:
-                date([&](auto& d, auto f) { e.SetQslReceivedDate(d, f); });
+                date([&](auto& d, auto f) { e.setQslReceivedDate(d, f); });
                 break;
             case Tag::Dxcc:
-                e.SetDxcc(v);
+                e.setDxcc(v);
                 break;
             case Tag::Freq:
-                e.SetFrequency(v);
+                e.setFrequency(v);
                 break;
             case Tag::QslVia:
-                e.SetManager(v);
+                e.setManager(v);
                 break;
             case Tag::Comment:
-                e.SetComment(v.substr(0, 255));
+                e.setComment(v.substr(0, 255));
                 break;
             case Tag::Satellite:
             case Tag::None:
@@ -298,7 +298,7 @@ class Parser {
     }
 
     ConversionEngine& engine_;
-    TKQLogSpec& spec_;
+    LogSpec& spec_;
     std::string_view data_;
     std::string commentSource_;
     bool utf8_ = false;
@@ -309,11 +309,11 @@ class Parser {
 
 }  // namespace
 
-bool AdifReader::ReadAdifLog(ConversionEngine& engine, TKQLogSpec& spec) {
+bool AdifReader::readAdifLog(ConversionEngine& engine, LogSpec& spec) {
     spec.BandOrMHz = 0;
     engine.setBandInterpretation(0);
     TextLog log;
-    engine.LoadTextLog(spec, log, 0);
+    engine.loadTextLog(spec, log, 0);
     if (engine.LogSizeOnly) return true;
     return Parser(engine, spec, log.data).run();
 }

@@ -9,13 +9,13 @@
 // file), with their text turned into Windows-1252.
 
 #include "convert/ConversionEngine.h"
-#include "convert/TKQLogSpec.h"
+#include "convert/LogSpec.h"
 
 namespace kq::convert {
 
 class AdifReader {
   public:
-    static bool ReadAdifLog(ConversionEngine& engine, TKQLogSpec& spec);
+    static bool readAdifLog(ConversionEngine& engine, LogSpec& spec);
 };
 
 }  // namespace kq::convert

@@ -137,11 +137,11 @@ int ConversionEngine::fieldIndex(std::string_view code) {
 ConversionEngine::ConversionEngine(core::UserInterface& ui, ConversionSettings settings)
     : ui_(ui), settings_(std::move(settings)) {
     records_.setImportDupes(settings_.importDupes);
-    registerReader(45, &AdifReader::ReadAdifLog);
-    registerReader(42, &OwnLogFormat::ReadOwnLog);
-    registerWriter(45, &AdifLogWriter::WriteAdifLog);
-    registerWriter(46, &XmlLogWriter::WriteXmlLog);
-    registerWriter(42, &OwnLogFormat::WriteOwnLog);
+    registerReader(45, &AdifReader::readAdifLog);
+    registerReader(42, &OwnLogFormat::readOwnLog);
+    registerWriter(45, &AdifLogWriter::writeAdifLog);
+    registerWriter(46, &XmlLogWriter::writeXmlLog);
+    registerWriter(42, &OwnLogFormat::writeOwnLog);
 }
 
 void ConversionEngine::resetRecord() {
@@ -150,7 +150,7 @@ void ConversionEngine::resetRecord() {
     modeText_.assign(12, ' ');
 }
 
-void ConversionEngine::BeginConversion(int outputFormat, bool analyseOnly) {
+void ConversionEngine::beginConversion(int outputFormat, bool analyseOnly) {
     switch (outputFormat) {
         case 19:
         case 27:
@@ -182,7 +182,7 @@ void ConversionEngine::BeginConversion(int outputFormat, bool analyseOnly) {
     records_.setImportDupes(settings_.importDupes);
 }
 
-bool ConversionEngine::ReadLog(TKQLogSpec& spec) {
+bool ConversionEngine::readLog(LogSpec& spec) {
     spec.CallSign.clear();
     spec.QSOCount = 0;
     spec.Analyzed = false;
@@ -208,8 +208,8 @@ bool ConversionEngine::ReadLog(TKQLogSpec& spec) {
                     static_cast<std::int32_t>(std::max<std::int64_t>(0, (size - 750) / 125));
             if (!ec && spec.LogType == 25) {
                 TextLog log;
-                TKQLogSpec probe = spec;
-                LoadTextLog(probe, log, 4);
+                LogSpec probe = spec;
+                loadTextLog(probe, log, 4);
                 if (log.lines.size() >= 4 && log.lines[3].size() > 3)
                     spec.QSOCount = static_cast<std::int32_t>(
                         size / static_cast<std::int64_t>(log.lines[3].size() - 3));
@@ -229,79 +229,79 @@ bool ConversionEngine::ReadLog(TKQLogSpec& spec) {
     return ok;
 }
 
-void ConversionEngine::SetFieldByName(std::string_view value, std::string_view code,
+void ConversionEngine::setFieldByName(std::string_view value, std::string_view code,
                                       std::string_view dateFormat) {
     switch (fieldIndex(code)) {
         case 0:
-            SetCall(value);
+            setCall(value);
             break;
         case 1:
-            SetDate(value, dateFormat);
+            setDate(value, dateFormat);
             break;
         case 2:
-            SetTime(value);
+            setTime(value);
             break;
         case 3:
-            SetBand(value);
+            setBand(value);
             break;
         case 4:
-            SetMode(value);
+            setMode(value);
             break;
         case 5:
-            SetSubmode(value);
+            setSubmode(value);
             break;
         case 6:
-            SetReportSent(value);
+            setReportSent(value);
             break;
         case 7:
-            SetReportReceived(value);
+            setReportReceived(value);
             break;
         case 8:
-            SetQslSent(value);
+            setQslSent(value);
             break;
         case 9:
-            SetQslReceived(value);
+            setQslReceived(value);
             break;
         case 10:
-            SetManager(value);
+            setManager(value);
             break;
         case 11:
-            SetQslSentDate(value, dateFormat);
+            setQslSentDate(value, dateFormat);
             break;
         case 12:
-            SetQslReceivedDate(value, dateFormat);
+            setQslReceivedDate(value, dateFormat);
             break;
         case 13:
-            SetComment(value);
+            setComment(value);
             break;
         case 14:
-            SetFrequency(value);
+            setFrequency(value);
             break;
         case 15:
-            SetDxcc(value);
+            setDxcc(value);
             break;
         case 16:
-            SetCrossBand(value);
+            setCrossBand(value);
             break;
         case 17:
-            SetMark(value);
+            setMark(value);
             break;
         default:
             break;  // unknown codes change nothing
     }
 }
 
-void ConversionEngine::SetCall(std::string_view value) {
+void ConversionEngine::setCall(std::string_view value) {
     std::string call = upper(trim(value)).substr(0, 16);
     if (!call.empty()) current_.setCallIfEmpty(call);
 }
 
-void ConversionEngine::SetDate(std::string_view value, std::string_view dateFormat) {
-    std::string date = Normalisation::ConvertDate(trim(value), dateFormat);
+void ConversionEngine::setDate(std::string_view value, std::string_view dateFormat) {
+    std::string date = Normalisation::convertDate(trim(value), dateFormat);
     if (!date.empty()) current_.setDate(date);
 }
 
-void ConversionEngine::SetTime(std::string_view value) {
+void ConversionEngine::setTime(std::string_view value) {
     std::string digits;
     for (char c : trim(value)) {
         if (c >= '0' && c <= '9') digits += c;
@@ -313,7 +313,7 @@ void ConversionEngine::SetTime(std::string_view value) {
 
 void ConversionEngine::setBandFallback(const std::string& value) { bandText_ = padded(value, 6); }
 
-void ConversionEngine::SetBand(std::string_view raw) {
+void ConversionEngine::setBand(std::string_view raw) {
     std::string value = upper(trim(raw));
     for (char& c : value)
         if (c == ',') c = '.';
@@ -334,7 +334,7 @@ void ConversionEngine::SetBand(std::string_view raw) {
         meters_ = meters;
     };
     auto fromFrequency = [&]() {
-        SetFrequency(value);
+        setFrequency(value);
         return current_.bandCode() != Normalisation::kNoCode;
     };
     struct Entry {
@@ -394,7 +394,7 @@ void ConversionEngine::SetBand(std::string_view raw) {
     setBandFallback(value);
 }
 
-void ConversionEngine::SetMode(std::string_view raw) {
+void ConversionEngine::setMode(std::string_view raw) {
     std::string value = upper(trim(raw));
     if (value.empty()) {
         modeText_ = "empty!      ";
@@ -407,25 +407,25 @@ void ConversionEngine::SetMode(std::string_view raw) {
         return;
     }
     current_.setModeCode(code);
-    if (!submode.empty()) SetSubmode(submode);
+    if (!submode.empty()) setSubmode(submode);
 }
 
-void ConversionEngine::SetSubmode(std::string_view value) {
+void ConversionEngine::setSubmode(std::string_view value) {
     value = trim(value);
     if (!value.empty()) current_.appendTag(ConversionRecord::kSubmode, value);
 }
 
-void ConversionEngine::SetReportSent(std::string_view value) {
+void ConversionEngine::setReportSent(std::string_view value) {
     value = trim(value);
     if (!value.empty()) current_.overwriteReportSent(value);
 }
 
-void ConversionEngine::SetReportReceived(std::string_view value) {
+void ConversionEngine::setReportReceived(std::string_view value) {
     value = trim(value);
     if (!value.empty()) current_.overwriteReportReceived(value);
 }
 
-void ConversionEngine::SetQslSent(std::string_view value) {
+void ConversionEngine::setQslSent(std::string_view value) {
     value = trim(value);
     if (value.empty()) return;
     char c = value.front();
@@ -433,7 +433,7 @@ void ConversionEngine::SetQslSent(std::string_view value) {
     if (c == 'S') current_.setQslSent('Y');
 }
 
-void ConversionEngine::SetQslReceived(std::string_view value) {
+void ConversionEngine::setQslReceived(std::string_view value) {
     value = trim(value);
     if (value.empty()) return;
     char c = value.front();
@@ -441,7 +441,7 @@ void ConversionEngine::SetQslReceived(std::string_view value) {
     if (c == 'R') current_.setQslReceived('Y');
 }
 
-void ConversionEngine::SetManager(std::string_view value) {
+void ConversionEngine::setManager(std::string_view value) {
     std::string m = upper(trim(value));
     if (m.empty()) return;
     static constexpr std::string_view kWords[] = {"VIA:",     "VIA",  "BURO",     "BUREAU",
@@ -452,24 +452,24 @@ void ConversionEngine::SetManager(std::string_view value) {
     if (!m.empty() && m != "CBA" && m != "HC") current_.appendTag(ConversionRecord::kManager, m);
 }
 
-void ConversionEngine::SetQslSentDate(std::string_view value, std::string_view dateFormat) {
-    std::string date = Normalisation::ConvertDate(trim(value), dateFormat);
+void ConversionEngine::setQslSentDate(std::string_view value, std::string_view dateFormat) {
+    std::string date = Normalisation::convertDate(trim(value), dateFormat);
     if (!date.empty()) current_.appendTag(ConversionRecord::kQslSentDate, date);
 }
 
-void ConversionEngine::SetQslReceivedDate(std::string_view value, std::string_view dateFormat) {
-    std::string date = Normalisation::ConvertDate(trim(value), dateFormat);
+void ConversionEngine::setQslReceivedDate(std::string_view value, std::string_view dateFormat) {
+    std::string date = Normalisation::convertDate(trim(value), dateFormat);
     if (!date.empty()) current_.appendTag(ConversionRecord::kQslReceivedDate, date);
 }
 
-void ConversionEngine::SetComment(std::string_view value) {
+void ConversionEngine::setComment(std::string_view value) {
     if (trim(value).empty()) return;
     std::string_view c =
         overrideComment_.empty() ? trim(value) : std::string_view(overrideComment_);
     current_.appendTag(ConversionRecord::kComment, c);
 }
 
-void ConversionEngine::SetFrequency(std::string_view raw) {
+void ConversionEngine::setFrequency(std::string_view raw) {
     std::string value = upper(trim(raw));
     if (value.empty()) return;
     if (value == "SAT") {
@@ -497,24 +497,24 @@ void ConversionEngine::SetFrequency(std::string_view raw) {
     current_.setBandCode(Normalisation::bandCodeOfFrequency(number));
 }
 
-void ConversionEngine::SetDxcc(std::string_view value) {
+void ConversionEngine::setDxcc(std::string_view value) {
     value = trim(value);
     if (allDigits(value)) current_.appendTag(ConversionRecord::kDxcc, value);
 }
 
-void ConversionEngine::SetCrossBand(std::string_view value) {
+void ConversionEngine::setCrossBand(std::string_view value) {
     value = trim(value);
     if (allDigits(value)) current_.appendTag(ConversionRecord::kCrossBand, value);
 }
 
-void ConversionEngine::SetMark(std::string_view value) {
+void ConversionEngine::setMark(std::string_view value) {
     value = trim(value);
     if (value.empty()) return;
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(value.front())));
     if (c == '1' || c == 'J' || c == 'Y') current_.setMark('Y');
 }
 
-bool ConversionEngine::passesFilterAndValidation(const TKQLogSpec& spec) {
+bool ConversionEngine::passesFilterAndValidation(const LogSpec& spec) {
     std::string_view date = current_.date();
     if (!spec.SelDateFrom.empty() &&
         date.substr(0, spec.SelDateFrom.size()) < std::string_view(spec.SelDateFrom))
@@ -576,7 +576,7 @@ bool ConversionEngine::passesFilterAndValidation(const TKQLogSpec& spec) {
     return false;
 }
 
-void ConversionEngine::normaliseReports(const TKQLogSpec& spec) {
+void ConversionEngine::normaliseReports(const LogSpec& spec) {
     char mode = current_.modeCode();
     if (mode == Normalisation::kNoCode) return;
     const std::size_t len = static_cast<std::size_t>(Normalisation::standardReportLength(mode));
@@ -620,7 +620,7 @@ void ConversionEngine::reportProgress(std::int64_t done, std::int64_t total,
     }
 }
 
-void ConversionEngine::EndRecord(TKQLogSpec& spec) {
+void ConversionEngine::endRecord(LogSpec& spec) {
     bool passed = false;
     bool checked = false;
     try {
@@ -649,7 +649,7 @@ void ConversionEngine::EndRecord(TKQLogSpec& spec) {
     resetRecord();
 }
 
-void ConversionEngine::LoadTextLog(TKQLogSpec& spec, TextLog& log, std::size_t maximum) {
+void ConversionEngine::loadTextLog(LogSpec& spec, TextLog& log, std::size_t maximum) {
     std::error_code ec;
     auto size = fs::file_size(spec.FileName, ec);
     if (ec)
@@ -729,7 +729,7 @@ void ConversionEngine::LoadTextLog(TKQLogSpec& spec, TextLog& log, std::size_t m
     spec.QSOCount = static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
 }
 
-bool ConversionEngine::WriteLog(TKQLogSpec& out) {
+bool ConversionEngine::writeLog(LogSpec& out) {
     bool ok = true;
     lastError_.clear();
     records_.finish();
@@ -764,7 +764,7 @@ bool ConversionEngine::WriteLog(TKQLogSpec& out) {
     return ok;
 }
 
-void ConversionEngine::saveErrorLog(const TKQLogSpec& out) {
+void ConversionEngine::saveErrorLog(const LogSpec& out) {
     if (ErrorCount == -1) return;
     fs::path name = fs::path(out.FileName).filename();
     if (name.empty()) name = fs::path(out.FileName).parent_path().filename();
@@ -780,12 +780,12 @@ void ConversionEngine::makeCurrent(std::size_t index) {
     current_.assign(order_, records_.at(index));
 }
 
-std::string ConversionEngine::GetField(std::string_view code, bool trimmed,
+std::string ConversionEngine::getField(std::string_view code, bool trimmed,
                                        std::string_view dateFormat) const {
-    return GetField(fieldIndex(code), trimmed, dateFormat);
+    return getField(fieldIndex(code), trimmed, dateFormat);
 }
 
-std::string ConversionEngine::GetField(int index, bool trimmed, std::string_view dateFormat) const {
+std::string ConversionEngine::getField(int index, bool trimmed, std::string_view dateFormat) const {
     std::string v;
     switch (index) {
         case 0:
@@ -838,7 +838,7 @@ std::string ConversionEngine::GetField(int index, bool trimmed, std::string_view
     return v;
 }
 
-void ConversionEngine::CountWritten(TKQLogSpec& out, std::size_t index) {
+void ConversionEngine::countWritten(LogSpec& out, std::size_t index) {
     ++QSOWritten;
     ++out.QSOCount;
     reportProgress(static_cast<std::int64_t>(index), static_cast<std::int64_t>(records_.size()),

@@ -17,7 +17,7 @@
 #include "convert/ConversionRecord.h"
 #include "convert/ConversionSettings.h"
 #include "convert/RecordList.h"
-#include "convert/TKQLogSpec.h"
+#include "convert/LogSpec.h"
 #include "convert/TextLog.h"
 #include "core/UserInterface.h"
 
@@ -25,8 +25,8 @@ namespace kq::convert {
 
 class ConversionEngine {
   public:
-    using Reader = std::function<bool(ConversionEngine&, TKQLogSpec&)>;
-    using Writer = std::function<bool(ConversionEngine&, TKQLogSpec&)>;
+    using Reader = std::function<bool(ConversionEngine&, LogSpec&)>;
+    using Writer = std::function<bool(ConversionEngine&, LogSpec&)>;
 
     // Field codes in log table order; their index is the field index.
     static const std::vector<std::string>& fieldCodes();
@@ -51,47 +51,47 @@ class ConversionEngine {
                  LogsRead = 0;
     std::int32_t ErrorCount = -1;
     std::string ErrorLogFileName;
-    TExportMode AppendUpdate = imOverwrite;
+    ExportMode AppendUpdate = imOverwrite;
 
-    void BeginConversion(int outputFormat, bool analyseOnly);
-    bool ReadLog(TKQLogSpec& spec);
+    void beginConversion(int outputFormat, bool analyseOnly);
+    bool readLog(LogSpec& spec);
 
-    void SetFieldByName(std::string_view value, std::string_view code, std::string_view dateFormat);
-    void SetCall(std::string_view value);
-    void SetDate(std::string_view value, std::string_view dateFormat);
-    void SetTime(std::string_view value);
-    void SetBand(std::string_view value);
-    void SetMode(std::string_view value);
-    void SetSubmode(std::string_view value);
-    void SetReportSent(std::string_view value);
-    void SetReportReceived(std::string_view value);
-    void SetQslSent(std::string_view value);
-    void SetQslReceived(std::string_view value);
-    void SetManager(std::string_view value);
-    void SetQslSentDate(std::string_view value, std::string_view dateFormat);
-    void SetQslReceivedDate(std::string_view value, std::string_view dateFormat);
-    void SetComment(std::string_view value);
-    void SetFrequency(std::string_view value);
-    void SetDxcc(std::string_view value);
-    void SetCrossBand(std::string_view value);
-    void SetMark(std::string_view value);
+    void setFieldByName(std::string_view value, std::string_view code, std::string_view dateFormat);
+    void setCall(std::string_view value);
+    void setDate(std::string_view value, std::string_view dateFormat);
+    void setTime(std::string_view value);
+    void setBand(std::string_view value);
+    void setMode(std::string_view value);
+    void setSubmode(std::string_view value);
+    void setReportSent(std::string_view value);
+    void setReportReceived(std::string_view value);
+    void setQslSent(std::string_view value);
+    void setQslReceived(std::string_view value);
+    void setManager(std::string_view value);
+    void setQslSentDate(std::string_view value, std::string_view dateFormat);
+    void setQslReceivedDate(std::string_view value, std::string_view dateFormat);
+    void setComment(std::string_view value);
+    void setFrequency(std::string_view value);
+    void setDxcc(std::string_view value);
+    void setCrossBand(std::string_view value);
+    void setMark(std::string_view value);
 
-    void EndRecord(TKQLogSpec& spec);
+    void endRecord(LogSpec& spec);
 
     // Reads spec.FileName whole, splits it into lines (at most maximum kept)
     // and counts QSOs into spec.QSOCount by format. Throws std::runtime_error
     // naming the file when it cannot be read.
-    void LoadTextLog(TKQLogSpec& spec, TextLog& log, std::size_t maximum);
+    void loadTextLog(LogSpec& spec, TextLog& log, std::size_t maximum);
 
-    bool WriteLog(TKQLogSpec& out);
+    bool writeLog(LogSpec& out);
     // For writers: the number of records and making one current.
     std::size_t recordCount() const { return records_.size(); }
     void makeCurrent(std::size_t index);
-    std::string GetField(std::string_view code, bool trimmed, std::string_view dateFormat) const;
-    std::string GetField(int index, bool trimmed, std::string_view dateFormat) const;
-    void CountWritten(TKQLogSpec& out, std::size_t index);
+    std::string getField(std::string_view code, bool trimmed, std::string_view dateFormat) const;
+    std::string getField(int index, bool trimmed, std::string_view dateFormat) const;
+    void countWritten(LogSpec& out, std::size_t index);
 
-    void CancelConversion() { cancel_ = true; }
+    void cancelConversion() { cancel_ = true; }
     bool cancelRequested() const { return cancel_; }
 
     // The record under construction (readers' and tests' view).
@@ -110,13 +110,13 @@ class ConversionEngine {
     const std::string& lastError() const { return lastError_; }
 
   private:
-    bool passesFilterAndValidation(const TKQLogSpec& spec);
-    void normaliseReports(const TKQLogSpec& spec);
+    bool passesFilterAndValidation(const LogSpec& spec);
+    void normaliseReports(const LogSpec& spec);
     void store();
     void reportProgress(std::int64_t done, std::int64_t total, std::int64_t stepAbove);
     void resetRecord();
     void setBandFallback(const std::string& value);
-    void saveErrorLog(const TKQLogSpec& out);
+    void saveErrorLog(const LogSpec& out);
 
     core::UserInterface& ui_;
     ConversionSettings settings_;

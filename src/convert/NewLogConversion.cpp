@@ -27,7 +27,7 @@ std::string NewLogConversion::run(const std::string& adifFile, const std::string
                                   const std::string& callSign,
                                   const std::function<void(Phase)>& onPhase) {
     lastError_.clear();
-    TKQLogSpec spec;
+    LogSpec spec;
     spec.FileName = adifFile;
     spec.LogType = 45;
     spec.BandOrMHz = 0;
@@ -35,10 +35,10 @@ std::string NewLogConversion::run(const std::string& adifFile, const std::string
     spec.ExportMode = imOverwrite;
     engine_.records().clear();
     engine_.AppendUpdate = imOverwrite;
-    engine_.BeginConversion(45, false);
+    engine_.beginConversion(45, false);
     engine_.LogSizeOnly = false;
     if (onPhase) onPhase(Phase::Reading);
-    if (!engine_.ReadLog(spec)) lastError_ = engine_.lastError();
+    if (!engine_.readLog(spec)) lastError_ = engine_.lastError();
     if (engine_.cancelRequested()) {
         engine_.records().clear();
         return {};
@@ -49,7 +49,7 @@ std::string NewLogConversion::run(const std::string& adifFile, const std::string
     spec.QSOCount = 0;
     spec.ExportMode = imOverwrite;
     if (onPhase) onPhase(Phase::Writing);
-    const bool written = engine_.WriteLog(spec);
+    const bool written = engine_.writeLog(spec);
     if (!written && lastError_.empty()) lastError_ = engine_.lastError();
     if (!written || engine_.QSOWritten == 0) return {};
     return logPath;

@@ -110,7 +110,7 @@ char lowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsi
 
 }  // namespace
 
-std::string Normalisation::ConvertDate(std::string_view text, std::string_view format) {
+std::string Normalisation::convertDate(std::string_view text, std::string_view format) {
     if (text.empty() || format.empty()) return {};
     std::string year, day, monthDigits, monthLetters;
     for (std::size_t i = 0; i < format.size(); ++i) {

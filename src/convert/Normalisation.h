@@ -17,7 +17,7 @@ class Normalisation {
 
     // A date text read by a date format ("yyyymmdd", "dd-mmm-yy", ...) as
     // yyyymmdd, or "" when it is no valid date. Years land in 1949..2048.
-    static std::string ConvertDate(std::string_view text, std::string_view format);
+    static std::string convertDate(std::string_view text, std::string_view format);
 
     static int bandCount();
     static int modeCount();

@@ -24,7 +24,7 @@ struct StagingFolder {
 
 }  // namespace
 
-bool OwnLogFormat::ReadOwnLog(ConversionEngine& engine, TKQLogSpec& spec) {
+bool OwnLogFormat::readOwnLog(ConversionEngine& engine, LogSpec& spec) {
     spec.BandOrMHz = 0;
     engine.setBandInterpretation(0);
     try {
@@ -39,9 +39,9 @@ bool OwnLogFormat::ReadOwnLog(ConversionEngine& engine, TKQLogSpec& spec) {
                                                   "RSTS", "RSTR", "QSLS", "QSLR", "QMGR", "DATS",
                                                   "DATR", "COMM", "FREQ", "DXCC", "XBND"};
         for (t.first(); !t.eof() && !engine.cancelRequested(); t.next()) {
-            for (const char* f : kFields) engine.SetFieldByName(t.fieldText(f), f, "yyyymmdd");
-            if (t.fieldBool("MARK")) engine.SetMark("Y");
-            engine.EndRecord(spec);
+            for (const char* f : kFields) engine.setFieldByName(t.fieldText(f), f, "yyyymmdd");
+            if (t.fieldBool("MARK")) engine.setMark("Y");
+            engine.endRecord(spec);
         }
         return true;
     } catch (const std::exception&) {
@@ -50,7 +50,7 @@ bool OwnLogFormat::ReadOwnLog(ConversionEngine& engine, TKQLogSpec& spec) {
     }
 }
 
-bool OwnLogFormat::WriteOwnLog(ConversionEngine& engine, TKQLogSpec& out) {
+bool OwnLogFormat::writeOwnLog(ConversionEngine& engine, LogSpec& out) {
     const std::string name = LogFiles::logName(out.FileName);
     const std::string logFolder = engine.settings().logPath;
     if (name.empty()) throw std::runtime_error(out.FileName + ": no log name");
@@ -61,7 +61,7 @@ bool OwnLogFormat::WriteOwnLog(ConversionEngine& engine, TKQLogSpec& out) {
     if (ec)
         throw std::runtime_error(staging.path.string() + ": cannot create (" + ec.message() + ")");
     const std::string folder = staging.path.string();
-    if (!LogFiles::CreateLogDescriptor(folder, name))
+    if (!LogFiles::createLogDescriptor(folder, name))
         throw std::runtime_error(LogFiles::descriptorPath(logFolder, name) +
                                  ": cannot create the log");
     // The rows go in without an index and the three tags are built once at
@@ -83,10 +83,10 @@ bool OwnLogFormat::WriteOwnLog(ConversionEngine& engine, TKQLogSpec& out) {
             engine.makeCurrent(i);
             t.append();
             for (int f = 0; f < 17; ++f)  // BAND (3) untrimmed, as the log has always held it
-                t.setField(field[f], engine.GetField(f, f != 3, "yyyymmdd"));
+                t.setField(field[f], engine.getField(f, f != 3, "yyyymmdd"));
             t.setLogical(mark, engine.current().mark() == 'Y');
             t.post();
-            engine.CountWritten(out, i);
+            engine.countWritten(out, i);
         }
         t.close();
     }

@@ -5,17 +5,17 @@
 // place only when it is complete, so a failed write leaves the old log.
 
 #include "convert/ConversionEngine.h"
-#include "convert/TKQLogSpec.h"
+#include "convert/LogSpec.h"
 
 namespace kq::convert {
 
 class OwnLogFormat {
   public:
     // spec.FileName names the .kq7 descriptor.
-    static bool ReadOwnLog(ConversionEngine& engine, TKQLogSpec& spec);
+    static bool readOwnLog(ConversionEngine& engine, LogSpec& spec);
     // out.FileName gives the log name (file name up to its first ".");
     // the log goes to the engine's log folder.
-    static bool WriteOwnLog(ConversionEngine& engine, TKQLogSpec& out);
+    static bool writeOwnLog(ConversionEngine& engine, LogSpec& out);
 };
 
 }  // namespace kq::convert

@@ -85,7 +85,7 @@ std::string XmlLogWriter::escape(std::string_view text) {
     return out;
 }
 
-bool XmlLogWriter::WriteXmlLog(ConversionEngine& engine, TKQLogSpec& out) {
+bool XmlLogWriter::writeXmlLog(ConversionEngine& engine, LogSpec& out) {
     OutputFile file(out.FileName);
     file.line("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
     file.line("<ADIF>");
@@ -104,14 +104,14 @@ bool XmlLogWriter::WriteXmlLog(ConversionEngine& engine, TKQLogSpec& out) {
             std::string line = "  <";
             line += tag;
             line += '>';
-            line += escape(engine.GetField(code, true, "yyyymmdd"));
+            line += escape(engine.getField(code, true, "yyyymmdd"));
             line += "</";
             line += tag;
             line += '>';
             file.line(line);
         }
         file.line("</QSO>");
-        engine.CountWritten(out, i);
+        engine.countWritten(out, i);
     }
     file.line("</LOG>");
     file.line("</ADIF>");

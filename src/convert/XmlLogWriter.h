@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "convert/ConversionEngine.h"
-#include "convert/TKQLogSpec.h"
+#include "convert/LogSpec.h"
 
 namespace kq::convert {
 
 class XmlLogWriter {
   public:
-    static bool WriteXmlLog(ConversionEngine& engine, TKQLogSpec& out);
+    static bool writeXmlLog(ConversionEngine& engine, LogSpec& out);
     // Windows-1252 text as ISO-8859-1 element content: markup characters as
     // entities, the characters 0x80-0x9F of Windows-1252 as character
     // references, control characters XML forbids as "?".

@@ -4,12 +4,12 @@ namespace kq::core {
 
 namespace {
 
-constexpr std::array<std::string_view, BandModeTables::MaxBand> kBands{
+constexpr std::array<std::string_view, BandModeTables::maxBand> kBands{
     "2190m", "160m", "80m",    "60m", "40m",   "30m",   "20m",  "17m",  "15m",  "12m",
     "10m",   "6m",   "4m",     "2m",  "1.25m", "70cm",  "33cm", "23cm", "13cm", "9cm",
     "6cm",   "3cm",  "1.25cm", "6mm", "4mm",   "2.5mm", "2mm",  "1mm",  "SAT"};
 
-constexpr std::array<std::string_view, BandModeTables::MaxMode> kModes{
+constexpr std::array<std::string_view, BandModeTables::maxMode> kModes{
     "SSB",  "CW",   "RTTY",  "TOR",   "PKT",   "AM",     "FM",   "SSTV",  "ATV",    "PAC",   "CLO",
     "PAC2", "GTOR", "FSK31", "PSK31", "PSK63", "PSK125", "MT63", "MFSK8", "MFSK16", "HFSK",  "MTTY",
     "THRB", "ASCI", "HELL",  "Q15",   "PCW",   "WSJT",   "FAX",  "JT44",  "JT6M",   "FSK441"};
@@ -39,20 +39,20 @@ int indexOfCode(char code, int max) {
 
 }  // namespace
 
-const std::array<std::string_view, BandModeTables::MaxBand>& BandModeTables::bandNames() {
+const std::array<std::string_view, BandModeTables::maxBand>& BandModeTables::bandNames() {
     return kBands;
 }
 
-const std::array<std::string_view, BandModeTables::MaxMode>& BandModeTables::modeNames() {
+const std::array<std::string_view, BandModeTables::maxMode>& BandModeTables::modeNames() {
     return kModes;
 }
 
 std::string_view BandModeTables::bandName(int index) {
-    return index >= 1 && index <= MaxBand ? kBands[index - 1] : std::string_view();
+    return index >= 1 && index <= maxBand ? kBands[index - 1] : std::string_view();
 }
 
 std::string_view BandModeTables::modeName(int index) {
-    return index >= 1 && index <= MaxMode ? kModes[index - 1] : std::string_view();
+    return index >= 1 && index <= maxMode ? kModes[index - 1] : std::string_view();
 }
 
 int BandModeTables::bandIndex(std::string_view name) { return indexOf(kBands, name); }
@@ -60,15 +60,15 @@ int BandModeTables::bandIndex(std::string_view name) { return indexOf(kBands, na
 int BandModeTables::modeIndex(std::string_view name) { return indexOf(kModes, name); }
 
 char BandModeTables::bandCode(int index) {
-    return static_cast<char>(64 + (index >= 1 && index <= MaxBand ? index : 0));
+    return static_cast<char>(64 + (index >= 1 && index <= maxBand ? index : 0));
 }
 
 char BandModeTables::modeCode(int index) {
-    return static_cast<char>(64 + (index >= 1 && index <= MaxMode ? index : 0));
+    return static_cast<char>(64 + (index >= 1 && index <= maxMode ? index : 0));
 }
 
-int BandModeTables::bandIndexOfCode(char code) { return indexOfCode(code, MaxBand); }
+int BandModeTables::bandIndexOfCode(char code) { return indexOfCode(code, maxBand); }
 
-int BandModeTables::modeIndexOfCode(char code) { return indexOfCode(code, MaxMode); }
+int BandModeTables::modeIndexOfCode(char code) { return indexOfCode(code, maxMode); }
 
 }  // namespace kq::core

@@ -11,11 +11,11 @@ namespace kq::core {
 
 class BandModeTables {
   public:
-    static constexpr int MaxBand = 29;
-    static constexpr int MaxMode = 32;
+    static constexpr int maxBand = 29;
+    static constexpr int maxMode = 32;
 
-    static const std::array<std::string_view, MaxBand>& bandNames();
-    static const std::array<std::string_view, MaxMode>& modeNames();
+    static const std::array<std::string_view, maxBand>& bandNames();
+    static const std::array<std::string_view, maxMode>& modeNames();
 
     // The name of entry index (1-based); empty for an index outside the table.
     static std::string_view bandName(int index);

@@ -27,20 +27,20 @@ std::string logName(const std::string& text) {
 }  // namespace
 
 void MainWindowLifecycle::mainWindowCreated(const std::vector<std::string>& arguments) {
-    if (dm_.ShutDown) return;
+    if (dm_.shutDown) return;
     bool opened = false;
     try {
-        opened = dm_.operations().OpenPrintQueue();
+        opened = dm_.operations().openPrintQueue();
     } catch (const std::exception& e) {
         dm_.ui().error(e.what());
     }
     if (!opened) {
-        dm_.ShutDown = true;
+        dm_.shutDown = true;
         return;
     }
-    dm_.operations().OpenManagerDatabase();
+    dm_.operations().openManagerDatabase();
     collectLogsToOpen(arguments);
-    dm_.IndexNumber = 0;
+    dm_.displayOrder = 0;
 }
 
 int MainWindowLifecycle::collectLogsToOpen(const std::vector<std::string>& arguments) {
@@ -56,23 +56,23 @@ int MainWindowLifecycle::collectLogsToOpen(const std::vector<std::string>& argum
 }
 
 void MainWindowLifecycle::mainWindowActivated() {
-    if (dm_.ShutDown) {
+    if (dm_.shutDown) {
         view_.closeMainWindow();
         return;
     }
     if (pendingLogCount_ > 0) {
         pendingLogCount_ = 0;
-        dm_.operations().OpenLogWindows(dm_.logsToOpen);
+        dm_.operations().openLogWindows(dm_.logsToOpen);
     }
     view_.updateCommands();
-    switch (dm_.FormActivated) {
+    switch (dm_.activationStep) {
         case -1:
-            dm_.FormActivated = 0;
+            dm_.activationStep = 0;
             break;
         case 1:
-            dm_.FormActivated = 2;
-            if (dm_.settings.Maximize && view_.logWindowActive()) view_.maximizeActiveLogWindow();
-            if (!dm_.LogCount) offerSampleLog();
+            dm_.activationStep = 2;
+            if (dm_.settings.maximizeLogWindows && view_.logWindowActive()) view_.maximizeActiveLogWindow();
+            if (!dm_.logsInFolder) offerSampleLog();
             break;
         case 20:
             view_.bringDesignerToFront();
@@ -81,7 +81,7 @@ void MainWindowLifecycle::mainWindowActivated() {
         case 2:
             break;
         default:
-            dm_.FormActivated = 10;
+            dm_.activationStep = 10;
             view_.focusSearchField();
             break;
     }
@@ -92,51 +92,51 @@ void MainWindowLifecycle::mainWindowActivated() {
 void MainWindowLifecycle::offerSampleLog() {
     if (dm_.ui().confirm(kSampleLogQuestion, ButtonYes | ButtonNo | ButtonCancel) != Answer::Yes)
         return;
-    std::string name = dm_.operations().NewLogFromAdif(
-        (std::filesystem::path(dm_.settings.KQTmpPath) / "sample.adi").string());
+    std::string name = dm_.operations().newLogFromAdif(
+        (std::filesystem::path(dm_.settings.tempFolder) / "sample.adi").string());
     if (name.empty()) return;
-    dm_.LogCount = true;
+    dm_.logsInFolder = true;
     dm_.logsToOpen.assign(1, name);
-    dm_.operations().OpenLogWindows(dm_.logsToOpen);
+    dm_.operations().openLogWindows(dm_.logsToOpen);
     view_.updateCommands();
 }
 
 void MainWindowLifecycle::designerActivated(bool minimized) {
-    if (dm_.FormActivated == 0) {
-        if (!dm_.LabelDesignLoaded) {
+    if (dm_.activationStep == 0) {
+        if (!dm_.layoutLoaded) {
             std::error_code ec;
             auto layout = dm_.lastLayoutPath();
             if (!layout.empty() && std::filesystem::is_regular_file(layout, ec))
-                dm_.operations().LoadLayout(layout.string());
+                dm_.operations().loadLayout(layout.string());
         }
-        dm_.FormActivated = 1;
+        dm_.activationStep = 1;
         view_.showAndFocusMainWindow();
-    } else if (dm_.FormActivated > 2 && !minimized) {
-        dm_.FormActivated = 20;
+    } else if (dm_.activationStep > 2 && !minimized) {
+        dm_.activationStep = 20;
     }
 }
 
 void MainWindowLifecycle::designerMinimized() {
-    if (dm_.FormActivated > 2) dm_.FormActivated = 10;
+    if (dm_.activationStep > 2) dm_.activationStep = 10;
 }
 
-void MainWindowLifecycle::designerClosed() { dm_.FormActivated = 10; }
+void MainWindowLifecycle::designerClosed() { dm_.activationStep = 10; }
 
-void MainWindowLifecycle::logWindowActivated() { dm_.FormActivated = 10; }
+void MainWindowLifecycle::logWindowActivated() { dm_.activationStep = 10; }
 
 void MainWindowLifecycle::startUpFinished() {
-    dm_.FormActivated = 3;
+    dm_.activationStep = 3;
     view_.focusSearchField();
 }
 
 bool MainWindowLifecycle::queryClose() {
-    if (dm_.PrinterAvailable && dm_.LabelDesignChanged) {
+    if (dm_.printerAvailable && dm_.layoutChanged) {
         Answer a = dm_.ui().confirm(kLayoutNotSaved, ButtonYes | ButtonNo | ButtonCancel);
         if (a == Answer::Cancel) {
             view_.showDesigner();
             return false;
         }
-        if (a == Answer::Yes) dm_.operations().SaveLayout();
+        if (a == Answer::Yes) dm_.operations().saveLayout();
     }
     return true;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/MainWindowView.h"
-#include "core/TKQDM.h"
+#include "core/DataModule.h"
 
 namespace kq::core {
 
@@ -21,7 +21,7 @@ class MainWindowLifecycle {
         "There are no logs yet.\r\nDo you want to let KQ create a sample log file?";
     static constexpr const char* kLayoutNotSaved = "Layout not saved! Save now?";
 
-    MainWindowLifecycle(TKQDM& dm, MainWindowView& view) : dm_(dm), view_(view) {}
+    MainWindowLifecycle(DataModule& dm, MainWindowView& view) : dm_(dm), view_(view) {}
 
     // The main window's creation after its placement is applied: opens the
     // print queue (failure sets ShutDown) and the manager database, collects
@@ -52,7 +52,7 @@ class MainWindowLifecycle {
   private:
     void offerSampleLog();
 
-    TKQDM& dm_;
+    DataModule& dm_;
     MainWindowView& view_;
     int pendingLogCount_ = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// What the start-up and shutdown rules ask of the main window; TKQForm
+// What the start-up and shutdown rules ask of the main window; MainWindow
 // implements it, tests use a recording fake.
 
 namespace kq::core {

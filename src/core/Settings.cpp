@@ -52,7 +52,7 @@ std::string readNonEmpty(const IniFile& ini, std::string_view section, std::stri
 Settings::Settings(const std::filesystem::path& programFolder) {
     programFolder_ = programFolder.string();
     if (programFolder_.empty() || programFolder_.back() != '/') programFolder_ += '/';
-    LastPQ = programFolder_ + "kq7pq.dbf";
+    printQueueFile = programFolder_ + "kq7pq.dbf";
 }
 
 bool Settings::bandOfferedByDefault(int n) { return n == 2 || n == 3 || (n >= 5 && n <= 11); }
@@ -80,9 +80,9 @@ void Settings::writeFirstStartEntries(IniFile& ini) {
         ini.writeString(kDateFormats, "Long" + std::to_string(i + 1), defaults.longMonthNames[i]);
     ini.writeString(kDateFormats, "DateSeparator", std::string(1, defaults.dateSeparator));
     ini.writeString(kDateFormats, "TimeSeparator", std::string(1, defaults.timeSeparator));
-    for (int n = 1; n <= BandModeTables::MaxBand; ++n)
+    for (int n = 1; n <= BandModeTables::maxBand; ++n)
         ini.writeBool(kBands, std::to_string(n), bandOfferedByDefault(n));
-    for (int n = 1; n <= BandModeTables::MaxMode; ++n)
+    for (int n = 1; n <= BandModeTables::maxMode; ++n)
         ini.writeBool(kModes, std::to_string(n), modeOfferedByDefault(n));
 }
 
@@ -93,68 +93,68 @@ void Settings::load(IniFile& ini, const DateTime& today) {
     readPrint(ini);
     readSort(ini);
     readDateFormats(ini);
-    QSLSentDate.reset();
-    QSLReceivedDate.reset();
-    if (QSLsDate) QSLSentDate = today;
-    if (QSLrDate) QSLReceivedDate = today;
+    qslSentDate.reset();
+    qslReceivedDate.reset();
+    if (qslSentDateIsToday) qslSentDate = today;
+    if (qslReceivedDateIsToday) qslReceivedDate = today;
     convertOldBandSection(ini);
     buildPickLists(ini);
     readFrequencyList(ini);
-    AdifComment = ini.readString(kConvert, "AdifComment", "<COMMENT>");
-    ImportDupes = ini.readBool(kConvert, "ImportDupes", false);
+    adifCommentTag = ini.readString(kConvert, "AdifComment", "<COMMENT>");
+    importDuplicates = ini.readBool(kConvert, "ImportDupes", false);
     setUpFolders(ini);
     readConvert(ini);
 }
 
 void Settings::readSystem(const IniFile& ini) {
-    KQLogPath = ini.readString(kSystem, "KQLogPath", "");
-    KQLayoutPath = ini.readString(kSystem, "KQLayoutPath", "");
-    KQManagerPath = ini.readString(kSystem, "KQManagerPath", "");
-    KQTmpPath = ini.readString(kSystem, "KQTmpPath", "");
-    KQUserPath = ini.readString(kSystem, "KQUserPath", "");
-    KQADIFExportPath = ini.readString(kSystem, "KQADIFExportPath", "");
-    UseManagerDB = ini.readBool(kSystem, "UseManagerDB", true);
-    LastKQD = ini.readString(kSystem, "LastKQD", "sample.kqd");
-    LastPQ = readNonEmpty(ini, kSystem, "LastPQ", programFolder_ + "kq7pq.dbf");
-    ClearSearchFields = ini.readBool(kSystem, "ClearSearchFields", false);
-    ConfirmF2 = ini.readBool(kSystem, "ConfirmF2", true);
-    MDIDock = readInRange(ini, kSystem, "MDIDock", 0, 0, 3);
-    Maximize = ini.readBool(kSystem, "Maximize", false);
-    SlashedZero = readInRange(ini, kSystem, "SlashedZero", 216, 1, 255);
-    LogGridSetup = readInRange(ini, kSystem, "LogGridSetup", 0, 0, 2);
-    MergeLabels = ini.readBool(kSystem, "MergeLabels", true);
-    BDEDBaseLevel = readInRange(ini, kSystem, "BDEDBaseLevel", 4, 4, 7);
-    BDELangDriver = readNonEmpty(ini, kSystem, "BDELangDriver", "DBWINUS0");
-    QSLsDate = ini.readBool(kSystem, "QSLsDate", true);
-    QSLrDate = ini.readBool(kSystem, "QSLrDate", true);
+    logFolder = ini.readString(kSystem, "KQLogPath", "");
+    layoutFolder = ini.readString(kSystem, "KQLayoutPath", "");
+    managerFolder = ini.readString(kSystem, "KQManagerPath", "");
+    tempFolder = ini.readString(kSystem, "KQTmpPath", "");
+    userFolder = ini.readString(kSystem, "KQUserPath", "");
+    queueAdifExportFile = ini.readString(kSystem, "KQADIFExportPath", "");
+    useManagerDatabase = ini.readBool(kSystem, "UseManagerDB", true);
+    lastLayoutFile = ini.readString(kSystem, "LastKQD", "sample.kqd");
+    printQueueFile = readNonEmpty(ini, kSystem, "LastPQ", programFolder_ + "kq7pq.dbf");
+    clearSearchFieldsAfterFill = ini.readBool(kSystem, "ClearSearchFields", false);
+    confirmFillWithoutMatch = ini.readBool(kSystem, "ConfirmF2", true);
+    statusToolbarDock = readInRange(ini, kSystem, "MDIDock", 0, 0, 3);
+    maximizeLogWindows = ini.readBool(kSystem, "Maximize", false);
+    slashedZeroCode = readInRange(ini, kSystem, "SlashedZero", 216, 1, 255);
+    logGridColumnSet = readInRange(ini, kSystem, "LogGridSetup", 0, 0, 2);
+    mergeLabels = ini.readBool(kSystem, "MergeLabels", true);
+    dbaseLevel = readInRange(ini, kSystem, "BDEDBaseLevel", 4, 4, 7);
+    languageDriver = readNonEmpty(ini, kSystem, "BDELangDriver", "DBWINUS0");
+    qslSentDateIsToday = ini.readBool(kSystem, "QSLsDate", true);
+    qslReceivedDateIsToday = ini.readBool(kSystem, "QSLrDate", true);
 }
 
 void Settings::readPrint(const IniFile& ini) {
-    LabelDateFormat = readNonEmpty(ini, kPrint, "LabelDateFormat", "yyyy-mm-dd");
-    LabelTimeFormat = readInRange(ini, kPrint, "LabelTimeFormat", 0, 0, 1);
-    LabelBandFormat = readInRange(ini, kPrint, "LabelBandFormat", 0, 0, 1);
-    PseText = ini.readString(kPrint, "PseText", "PSE");
-    TnxText = ini.readString(kPrint, "TnxText", "TNX");
-    ManagerText = ini.readString(kPrint, "ManagerText", "via: ");
+    labelDateFormat = readNonEmpty(ini, kPrint, "LabelDateFormat", "yyyy-mm-dd");
+    labelTimeFormat = readInRange(ini, kPrint, "LabelTimeFormat", 0, 0, 1);
+    labelBandFormat = readInRange(ini, kPrint, "LabelBandFormat", 0, 0, 1);
+    pseText = ini.readString(kPrint, "PseText", "PSE");
+    tnxText = ini.readString(kPrint, "TnxText", "TNX");
+    managerText = ini.readString(kPrint, "ManagerText", "via: ");
     // A label holds at most 18 QSO lines and nine footer lines.
-    PriRows = readInRange(ini, kPrint, "PriRows", 6, 0, 18);
-    PriBoLN = readInRange(ini, kPrint, "PriBoLN", 2, 0, 9);
-    QSLsFlag = readQslMark(ini, "QSLsFlag", "Y");
-    QSLrFlag = readQslMark(ini, "QSLrFlag", "N");
-    FillDashes = ini.readBool(kPrint, "FillDashes", false);
+    qsoLinesPerLabel = readInRange(ini, kPrint, "PriRows", 6, 0, 18);
+    footerLinesPerLabel = readInRange(ini, kPrint, "PriBoLN", 2, 0, 9);
+    qslSentMark = readQslMark(ini, "QSLsFlag", "Y");
+    qslReceivedMark = readQslMark(ini, "QSLrFlag", "N");
+    fillEmptyLinesWithDashes = ini.readBool(kPrint, "FillDashes", false);
 }
 
 void Settings::readSort(const IniFile& ini) {
-    SortTyp = readInRange(ini, kSort, "SortTyp", 3, 1, 3);
-    CfmAgnQ = ini.readBool(kSort, "CfmAgnQ", false);
-    CfmAllQ = ini.readBool(kSort, "CfmAllQ", false);
-    CfmNewB = ini.readBool(kSort, "CfmNewB", false);
-    CfmNewM = ini.readBool(kSort, "CfmNewM", false);
-    PriFiFo = ini.readBool(kSort, "PriFiFo", false);
-    IndexOnKQPQ = readInRange(ini, kSort, "IndexOnKQPQ", 0, 0, 1);
-    PageConf = ini.readInteger(kSort, "PageConf", 1);
-    if (PageConf < 0) PageConf = 1;
-    AutoDeleteKQPQ = ini.readBool(kSort, "AutoDeleteKQPQ", false);
+    qsoOrderOnLabel = readInRange(ini, kSort, "SortTyp", 3, 1, 3);
+    confirmAgainIfConfirmed = ini.readBool(kSort, "CfmAgnQ", false);
+    confirmAllQsos = ini.readBool(kSort, "CfmAllQ", false);
+    confirmOnlyNewBands = ini.readBool(kSort, "CfmNewB", false);
+    confirmOnlyNewModes = ini.readBool(kSort, "CfmNewM", false);
+    earliestQsoFirst = ini.readBool(kSort, "PriFiFo", false);
+    printQueueOrder = readInRange(ini, kSort, "IndexOnKQPQ", 0, 0, 1);
+    askEveryPages = ini.readInteger(kSort, "PageConf", 1);
+    if (askEveryPages < 0) askEveryPages = 1;
+    emptyQueueAfterPrint = ini.readBool(kSort, "AutoDeleteKQPQ", false);
 }
 
 void Settings::readDateFormats(const IniFile& ini) {
@@ -173,10 +173,10 @@ void Settings::readDateFormats(const IniFile& ini) {
 }
 
 void Settings::readConvert(const IniFile& ini) {
-    LastInputType = ini.readInteger(kConvert, "LastInputType", 23);
-    WriteMode = readInRange(ini, kConvert, "WriteMode", 2, 0, 2);
-    OutputLogPath = readNonEmpty(ini, kConvert, "OutputLogPath", KQTmpPath + "/");
-    OutputLogCall = ini.readString(kConvert, "OutputLogCall", "");
+    lastInputFormat = ini.readInteger(kConvert, "LastInputType", 23);
+    writeMode = readInRange(ini, kConvert, "WriteMode", 2, 0, 2);
+    outputLogFolder = readNonEmpty(ini, kConvert, "OutputLogPath", tempFolder + "/");
+    outputLogCall = ini.readString(kConvert, "OutputLogCall", "");
 }
 
 void Settings::convertOldBandSection(IniFile& ini) {
@@ -199,11 +199,11 @@ void Settings::convertOldBandSection(IniFile& ini) {
 
 void Settings::buildPickLists(const IniFile& ini) {
     bandPickList.assign(1, "");
-    for (int n = 1; n <= BandModeTables::MaxBand; ++n)
+    for (int n = 1; n <= BandModeTables::maxBand; ++n)
         if (ini.readBool(kBands, std::to_string(n), bandOfferedByDefault(n)))
             bandPickList.emplace_back(BandModeTables::bandName(n));
     modePickList.assign(1, "");
-    for (int n = 1; n <= BandModeTables::MaxMode; ++n)
+    for (int n = 1; n <= BandModeTables::maxMode; ++n)
         if (ini.readBool(kModes, std::to_string(n), modeOfferedByDefault(n)))
             modePickList.emplace_back(BandModeTables::modeName(n));
 }
@@ -224,11 +224,11 @@ void Settings::setUpFolders(IniFile& ini) {
         const char* key;
         const char* name;
     };
-    const Folder folders[] = {{&KQLogPath, "KQLogPath", "logs"},
-                              {&KQLayoutPath, "KQLayoutPath", "layouts"},
-                              {&KQManagerPath, "KQManagerPath", "manager"},
-                              {&KQTmpPath, "KQTmpPath", "tmp"},
-                              {&KQUserPath, "KQUserPath", "user"}};
+    const Folder folders[] = {{&logFolder, "KQLogPath", "logs"},
+                              {&layoutFolder, "KQLayoutPath", "layouts"},
+                              {&managerFolder, "KQManagerPath", "manager"},
+                              {&tempFolder, "KQTmpPath", "tmp"},
+                              {&userFolder, "KQUserPath", "user"}};
     for (const auto& f : folders) {
         if (!f.value->empty()) continue;
         *f.value = programFolder_ + f.name;
@@ -242,26 +242,26 @@ void Settings::setUpFolders(IniFile& ini) {
 
 void Settings::writeStartUpKeys(IniFile& ini) const {
     ini.writeBool(kSystem, "UseManagerDB", true);
-    ini.writeString(kSystem, "LastKQD", LastKQD);
+    ini.writeString(kSystem, "LastKQD", lastLayoutFile);
 }
 
 void Settings::writeAtShutdown(IniFile& ini) const {
-    if (!LastKQD.empty()) ini.writeString(kSystem, "LastKQD", LastKQD);
-    ini.writeString(kSystem, "LastPQ", LastPQ);
-    ini.writeInteger(kSystem, "LogGridSetup", LogGridSetup);
-    ini.writeInteger(kSystem, "MDIDock", MDIDock);
-    ini.writeBool(kSystem, "Maximize", Maximize);
-    ini.writeBool(kSystem, "QSLsDate", QSLSentDate.has_value());
-    ini.writeBool(kSystem, "QSLrDate", QSLReceivedDate.has_value());
-    if (!KQLogPathNew.empty()) ini.writeString(kSystem, "KQLogPath", KQLogPathNew);
-    if (!KQLayoutPathNew.empty()) ini.writeString(kSystem, "KQLayoutPath", KQLayoutPathNew);
-    if (!KQManagerPathNew.empty()) ini.writeString(kSystem, "KQManagerPath", KQManagerPathNew);
-    if (!KQADIFExportPath.empty()) ini.writeString(kSystem, "KQADIFExportPath", KQADIFExportPath);
-    if (!KQTmpPathNew.empty()) ini.writeString(kSystem, "KQTmpPath", KQTmpPathNew);
-    if (!KQUserPathNew.empty()) ini.writeString(kSystem, "KQUserPath", KQUserPathNew);
-    ini.writeString(kPrint, "QSLsFlag", QSLsFlag);
-    ini.writeString(kPrint, "QSLrFlag", QSLrFlag);
-    ini.writeInteger(kSort, "IndexOnKQPQ", IndexOnKQPQ);
+    if (!lastLayoutFile.empty()) ini.writeString(kSystem, "LastKQD", lastLayoutFile);
+    ini.writeString(kSystem, "LastPQ", printQueueFile);
+    ini.writeInteger(kSystem, "LogGridSetup", logGridColumnSet);
+    ini.writeInteger(kSystem, "MDIDock", statusToolbarDock);
+    ini.writeBool(kSystem, "Maximize", maximizeLogWindows);
+    ini.writeBool(kSystem, "QSLsDate", qslSentDate.has_value());
+    ini.writeBool(kSystem, "QSLrDate", qslReceivedDate.has_value());
+    if (!newLogFolder.empty()) ini.writeString(kSystem, "KQLogPath", newLogFolder);
+    if (!newLayoutFolder.empty()) ini.writeString(kSystem, "KQLayoutPath", newLayoutFolder);
+    if (!newManagerFolder.empty()) ini.writeString(kSystem, "KQManagerPath", newManagerFolder);
+    if (!queueAdifExportFile.empty()) ini.writeString(kSystem, "KQADIFExportPath", queueAdifExportFile);
+    if (!newTempFolder.empty()) ini.writeString(kSystem, "KQTmpPath", newTempFolder);
+    if (!newUserFolder.empty()) ini.writeString(kSystem, "KQUserPath", newUserFolder);
+    ini.writeString(kPrint, "QSLsFlag", qslSentMark);
+    ini.writeString(kPrint, "QSLrFlag", qslReceivedMark);
+    ini.writeInteger(kSort, "IndexOnKQPQ", printQueueOrder);
 }
 
 }  // namespace kq::core

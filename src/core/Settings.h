@@ -20,62 +20,62 @@ class IniFile;
 class Settings {
   public:
     // Section System.
-    std::string KQLogPath, KQLayoutPath, KQManagerPath, KQTmpPath, KQUserPath;
-    std::string KQADIFExportPath;
-    bool UseManagerDB = true;
-    std::string LastKQD = "sample.kqd";
-    std::string LastPQ;  // default: program folder + "kq7pq.dbf"
-    bool ClearSearchFields = false;
-    bool ConfirmF2 = true;
-    int MDIDock = 0;  // 0 top, 1 bottom, 2 left, 3 right
-    bool Maximize = false;
-    int SlashedZero = 216;
-    int LogGridSetup = 0;
-    bool MergeLabels = true;
-    int BDEDBaseLevel = 4;
-    std::string BDELangDriver = "DBWINUS0";
-    bool QSLsDate = true;
-    bool QSLrDate = true;
+    std::string logFolder, layoutFolder, managerFolder, tempFolder, userFolder;
+    std::string queueAdifExportFile;
+    bool useManagerDatabase = true;
+    std::string lastLayoutFile = "sample.kqd";
+    std::string printQueueFile;  // default: program folder + "kq7pq.dbf"
+    bool clearSearchFieldsAfterFill = false;
+    bool confirmFillWithoutMatch = true;
+    int statusToolbarDock = 0;  // 0 top, 1 bottom, 2 left, 3 right
+    bool maximizeLogWindows = false;
+    int slashedZeroCode = 216;
+    int logGridColumnSet = 0;
+    bool mergeLabels = true;
+    int dbaseLevel = 4;
+    std::string languageDriver = "DBWINUS0";
+    bool qslSentDateIsToday = true;
+    bool qslReceivedDateIsToday = true;
 
     // Section Print.
-    std::string LabelDateFormat = "yyyy-mm-dd";
-    int LabelTimeFormat = 0;
-    int LabelBandFormat = 0;
-    std::string PseText = "PSE";
-    std::string TnxText = "TNX";
-    std::string ManagerText = "via: ";
-    int PriRows = 6;
-    int PriBoLN = 2;
-    std::string QSLsFlag = "Y";
-    std::string QSLrFlag = "N";
-    bool FillDashes = false;
+    std::string labelDateFormat = "yyyy-mm-dd";
+    int labelTimeFormat = 0;
+    int labelBandFormat = 0;
+    std::string pseText = "PSE";
+    std::string tnxText = "TNX";
+    std::string managerText = "via: ";
+    int qsoLinesPerLabel = 6;
+    int footerLinesPerLabel = 2;
+    std::string qslSentMark = "Y";
+    std::string qslReceivedMark = "N";
+    bool fillEmptyLinesWithDashes = false;
 
     // Section Sort.
-    int SortTyp = 3;
-    bool CfmAgnQ = false;
-    bool CfmAllQ = false;
-    bool CfmNewB = false;
-    bool CfmNewM = false;
-    bool PriFiFo = false;
-    int IndexOnKQPQ = 0;
-    int PageConf = 1;
-    bool AutoDeleteKQPQ = false;
+    int qsoOrderOnLabel = 3;
+    bool confirmAgainIfConfirmed = false;
+    bool confirmAllQsos = false;
+    bool confirmOnlyNewBands = false;
+    bool confirmOnlyNewModes = false;
+    bool earliestQsoFirst = false;
+    int printQueueOrder = 0;
+    int askEveryPages = 1;
+    bool emptyQueueAfterPrint = false;
 
     // Section Convert.
-    std::string AdifComment = "<COMMENT>";
-    bool ImportDupes = false;
-    int LastInputType = 23;
-    int WriteMode = 2;
-    std::string OutputLogPath;  // default: temporary folder + separator
-    std::string OutputLogCall;
+    std::string adifCommentTag = "<COMMENT>";
+    bool importDuplicates = false;
+    int lastInputFormat = 23;
+    int writeMode = 2;
+    std::string outputLogFolder;  // default: temporary folder + separator
+    std::string outputLogCall;
 
     // Folders chosen in the configuration dialog, written at shutdown and
     // used from the next start on; empty until one is chosen.
-    std::string KQLogPathNew, KQLayoutPathNew, KQManagerPathNew, KQTmpPathNew, KQUserPathNew;
+    std::string newLogFolder, newLayoutFolder, newManagerFolder, newTempFolder, newUserFolder;
 
     // The QSL sent and received dates: a date, or none.
-    std::optional<DateTime> QSLSentDate;
-    std::optional<DateTime> QSLReceivedDate;
+    std::optional<DateTime> qslSentDate;
+    std::optional<DateTime> qslReceivedDate;
 
     // "" first, then the offered band (mode) names in table order.
     std::vector<std::string> bandPickList;

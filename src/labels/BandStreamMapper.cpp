@@ -105,7 +105,7 @@ class Props {
     std::vector<StreamProperty> list;
 };
 
-std::string pictureData(const TQRDesignElement& e) {
+std::string pictureData(const LayoutElement& e) {
     ByteWriter w;
     w.shortString(e.PictureClass);
     if (e.PictureClass != "TIcon") w.u32(static_cast<std::uint32_t>(e.Picture.size()));
@@ -113,7 +113,7 @@ std::string pictureData(const TQRDesignElement& e) {
     return w.data();
 }
 
-StreamComponent elementComponent(const TQRDesignElement& e) {
+StreamComponent elementComponent(const LayoutElement& e) {
     Props p;
     const bool shape = e.kind == ElementKind::Shape;
     p.integer("Left", e.Left);
@@ -301,7 +301,7 @@ std::vector<double> readReals(const StreamValue& v) {
     return out;
 }
 
-void readPicture(const std::string& data, TQRDesignElement& e) {
+void readPicture(const std::string& data, LayoutElement& e) {
     ByteReader r(data);
     e.PictureClass = r.shortString();
     if (e.PictureClass == "TIcon") {
@@ -313,8 +313,8 @@ void readPicture(const std::string& data, TQRDesignElement& e) {
     e.Picture = r.bytes(size);
 }
 
-TQRDesignElement elementFrom(const StreamComponent& c, ElementKind kind, double zoom) {
-    TQRDesignElement e = makeElement(kind);
+LayoutElement elementFrom(const StreamComponent& c, ElementKind kind, double zoom) {
+    LayoutElement e = makeElement(kind);
     e.Name = c.name;
     bool sawSize = false, sawHeight = false, sawFontSize = false;
     int fontHeight = -13;
@@ -413,7 +413,7 @@ TQRDesignElement elementFrom(const StreamComponent& c, ElementKind kind, double 
 
 }  // namespace
 
-StreamComponent BandStreamMapper::toComponent(const TQRDesignBand& band) {
+StreamComponent BandStreamMapper::toComponent(const LabelBand& band) {
     Props p;
     p.integer("Left", band.Left);
     p.integer("Top", band.Top);
@@ -436,10 +436,10 @@ StreamComponent BandStreamMapper::toComponent(const TQRDesignBand& band) {
     return c;
 }
 
-TQRDesignBand BandStreamMapper::fromComponent(const StreamComponent& c, double zoom) {
+LabelBand BandStreamMapper::fromComponent(const StreamComponent& c, double zoom) {
     if (c.className != "TQRDesignBand" && c.className != "TQRBand")
         throw LabelsError("band expected, found class " + c.className);
-    TQRDesignBand band;
+    LabelBand band;
     band.Name = c.name;
     band.BlockDelete = false;
     bool sawSize = false;

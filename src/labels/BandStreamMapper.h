@@ -4,17 +4,17 @@
 // their defaults, pictures inside the stream.
 
 #include "labels/StreamValue.h"
-#include "labels/TQRDesignBand.h"
+#include "labels/LabelBand.h"
 
 namespace kq::labels {
 
 class BandStreamMapper {
   public:
-    static StreamComponent toComponent(const TQRDesignBand& band);
+    static StreamComponent toComponent(const LabelBand& band);
     // Unknown properties and classes are skipped; pixel values are taken
     // from Size.Values at the layout's zoom when present. Throws LabelsError
     // when the tree is not a band.
-    static TQRDesignBand fromComponent(const StreamComponent& c, double zoomPercent);
+    static LabelBand fromComponent(const StreamComponent& c, double zoomPercent);
 };
 
 }  // namespace kq::labels

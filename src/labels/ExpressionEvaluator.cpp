@@ -499,7 +499,7 @@ std::string ExpressionEvaluator::printedText(const std::string& expression,
     }
 }
 
-bool ExpressionEvaluator::Validate(const std::string& expression, const QueueRecord& record,
+bool ExpressionEvaluator::validate(const std::string& expression, const QueueRecord& record,
                                    core::UserInterface& ui, const ExprClock& clock) {
     try {
         const std::string value = toText(evaluate(expression, record, clock));

@@ -33,7 +33,7 @@ class ExpressionEvaluator {
     static std::string printedText(const std::string& expression, const QueueRecord& record,
                                    const ExprClock& clock = {});
     // The expression dialog's "&Validate": shows the result or the error.
-    static bool Validate(const std::string& expression, const QueueRecord& record,
+    static bool validate(const std::string& expression, const QueueRecord& record,
                          core::UserInterface& ui, const ExprClock& clock = {});
 };
 

@@ -58,7 +58,7 @@ void putShortString(std::string& b, size_t at, const std::string& s) {
     b.replace(at + 1, n, s.substr(0, n));
 }
 
-double pageLength(const TQRPage& p, int f) {
+double pageLength(const PageSettings& p, int f) {
     switch (f) {
         case kBottom:
             return p.BottomMargin;
@@ -85,7 +85,7 @@ double pageLength(const TQRPage& p, int f) {
 
 constexpr size_t kLengthOffsets[kLengthCount] = {14, 26, 36, 46, 58, 69, 79, 91, 103, 115};
 
-Extended80 lengthBytes(const TDesignQuickReport& r, int f) {
+Extended80 lengthBytes(const LabelLayout& r, int f) {
     const double tenths = pageLength(r.Page, f);
     if (f < static_cast<int>(r.loadedLengths.size()) && r.loadedLengths[f] &&
         r.loadedLengths[f]->tenths == tenths)
@@ -93,9 +93,9 @@ Extended80 lengthBytes(const TDesignQuickReport& r, int f) {
     return doubleToExtended(r.unitContext().tenthsToStored(tenths));
 }
 
-std::string settingsBlock(const TDesignQuickReport& r) {
+std::string settingsBlock(const LabelLayout& r) {
     std::string b(kSettingsSize, '\0');
-    const TQRPage& p = r.Page;
+    const PageSettings& p = r.Page;
     putU16(b, 0, kNoOwnDataSet);
     putU32(b, 2, static_cast<std::uint32_t>(r.Frame.color));
     b[6] = r.Frame.drawBottom;
@@ -130,7 +130,7 @@ std::string settingsBlock(const TDesignQuickReport& r) {
     return b;
 }
 
-void writeSettingsVariablePart(ByteWriter& w, const TDesignQuickReport& r) {
+void writeSettingsVariablePart(ByteWriter& w, const LabelLayout& r) {
     w.shortString(r.DataSetName);
     w.u16(static_cast<std::uint16_t>(r.Description.size()));
     for (const auto& line : r.Description) w.shortString(line);
@@ -153,7 +153,7 @@ std::string fixedString(ByteReader& in) {
     return raw.substr(1, static_cast<unsigned char>(raw[0]));
 }
 
-void readSettings(ByteReader& in, TDesignQuickReport& r) {
+void readSettings(ByteReader& in, LabelLayout& r) {
     const std::string block = in.bytes(kSettingsSize);
     ByteReader b(block);
     const std::uint16_t dataSetIndex = b.u16();
@@ -168,7 +168,7 @@ void readSettings(ByteReader& in, TDesignQuickReport& r) {
 
     // The unit comes first; the lengths are in it.
     const auto unitByte = static_cast<unsigned char>(block[900]);
-    r.Units = static_cast<TQRUnit>(unitByte <= 4 ? unitByte : 0);
+    r.Units = static_cast<LengthUnit>(unitByte <= 4 ? unitByte : 0);
     ByteReader z(std::string_view(block).substr(901));
     const std::int32_t zoom = z.i32();
     if (zoom < 1 || zoom > 10000)
@@ -188,13 +188,13 @@ void readSettings(ByteReader& in, TDesignQuickReport& r) {
         const Extended80 raw = e.extended();
         tenths[f] = unit.storedToTenths(extendedToDouble(raw));
         if (!std::isfinite(tenths[f])) throw LabelsError("page length is not a number");
-        r.loadedLengths[f] = TDesignQuickReport::LoadedLength{tenths[f], raw};
+        r.loadedLengths[f] = LabelLayout::LoadedLength{tenths[f], raw};
     }
     ByteReader rest(std::string_view(block).substr(24));
     const int columns = rest.u16();
     ByteReader rowCount(std::string_view(block).substr(113));
     if (columns > 999 || rowCount.u16() > 999) throw LabelsError("more than 999 columns or rows");
-    TQRPage& p = r.Page;
+    PageSettings& p = r.Page;
     p.restoreExtent(paper, orientation, tenths[kWidth], tenths[kLength]);
     p.BottomMargin = tenths[kBottom];
     p.ColumnSpace = tenths[kColumnSpace];
@@ -248,7 +248,7 @@ void readSettings(ByteReader& in, TDesignQuickReport& r) {
 
 }  // namespace
 
-std::string KqdFile::toBytes(const TDesignQuickReport& r) {
+std::string KqdFile::toBytes(const LabelLayout& r) {
     ByteWriter w;
     w.u16(kVersion);
     w.u16(kTagTitle);
@@ -270,7 +270,7 @@ std::string KqdFile::toBytes(const TDesignQuickReport& r) {
     return w.data();
 }
 
-TDesignQuickReport KqdFile::fromBytes(const std::string& bytes, const std::string& fileName) {
+LabelLayout KqdFile::fromBytes(const std::string& bytes, const std::string& fileName) {
     const std::string where = fileName.empty() ? "layout" : fileName;
     try {
         ByteReader in(bytes);
@@ -278,7 +278,7 @@ TDesignQuickReport KqdFile::fromBytes(const std::string& bytes, const std::strin
         if (version != kVersion)
             throw LabelsError("version " + std::to_string(version) + " is not " +
                               std::to_string(kVersion));
-        TDesignQuickReport r;
+        LabelLayout r;
         r.bands.clear();
         bool sawSettings = false;
         for (bool done = false; !done;) {
@@ -330,7 +330,7 @@ TDesignQuickReport KqdFile::fromBytes(const std::string& bytes, const std::strin
     }
 }
 
-void KqdFile::save(const TDesignQuickReport& layout, const std::string& path) {
+void KqdFile::save(const LabelLayout& layout, const std::string& path) {
     const std::string bytes = toBytes(layout);
     const std::string failed = "Error writing " + path + "!";
     std::error_code ec;
@@ -364,7 +364,7 @@ void KqdFile::save(const TDesignQuickReport& layout, const std::string& path) {
     }
 }
 
-TDesignQuickReport KqdFile::load(const std::string& path) {
+LabelLayout KqdFile::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in || fs::is_directory(path))
         throw LabelsError(path + ": not found", "Report file " + path + " not found!");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "labels/TDesignQuickReport.h"
+#include "labels/LabelLayout.h"
 
 namespace kq::labels {
 
@@ -13,16 +13,16 @@ class KqdFile {
   public:
     static constexpr std::uint16_t kVersion = 1030;
 
-    static std::string toBytes(const TDesignQuickReport& layout);
+    static std::string toBytes(const LabelLayout& layout);
     // Throws LabelsError with userMessage() "Error in report file!".
-    static TDesignQuickReport fromBytes(const std::string& bytes, const std::string& fileName = "");
+    static LabelLayout fromBytes(const std::string& bytes, const std::string& fileName = "");
 
     // Keeps the previous file as ".BAK" and writes through a temporary file,
     // so that a failed write never leaves a half file in place of a good one.
     // Throws LabelsError with userMessage() "Error writing <path>!".
-    static void save(const TDesignQuickReport& layout, const std::string& path);
+    static void save(const LabelLayout& layout, const std::string& path);
     // "Report file <path> not found!" or "Error in report file!".
-    static TDesignQuickReport load(const std::string& path);
+    static LabelLayout load(const std::string& path);
 };
 
 }  // namespace kq::labels

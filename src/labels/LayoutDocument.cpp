@@ -18,10 +18,10 @@ std::string baseName(const std::string& path) {
 LayoutDocument::LayoutDocument(bool inches) : localeInInches(inches) { newLayout(); }
 
 void LayoutDocument::newLayout() {
-    layout = TDesignQuickReport();
-    layout.Page = TQRPage::defaults(localeInInches);
-    layout.Units = localeInInches ? TQRUnit::Inches : TQRUnit::MM;
-    LayoutTools::NewEmptyLayout(layout);
+    layout = LabelLayout();
+    layout.Page = PageSettings::defaults(localeInInches);
+    layout.Units = localeInInches ? LengthUnit::Inches : LengthUnit::MM;
+    LayoutTools::newEmptyLayout(layout);
     fileName.clear();
     modified = false;
     undo_.reset();
@@ -34,7 +34,7 @@ void LayoutDocument::markModified() {
 
 void LayoutDocument::undo() {
     if (!undo_) return;
-    TDesignQuickReport restored;
+    LabelLayout restored;
     try {
         restored = KqdFile::fromBytes(*undo_);
     } catch (const LabelsError&) {
@@ -71,7 +71,7 @@ void LayoutDocument::defaultSize() {
 bool LayoutDocument::load(const std::string& path, core::UserInterface& ui,
                           AfterLoadOrSaveResult* result) {
     try {
-        TDesignQuickReport loaded = KqdFile::load(path);
+        LabelLayout loaded = KqdFile::load(path);
         layout = std::move(loaded);
     } catch (const LabelsError& e) {
         ui.error(e.userMessage());
@@ -118,7 +118,7 @@ AfterLoadOrSaveResult LayoutDocument::afterLoadOrSave(const std::string& f,
     r.caption = caption(f);
     if (!f.empty()) addToHistory(baseName(f));
     modified = false;
-    LayoutTools::AnalyzeLayout(layout, ui, false);
+    LayoutTools::analyzeLayout(layout, ui, false);
     layout.Page.PageFrom = 1;
     layout.Page.PageTo = 9999;
     layout.Page.StartAt = 1;

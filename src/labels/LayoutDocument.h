@@ -9,7 +9,7 @@
 
 #include "core/UserInterface.h"
 #include "labels/LayoutTools.h"
-#include "labels/TDesignQuickReport.h"
+#include "labels/LabelLayout.h"
 
 namespace kq::labels {
 
@@ -29,7 +29,7 @@ class LayoutDocument {
     // A new layout measures in inches on Letter paper when the locale does.
     explicit LayoutDocument(bool localeInInches = false);
 
-    TDesignQuickReport layout;
+    LabelLayout layout;
     std::string fileName;  // empty for a new, unsaved layout
     bool modified = false;
     std::vector<std::string> history;  // file names without folder, newest first

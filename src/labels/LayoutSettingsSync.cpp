@@ -5,14 +5,14 @@
 namespace kq::labels {
 
 void LayoutSettingsSync::apply(const AfterLoadOrSaveResult& r, core::Settings& settings) {
-    settings.PriRows = r.counts.qsoLines;
-    settings.PriBoLN = r.counts.footerLines;
-    if (r.lastKqd) settings.LastKQD = *r.lastKqd;
+    settings.qsoLinesPerLabel = r.counts.qsoLines;
+    settings.footerLinesPerLabel = r.counts.footerLines;
+    if (r.lastKqd) settings.lastLayoutFile = *r.lastKqd;
 }
 
-void LayoutSettingsSync::apply(const AfterLoadOrSaveResult& r, core::TKQDM& dataModule) {
+void LayoutSettingsSync::apply(const AfterLoadOrSaveResult& r, core::DataModule& dataModule) {
     apply(r, dataModule.settings);
-    dataModule.LabelsPerPage = r.labelsPerPage;
+    dataModule.labelsPerPage = r.labelsPerPage;
 }
 
 std::vector<std::string> LayoutSettingsSync::readHistory(const core::IniFile& ini) {

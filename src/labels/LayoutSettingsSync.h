@@ -8,7 +8,7 @@
 
 #include "core/IniFile.h"
 #include "core/Settings.h"
-#include "core/TKQDM.h"
+#include "core/DataModule.h"
 #include "labels/LayoutDocument.h"
 
 namespace kq::labels {
@@ -17,7 +17,7 @@ class LayoutSettingsSync {
   public:
     static void apply(const AfterLoadOrSaveResult& result, core::Settings& settings);
     // The settings above and LabelsPerPage of the data module.
-    static void apply(const AfterLoadOrSaveResult& result, core::TKQDM& dataModule);
+    static void apply(const AfterLoadOrSaveResult& result, core::DataModule& dataModule);
     // History9 down to History1, each non-empty entry (at most 200
     // characters) moved to the top.
     static std::vector<std::string> readHistory(const core::IniFile& ini);

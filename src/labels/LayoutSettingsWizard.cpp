@@ -28,7 +28,7 @@ std::optional<double> LayoutSettingsWizard::readStrict(const std::string& raw) c
     return v;
 }
 
-void LayoutSettingsWizard::open(const TDesignQuickReport& layout) {
+void LayoutSettingsWizard::open(const LabelLayout& layout) {
     unit_ = layout.unitContext();
     fields.recalcLock = true;
     manufacturers = catalogue_.manufacturers();
@@ -36,7 +36,7 @@ void LayoutSettingsWizard::open(const TDesignQuickReport& layout) {
     formats.clear();
     formatIndex = -1;
     unitCaption = kq::labels::unitCaption(layout.Units);
-    const TQRPage& p = layout.Page;
+    const PageSettings& p = layout.Page;
     description = layout.Description;
     landscape = p.orientation() == Orientation::Landscape;
     paperSize = p.paperSize();
@@ -148,7 +148,7 @@ void LayoutSettingsWizard::setCustomType(bool custom) {
 
 bool LayoutSettingsWizard::calculateSizes(SizeField sender, core::UserInterface& ui) {
     if (fields.recalcLock) return false;
-    const bool rewritten = SizeCalculator(unit_, separator_).CalculateSizes(fields, sender, ui);
+    const bool rewritten = SizeCalculator(unit_, separator_).calculateSizes(fields, sender, ui);
     if (rewritten) setCustomType(true);
     return rewritten;
 }
@@ -177,8 +177,8 @@ SheetGeometry LayoutSettingsWizard::previewGeometry() const {
 void LayoutSettingsWizard::finish(LayoutDocument& document, FinishActions actions,
                                   core::UserInterface& ui, const TextMeasure& measure) const {
     document.markModified();
-    TDesignQuickReport& layout = document.layout;
-    TQRPage& p = layout.Page;
+    LabelLayout& layout = document.layout;
+    PageSettings& p = layout.Page;
     layout.ReportTitle.clear();
     layout.Description = description;
     p.setOrientation(landscape ? Orientation::Landscape : Orientation::Portrait);
@@ -215,8 +215,8 @@ void LayoutSettingsWizard::finish(LayoutDocument& document, FinishActions action
     layout.fitBandToLabel();
 
     if (actions.createTemplate) LayoutTools::buildLayoutTemplate(layout, measure);
-    if (actions.addMissingFields) LayoutTools::AddMissingFields(layout, ui);
-    if (actions.adjustLines) LayoutTools::AdjustLines(layout);
+    if (actions.addMissingFields) LayoutTools::addMissingFields(layout, ui);
+    if (actions.adjustLines) LayoutTools::adjustLines(layout);
 }
 
 }  // namespace kq::labels

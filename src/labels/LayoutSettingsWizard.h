@@ -26,7 +26,7 @@ class LayoutSettingsWizard {
 
     // Fills the wizard from the layout; a layout made from a catalogue
     // format gets the catalogue's values again.
-    void open(const TDesignQuickReport& layout);
+    void open(const LabelLayout& layout);
     // Every activation of the window clears the recalculation lock.
     void activate() { fields.recalcLock = false; }
 

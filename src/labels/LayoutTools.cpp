@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kLineKinds[] = {"DATE", "TIME", "BAND", "MODE", "RSTS",
                                       "RSTR", "COMM", "FREQ", "PSEQ"};
 
-bool isDataField(const TQRDesignElement& e) { return e.kind == ElementKind::DBText; }
+bool isDataField(const LayoutElement& e) { return e.kind == ElementKind::DBText; }
 
 // Line number 1..18 of a QSO line field ("A_DATE" is 1), else 0.
 int qsoLineOf(const std::string& field) {
@@ -35,7 +35,7 @@ std::string lineField(int line, const std::string& kind) {
     return std::string(1, static_cast<char>('A' + line - 1)) + "_" + kind;
 }
 
-void takeOver(TQRDesignElement& e, const TQRDesignElement& t, double zoom) {
+void takeOver(LayoutElement& e, const LayoutElement& t, double zoom) {
     e.Alignment = t.Alignment;
     e.AlignToBand = t.AlignToBand;
     e.AutoSize = t.AutoSize;
@@ -49,13 +49,13 @@ void takeOver(TQRDesignElement& e, const TQRDesignElement& t, double zoom) {
     e.setBounds(t.Left, e.Top, t.Width, t.Height, zoom);
 }
 
-const TQRDesignElement* findField(const TQRDesignBand& band, const std::string& field) {
+const LayoutElement* findField(const LabelBand& band, const std::string& field) {
     for (const auto& e : band.elements)
         if (isDataField(e) && e.DataField == field) return &e;
     return nullptr;
 }
 
-void addElement(TDesignQuickReport& layout, TQRDesignElement e, int left, int top,
+void addElement(LabelLayout& layout, LayoutElement e, int left, int top,
                 const TextMeasure& measure) {
     const ReportFont& font = e.ParentFont ? layout.Font : e.Font;
     std::string text = e.kind == ElementKind::Expr ? e.Expression : e.Caption;
@@ -65,8 +65,8 @@ void addElement(TDesignQuickReport& layout, TQRDesignElement e, int left, int to
     layout.labelBand()->elements.push_back(std::move(e));
 }
 
-TQRDesignBand newLabelBand(const TDesignQuickReport& layout) {
-    TQRDesignBand band;
+LabelBand newLabelBand(const LabelLayout& layout) {
+    LabelBand band;
     std::string name;
     for (int n = 1;; ++n) {
         name = "Detailband" + std::to_string(n);
@@ -82,7 +82,7 @@ TQRDesignBand newLabelBand(const TDesignQuickReport& layout) {
 
 }  // namespace
 
-void LayoutTools::NewEmptyLayout(TDesignQuickReport& layout) {
+void LayoutTools::newEmptyLayout(LabelLayout& layout) {
     layout.DataSetName = "KQPQTable";
     layout.Page.QSOLines = 6;
     layout.Page.FooterLines = 0;
@@ -91,7 +91,7 @@ void LayoutTools::NewEmptyLayout(TDesignQuickReport& layout) {
     layout.fitBandToLabel();
 }
 
-int LayoutTools::CountQsoLines(const TDesignQuickReport& layout) {
+int LayoutTools::countQsoLines(const LabelLayout& layout) {
     int n = 0;
     if (const auto* band = layout.labelBand())
         for (const auto& e : band->elements)
@@ -99,7 +99,7 @@ int LayoutTools::CountQsoLines(const TDesignQuickReport& layout) {
     return n;
 }
 
-int LayoutTools::CountFooterLines(const TDesignQuickReport& layout) {
+int LayoutTools::countFooterLines(const LabelLayout& layout) {
     int n = 0;
     if (const auto* band = layout.labelBand())
         for (const auto& e : band->elements)
@@ -107,8 +107,8 @@ int LayoutTools::CountFooterLines(const TDesignQuickReport& layout) {
     return n;
 }
 
-LineCounts LayoutTools::AdjustLines(TDesignQuickReport& layout) {
-    TQRDesignBand* band = layout.labelBand();
+LineCounts LayoutTools::adjustLines(LabelLayout& layout) {
+    LabelBand* band = layout.labelBand();
     if (!band) return {};
     const double zoom = layout.Zoom;
     std::optional<int> t1, t2;
@@ -132,8 +132,8 @@ LineCounts LayoutTools::AdjustLines(TDesignQuickReport& layout) {
     const int s1 = spaceInPixels(layout.Page.QSOLineSpace);
     const int s2 = spaceInPixels(layout.Page.FooterLineSpace);
 
-    std::optional<TQRDesignElement> templates[9];
-    std::optional<TQRDesignElement> footerTemplate;
+    std::optional<LayoutElement> templates[9];
+    std::optional<LayoutElement> footerTemplate;
     for (int k = 0; k < 9; ++k)
         if (const auto* t = findField(*band, std::string("A_") + kLineKinds[k])) templates[k] = *t;
     if (const auto* t = findField(*band, "FOOTER1")) footerTemplate = *t;
@@ -158,16 +158,16 @@ LineCounts LayoutTools::AdjustLines(TDesignQuickReport& layout) {
     return counts(layout);
 }
 
-TQRDesignElement LayoutTools::newDataField(const TDesignQuickReport& layout,
+LayoutElement LayoutTools::newDataField(const LabelLayout& layout,
                                            const std::string& field) {
-    TQRDesignElement e = makeElement(ElementKind::DBText);
+    LayoutElement e = makeElement(ElementKind::DBText);
     e.Name = layout.newComponentName("QRDBText");
     e.DataField = field;
     e.Caption = field;
     return e;
 }
 
-bool LayoutTools::CreateLayoutTemplate(TDesignQuickReport& layout, core::UserInterface& ui,
+bool LayoutTools::createLayoutTemplate(LabelLayout& layout, core::UserInterface& ui,
                                        const TextMeasure& measure) {
     if (ui.message(core::MessageKind::Confirmation,
                    "Overwrite existing layout and create new label layout template?",
@@ -177,10 +177,10 @@ bool LayoutTools::CreateLayoutTemplate(TDesignQuickReport& layout, core::UserInt
     return true;
 }
 
-void LayoutTools::buildLayoutTemplate(TDesignQuickReport& layout, const TextMeasure& measure) {
+void LayoutTools::buildLayoutTemplate(LabelLayout& layout, const TextMeasure& measure) {
     layout.bands.erase(
         std::remove_if(layout.bands.begin(), layout.bands.end(),
-                       [](const TQRDesignBand& b) { return b.Name == "Detailband1"; }),
+                       [](const LabelBand& b) { return b.Name == "Detailband1"; }),
         layout.bands.end());
     layout.bands.insert(layout.bands.begin(), newLabelBand(layout));
     layout.fitBandToLabel();
@@ -188,17 +188,17 @@ void LayoutTools::buildLayoutTemplate(TDesignQuickReport& layout, const TextMeas
     const int bandWidth = layout.labelBand()->Width;
 
     auto label = [&](const std::string& caption, int top, int left) {
-        TQRDesignElement e = makeElement(ElementKind::Label);
+        LayoutElement e = makeElement(ElementKind::Label);
         e.Name = layout.newComponentName("QRLabel");
         e.Caption = caption;
         addElement(layout, std::move(e), left, top, measure);
     };
-    auto dataField = [&](const std::string& field, int top, int left) -> TQRDesignElement& {
+    auto dataField = [&](const std::string& field, int top, int left) -> LayoutElement& {
         addElement(layout, newDataField(layout, field), left, top, measure);
         return layout.labelBand()->elements.back();
     };
     auto headerCall = [&](const std::string& field, int top, TColor color) {
-        TQRDesignElement e = newDataField(layout, field);
+        LayoutElement e = newDataField(layout, field);
         e.Alignment = taRightJustify;
         e.ParentFont = false;
         e.Font = layout.Font;
@@ -212,7 +212,7 @@ void LayoutTools::buildLayoutTemplate(TDesignQuickReport& layout, const TextMeas
 
     label("To Radio:", 10, 10);
     headerCall("MANAGER", 10, clBlue);
-    TQRDesignElement expr = makeElement(ElementKind::Expr);
+    LayoutElement expr = makeElement(ElementKind::Expr);
     expr.Name = layout.newComponentName("QRExpr");
     expr.Expression = "MYCALL+' confirms the following QSO(s):'";
     addElement(layout, std::move(expr), 10, 36, measure);
@@ -236,11 +236,11 @@ void LayoutTools::buildLayoutTemplate(TDesignQuickReport& layout, const TextMeas
         top += e.Height;
     }
     label("TNX for the QSOs", top + 10, 10);
-    AdjustLines(layout);
+    adjustLines(layout);
 }
 
-bool LayoutTools::AddMissingFields(TDesignQuickReport& layout, core::UserInterface& ui) {
-    TQRDesignBand* band = layout.labelBand();
+bool LayoutTools::addMissingFields(LabelLayout& layout, core::UserInterface& ui) {
+    LabelBand* band = layout.labelBand();
     if (!band) return false;
     const int n = layout.Page.QSOLines;
     const int f = layout.Page.FooterLines;
@@ -250,7 +250,7 @@ bool LayoutTools::AddMissingFields(TDesignQuickReport& layout, core::UserInterfa
     auto& els = band->elements;
     const auto before = els.size();
     els.erase(std::remove_if(els.begin(), els.end(),
-                             [&](const TQRDesignElement& e) {
+                             [&](const LayoutElement& e) {
                                  return isDataField(e) &&
                                         (qsoLineOf(e.DataField) > n || footerOf(e.DataField) > f);
                              }),
@@ -258,13 +258,13 @@ bool LayoutTools::AddMissingFields(TDesignQuickReport& layout, core::UserInterfa
     deleted = static_cast<int>(before - els.size());
 
     for (const char* kind : kLineKinds) {
-        const TQRDesignElement* a = findField(*band, std::string("A_") + kind);
+        const LayoutElement* a = findField(*band, std::string("A_") + kind);
         if (!a) continue;
-        const TQRDesignElement base = *a;
+        const LayoutElement base = *a;
         for (int k = 2; k <= n; ++k) {
             const std::string name = lineField(k, kind);
             if (findField(*band, name)) continue;
-            TQRDesignElement e = newDataField(layout, name);
+            LayoutElement e = newDataField(layout, name);
             e.setBounds(base.Left, base.Top + base.Height, base.Width, base.Height, zoom);
             band->elements.push_back(std::move(e));
             ++added;
@@ -272,13 +272,13 @@ bool LayoutTools::AddMissingFields(TDesignQuickReport& layout, core::UserInterfa
     }
 
     for (int first = 1; first <= 3; ++first) {
-        const TQRDesignElement* b = findField(*band, "FOOTER" + std::to_string(first));
+        const LayoutElement* b = findField(*band, "FOOTER" + std::to_string(first));
         if (!b) continue;
-        const TQRDesignElement base = *b;
+        const LayoutElement base = *b;
         for (int k = 2; k <= f; ++k) {
             const std::string name = "FOOTER" + std::to_string(k);
             if (findField(*band, name)) continue;
-            TQRDesignElement e = newDataField(layout, name);
+            LayoutElement e = newDataField(layout, name);
             e.setBounds(base.Left, base.Top + (k - first) * base.Height, base.Width, base.Height,
                         zoom);
             band->elements.push_back(std::move(e));
@@ -288,7 +288,7 @@ bool LayoutTools::AddMissingFields(TDesignQuickReport& layout, core::UserInterfa
     }
 
     if (added == 0 && deleted == 0) return false;
-    AdjustLines(layout);
+    adjustLines(layout);
     std::string text;
     if (added > 0) text = std::to_string(added) + " field(s) added.";
     if (deleted > 0) {
@@ -299,9 +299,9 @@ bool LayoutTools::AddMissingFields(TDesignQuickReport& layout, core::UserInterfa
     return added > 0;
 }
 
-int LayoutTools::AnalyzeLayout(const TDesignQuickReport& layout, core::UserInterface& ui,
+int LayoutTools::analyzeLayout(const LabelLayout& layout, core::UserInterface& ui,
                                bool requestedByUser) {
-    const TQRDesignBand* band = layout.labelBand();
+    const LabelBand* band = layout.labelBand();
     int outside = 0;
     if (band)
         for (const auto& e : band->elements)

@@ -4,7 +4,7 @@
 // derived line counts and the check for elements outside the label.
 
 #include "core/UserInterface.h"
-#include "labels/TDesignQuickReport.h"
+#include "labels/LabelLayout.h"
 #include "labels/TextMeasure.h"
 
 namespace kq::labels {
@@ -17,35 +17,35 @@ struct LineCounts {
 
 class LayoutTools {
   public:
-    static void NewEmptyLayout(TDesignQuickReport& layout);
-    static int CountQsoLines(const TDesignQuickReport& layout);
-    static int CountFooterLines(const TDesignQuickReport& layout);
-    static LineCounts counts(const TDesignQuickReport& layout) {
-        return {CountQsoLines(layout), CountFooterLines(layout)};
+    static void newEmptyLayout(LabelLayout& layout);
+    static int countQsoLines(const LabelLayout& layout);
+    static int countFooterLines(const LabelLayout& layout);
+    static LineCounts counts(const LabelLayout& layout) {
+        return {countQsoLines(layout), countFooterLines(layout)};
     }
 
     // Aligns every QSO and footer line on its line-1 template; returns the
     // recomputed counts.
-    static LineCounts AdjustLines(TDesignQuickReport& layout);
+    static LineCounts adjustLines(LabelLayout& layout);
 
     // Asks "Overwrite existing layout and create new label layout template?"
     // and builds the template on OK; false when cancelled.
-    static bool CreateLayoutTemplate(TDesignQuickReport& layout, core::UserInterface& ui,
+    static bool createLayoutTemplate(LabelLayout& layout, core::UserInterface& ui,
                                      const TextMeasure& measure = TextMeasure());
     // The template itself, without asking (the wizard's Finish action).
-    static void buildLayoutTemplate(TDesignQuickReport& layout,
+    static void buildLayoutTemplate(LabelLayout& layout,
                                     const TextMeasure& measure = TextMeasure());
 
     // True when fields were added; tells how many were added and deleted.
-    static bool AddMissingFields(TDesignQuickReport& layout, core::UserInterface& ui);
+    static bool addMissingFields(LabelLayout& layout, core::UserInterface& ui);
 
     // Number of elements outside the label; warns when there are any, and
     // says so when none are and the user asked.
-    static int AnalyzeLayout(const TDesignQuickReport& layout, core::UserInterface& ui,
+    static int analyzeLayout(const LabelLayout& layout, core::UserInterface& ui,
                              bool requestedByUser);
 
     // A data field bound to a queue field, named and captioned.
-    static TQRDesignElement newDataField(const TDesignQuickReport& layout,
+    static LayoutElement newDataField(const LabelLayout& layout,
                                          const std::string& field);
 };
 

@@ -10,7 +10,7 @@
 
 namespace kq::labels {
 
-PrintJob::PrintJob(printqueue::PrintQueue& queue, const TQRPage& page, core::UserInterface& ui)
+PrintJob::PrintJob(printqueue::PrintQueue& queue, const PageSettings& page, core::UserInterface& ui)
     : queue_(queue), page_(page), ui_(ui) {}
 
 PrintResult PrintJob::run(PrintOutput& output, bool toPrinter) {
@@ -84,20 +84,20 @@ void PrintJob::markPrinted(const std::vector<int>& sent, PrintResult& result) {
     }
 }
 
-void PrintJob::ResetPrintOptions(TQRPage& page) {
+void PrintJob::resetPrintOptions(PageSettings& page) {
     page.PageFrom = 1;
     page.PageTo = 9999;
     page.StartAt = 1;
 }
 
-bool PrintJob::AfterPrint(printqueue::PrintQueue& queue, TQRPage& page,
+bool PrintJob::afterPrint(printqueue::PrintQueue& queue, PageSettings& page,
                           const core::Settings& settings, core::UserInterface& ui) {
-    ResetPrintOptions(page);
-    if (!settings.AutoDeleteKQPQ &&
+    resetPrintOptions(page);
+    if (!settings.emptyQueueAfterPrint &&
         ui.confirm(kEmptyNowQuestion, core::ButtonYes | core::ButtonNo | core::ButtonCancel) !=
             core::Answer::Yes)
         return false;
-    queue.DeletePrintedLabels();
+    queue.deletePrintedLabels();
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "labels/PrintOutput.h"
-#include "labels/TQRPage.h"
+#include "labels/PageSettings.h"
 
 namespace kq::core {
 class Settings;
@@ -37,7 +37,7 @@ class PrintJob {
     static constexpr const char* kProgressCaption = "Printing progress";
     static constexpr const char* kEmptyNowQuestion = "Empty label print queue now?";
 
-    PrintJob(printqueue::PrintQueue& queue, const TQRPage& page, core::UserInterface& ui);
+    PrintJob(printqueue::PrintQueue& queue, const PageSettings& page, core::UserInterface& ui);
 
     // toPrinter false is a preview: nothing is marked. Escape cancels after
     // the current sheet. Errors abort the output and are shown to the user;
@@ -47,15 +47,15 @@ class PrintJob {
     // After a printout: the one-shot print options go back to their
     // defaults (Reverse stays); with AutoDeleteKQPQ or a Yes the printed
     // labels leave the queue. True when they were deleted.
-    static bool AfterPrint(printqueue::PrintQueue& queue, TQRPage& page,
+    static bool afterPrint(printqueue::PrintQueue& queue, PageSettings& page,
                            const core::Settings& settings, core::UserInterface& ui);
-    static void ResetPrintOptions(TQRPage& page);
+    static void resetPrintOptions(PageSettings& page);
 
   private:
     void markPrinted(const std::vector<int>& sent, PrintResult& result);
 
     printqueue::PrintQueue& queue_;
-    const TQRPage& page_;
+    const PageSettings& page_;
     core::UserInterface& ui_;
     std::vector<std::uint32_t> records_;  // physical numbers in print order
 };

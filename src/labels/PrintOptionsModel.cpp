@@ -6,7 +6,7 @@
 
 namespace kq::labels {
 
-PrintOptionsModel::PrintOptionsModel(std::int64_t labels, const TQRPage& page)
+PrintOptionsModel::PrintOptionsModel(std::int64_t labels, const PageSettings& page)
     : labels_(labels), perSheet_(std::max(1, page.labelsPerSheet())) {
     startAt_ = perSheet_ == 1 ? 1 : std::clamp<int>(page.StartAt, 1, perSheet_);
     reverse_ = page.Reverse;
@@ -48,7 +48,7 @@ void PrintOptionsModel::setAllPages(bool all) {
     }
 }
 
-void PrintOptionsModel::apply(TQRPage& page) const {
+void PrintOptionsModel::apply(PageSettings& page) const {
     page.PageFrom = static_cast<std::uint16_t>(firstPage_);
     // All pages stays open-ended, so labels added before the print are kept.
     page.PageTo = allPages_ && firstPage_ == 1

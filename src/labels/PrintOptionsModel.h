@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "labels/TQRPage.h"
+#include "labels/PageSettings.h"
 
 namespace kq::labels {
 
@@ -13,7 +13,7 @@ class PrintOptionsModel {
     static constexpr int kMaxPage = 9999;
 
     // Opening: L labels, S per sheet and the page's current options.
-    PrintOptionsModel(std::int64_t labels, const TQRPage& page);
+    PrintOptionsModel(std::int64_t labels, const PageSettings& page);
 
     std::int64_t labels() const { return labels_; }
     int perSheet() const { return perSheet_; }
@@ -34,7 +34,7 @@ class PrintOptionsModel {
     void setReverse(bool r) { reverse_ = r; }
 
     // OK: writes the options into the page.
-    void apply(TQRPage& page) const;
+    void apply(PageSettings& page) const;
 
   private:
     void recomputePages();

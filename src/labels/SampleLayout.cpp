@@ -10,10 +10,10 @@ namespace {
 
 class Builder {
   public:
-    explicit Builder(TDesignQuickReport& r) : r_(r) {}
+    explicit Builder(LabelLayout& r) : r_(r) {}
 
     // Positions in millimetres on the label.
-    TQRDesignElement& place(TQRDesignElement e, double left, double top, double width,
+    LayoutElement& place(LayoutElement e, double left, double top, double width,
                             double height) {
         e.sizeLeft = left * 10;
         e.sizeTop = top * 10;
@@ -23,9 +23,9 @@ class Builder {
         r_.labelBand()->elements.push_back(std::move(e));
         return r_.labelBand()->elements.back();
     }
-    TQRDesignElement text(ElementKind kind, int size, std::uint16_t style = 0,
+    LayoutElement text(ElementKind kind, int size, std::uint16_t style = 0,
                           TColor color = clBlack) {
-        TQRDesignElement e = makeElement(kind);
+        LayoutElement e = makeElement(kind);
         e.Name = r_.newComponentName(elementNamePrefix(kind));
         e.AutoSize = false;
         e.WordWrap = false;
@@ -37,9 +37,9 @@ class Builder {
         e.Font.color = color;
         return e;
     }
-    TQRDesignElement field(const std::string& name, int size, std::uint16_t style = 0,
+    LayoutElement field(const std::string& name, int size, std::uint16_t style = 0,
                            TColor color = clBlack) {
-        TQRDesignElement e = text(ElementKind::DBText, size, style, color);
+        LayoutElement e = text(ElementKind::DBText, size, style, color);
         e.Name = r_.newComponentName("QRDBText");
         e.DataField = name;
         e.Caption = name;
@@ -47,13 +47,13 @@ class Builder {
     }
 
   private:
-    TDesignQuickReport& r_;
+    LabelLayout& r_;
 };
 
 }  // namespace
 
-TDesignQuickReport SampleLayout::build() {
-    TDesignQuickReport r;
+LabelLayout SampleLayout::build() {
+    LabelLayout r;
     r.ReportTitle = "KQ sample QSL label";
     r.Description = {"QSL label for A4 sheets of 3 x 8 labels, 70 x 37 mm",
                      "(for example Zweckform 3474).", "Four QSO lines and one footer line."};
@@ -67,7 +67,7 @@ TDesignQuickReport SampleLayout::build() {
     r.Page.LabelName = "Zweckform";
     r.Page.LabelType = "3474 (70 x 37.1)";
     r.Zoom = 200;
-    LayoutTools::NewEmptyLayout(r);
+    LayoutTools::newEmptyLayout(r);
     r.Page.QSOLines = 4;
     r.Page.FooterLines = 1;
     r.Font.name = "Arial";

@@ -3,13 +3,13 @@
 // common A4 sheet of 3 x 8 labels of 70 x 37 mm, four QSO lines and a
 // footer line.
 
-#include "labels/TDesignQuickReport.h"
+#include "labels/LabelLayout.h"
 
 namespace kq::labels {
 
 class SampleLayout {
   public:
-    static TDesignQuickReport build();
+    static LabelLayout build();
 };
 
 }  // namespace kq::labels

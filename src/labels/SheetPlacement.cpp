@@ -4,7 +4,7 @@
 
 namespace kq::labels {
 
-std::vector<LabelPlacement> SheetPlacement::place(int recordCount, const TQRPage& p) {
+std::vector<LabelPlacement> SheetPlacement::place(int recordCount, const PageSettings& p) {
     std::vector<LabelPlacement> out;
     const int perSheet = std::max(1, p.labelsPerSheet());
     const int rows = std::max(1, p.rows());

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "labels/TQRPage.h"
+#include "labels/PageSettings.h"
 
 namespace kq::labels {
 
@@ -23,7 +23,7 @@ struct LabelPlacement {
 class SheetPlacement {
   public:
     // The labels that are printed, in print order.
-    static std::vector<LabelPlacement> place(int recordCount, const TQRPage& page);
+    static std::vector<LabelPlacement> place(int recordCount, const PageSettings& page);
     // Pages the run needs: (StartAt + records - 1) / per sheet, rounded up.
     static int pagesNeeded(int recordCount, int startAt, int labelsPerSheet);
 };

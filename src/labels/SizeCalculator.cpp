@@ -30,17 +30,17 @@ std::string SizeCalculator::format(double v) const { return formatFixed(v, 2, se
 
 double SizeCalculator::toPixels(double v) const {
     UnitContext px = unit_;
-    px.unit = TQRUnit::Pixels;
+    px.unit = LengthUnit::Pixels;
     return px.fromTenths(unit_.toTenths(v));
 }
 
 double SizeCalculator::fromPixels(double p) const {
     UnitContext px = unit_;
-    px.unit = TQRUnit::Pixels;
+    px.unit = LengthUnit::Pixels;
     return unit_.fromTenths(px.toTenths(p));
 }
 
-bool SizeCalculator::CalculateSizes(LayoutSettingsFields& f, SizeField sender,
+bool SizeCalculator::calculateSizes(LayoutSettingsFields& f, SizeField sender,
                                     core::UserInterface& ui) const {
     if (f.recalcLock) return false;
     if (isLength(sender)) f[sender] = format(readNumber(f[sender]));

@@ -15,7 +15,7 @@ class SizeCalculator {
         : unit_(unit), separator_(decimalSeparator) {}
 
     // True when a field was rewritten (the label type then is Custom Type).
-    bool CalculateSizes(LayoutSettingsFields& fields, SizeField sender,
+    bool calculateSizes(LayoutSettingsFields& fields, SizeField sender,
                         core::UserInterface& ui) const;
 
     // Trimmed; empty, "." and "-" and unconvertible text read as 0.

@@ -17,16 +17,16 @@ double charactersFactor(const UnitContext& c) {
 
 double UnitContext::toTenths(double v) const {
     switch (unit) {
-        case TQRUnit::MM:
+        case LengthUnit::MM:
             return v * 10.0;
-        case TQRUnit::Inches:
+        case LengthUnit::Inches:
             return v * 254.0;
-        case TQRUnit::Pixels:
+        case LengthUnit::Pixels:
             return v * (254.0 / pixelsPerInch) * zoomPercent / 100.0;
-        case TQRUnit::Characters:
+        case LengthUnit::Characters:
             // k characters fill a centimetre, 100 tenths.
             return v * 100.0 / charactersFactor(*this);
-        case TQRUnit::Native:
+        case LengthUnit::Native:
             return v;
     }
     return v;
@@ -34,15 +34,15 @@ double UnitContext::toTenths(double v) const {
 
 double UnitContext::fromTenths(double t) const {
     switch (unit) {
-        case TQRUnit::MM:
+        case LengthUnit::MM:
             return t / 10.0;
-        case TQRUnit::Inches:
+        case LengthUnit::Inches:
             return t / 254.0;
-        case TQRUnit::Pixels:
+        case LengthUnit::Pixels:
             return t / ((254.0 / pixelsPerInch) * zoomPercent / 100.0);
-        case TQRUnit::Characters:
+        case LengthUnit::Characters:
             return t * charactersFactor(*this) / 100.0;
-        case TQRUnit::Native:
+        case LengthUnit::Native:
             return t;
     }
     return t;
@@ -61,24 +61,24 @@ UnitContext UnitContext::down() const {
 }
 
 double UnitContext::storedToTenths(double stored) const {
-    if (unit == TQRUnit::Characters) return stored * charactersFactor(*this) / 10.0;
+    if (unit == LengthUnit::Characters) return stored * charactersFactor(*this) / 10.0;
     return toTenths(stored);
 }
 
 double UnitContext::tenthsToStored(double tenths) const {
-    if (unit == TQRUnit::Characters) return tenths * 10.0 / charactersFactor(*this);
+    if (unit == LengthUnit::Characters) return tenths * 10.0 / charactersFactor(*this);
     return fromTenths(tenths);
 }
 
-std::string unitCaption(TQRUnit unit) {
+std::string unitCaption(LengthUnit unit) {
     switch (unit) {
-        case TQRUnit::MM:
+        case LengthUnit::MM:
             return "mm";
-        case TQRUnit::Inches:
+        case LengthUnit::Inches:
             return "Inches";
-        case TQRUnit::Pixels:
+        case LengthUnit::Pixels:
             return "Pixels";
-        case TQRUnit::Characters:
+        case LengthUnit::Characters:
             return "Chars";
         default:
             return "";

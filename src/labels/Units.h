@@ -7,7 +7,7 @@
 namespace kq::labels {
 
 // Stored as this ordinal in the layout file.
-enum class TQRUnit { MM = 0, Inches = 1, Pixels = 2, Characters = 3, Native = 4 };
+enum class LengthUnit { MM = 0, Inches = 1, Pixels = 2, Characters = 3, Native = 4 };
 
 constexpr double kScreenPixelsPerInch = 96.0;
 
@@ -17,7 +17,7 @@ constexpr double kScreenPixelsPerInch = 96.0;
 double charactersPerCentimetre(double pointSize, bool across);
 
 struct UnitContext {
-    TQRUnit unit = TQRUnit::MM;
+    LengthUnit unit = LengthUnit::MM;
     double pixelsPerInch = kScreenPixelsPerInch;
     double zoomPercent = 100.0;
     double fontPointSize = 10.0;  // the layout font's absolute size
@@ -39,7 +39,7 @@ struct UnitContext {
 };
 
 // "mm", "Inches", "Pixels", "Chars", or empty for any other unit.
-std::string unitCaption(TQRUnit unit);
+std::string unitCaption(LengthUnit unit);
 
 // Designer pixels at a zoom <-> tenths of a millimetre.
 double pixelsToTenths(double pixels, double zoomPercent);

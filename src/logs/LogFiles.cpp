@@ -119,7 +119,7 @@ std::string LogFiles::descriptorPath(const std::string& logFolder, std::string_v
     return join(logFolder, logName(nameOrPath) + ".kq7");
 }
 
-bool LogFiles::CreateLogTable(const std::string& logFolder, std::string_view name) {
+bool LogFiles::createLogTable(const std::string& logFolder, std::string_view name) {
     if (logName(name).empty()) return false;
     const std::string table = tablePath(logFolder, name);
     try {
@@ -134,7 +134,7 @@ bool LogFiles::CreateLogTable(const std::string& logFolder, std::string_view nam
     }
 }
 
-bool LogFiles::CreateLogDescriptor(const std::string& logFolder, std::string_view path) {
+bool LogFiles::createLogDescriptor(const std::string& logFolder, std::string_view path) {
     if (logName(path).empty()) return false;
     const std::string file = descriptorPath(logFolder, path);
     // The engine clears the index of the base name it creates, and N.kq7

@@ -43,9 +43,9 @@ class LogFiles {
     static std::string descriptorPath(const std::string& logFolder, std::string_view nameOrPath);
 
     // Replaces N.dbf and N.mdx in the log folder by an empty QSO table.
-    static bool CreateLogTable(const std::string& logFolder, std::string_view name);
+    static bool createLogTable(const std::string& logFolder, std::string_view name);
     // Replaces N.kq7 in the log folder by an empty descriptor table.
-    static bool CreateLogDescriptor(const std::string& logFolder, std::string_view path);
+    static bool createLogDescriptor(const std::string& logFolder, std::string_view path);
 
     // The descriptor's first row is the call, every further row (physical
     // order) the next footer line; KEY0 is not looked at.

@@ -44,24 +44,24 @@ ManagerDatabase::ManagerDatabase(core::Settings& settings, core::UserInterface& 
 
 ManagerDatabase::~ManagerDatabase() {
     try {
-        CloseManagerDatabase();
+        closeManagerDatabase();
     } catch (...) {
         // Every posted entry is already written; nothing is left to save.
     }
 }
 
 std::string ManagerDatabase::tablePath() const {
-    return (std::filesystem::path(settings_.KQManagerPath) / kTableFile).string();
+    return (std::filesystem::path(settings_.managerFolder) / kTableFile).string();
 }
 
-bool ManagerDatabase::OpenManagerDatabase() {
-    if (!settings_.UseManagerDB) return false;
+bool ManagerDatabase::openManagerDatabase() {
+    if (!settings_.useManagerDatabase) return false;
     try {
         table_.reset();
         if (!std::filesystem::exists(tablePath()))
             dbase::Table::create(tablePath(), fieldDefs(), tagDefs());
         dbase::OpenOptions o;
-        o.folder = settings_.KQManagerPath;
+        o.folder = settings_.managerFolder;
         o.fileName = kTableFile;
         o.indexFile = kIndexFile;
         o.activeTag = "CALL";
@@ -72,23 +72,23 @@ bool ManagerDatabase::OpenManagerDatabase() {
     } catch (const std::exception&) {
         table_.reset();
         ui_.error(kCreateError);
-        settings_.UseManagerDB = false;
+        settings_.useManagerDatabase = false;
         return false;
     }
 }
 
-void ManagerDatabase::CloseManagerDatabase() {
+void ManagerDatabase::closeManagerDatabase() {
     if (!table_) return;
     std::unique_ptr<dbase::Table> t = std::move(table_);
     if (t->state() != dbase::Table::State::Browse && t->isOpen()) t->cancel();
     t->close();
 }
 
-std::uint32_t ManagerDatabase::ManagerRecordCount() const {
+std::uint32_t ManagerDatabase::managerRecordCount() const {
     return table_ && table_->isOpen() ? table_->recordCount() : 0;
 }
 
-void ManagerDatabase::ResetManagerView() {
+void ManagerDatabase::resetManagerView() {
     if (!isOpen()) return;
     if (table_->state() != dbase::Table::State::Browse) table_->cancel();
     table_->setActiveTag("CALL");
@@ -106,11 +106,11 @@ void ManagerDatabase::setCallRange(std::string_view call, const std::string& end
     table_->first();
 }
 
-ManagerLookupResult ManagerDatabase::LookupManager(std::string_view call, std::string_view date,
+ManagerLookupResult ManagerDatabase::lookupManager(std::string_view call, std::string_view date,
                                                    std::string_view qslManager) {
     ManagerLookupResult result;
     candidates_.clear();
-    if (!settings_.UseManagerDB || !isOpen()) return result;
+    if (!settings_.useManagerDatabase || !isOpen()) return result;
     result.manager = std::string(qslManager);
     if (call.empty() || date.empty()) return result;
 
@@ -158,9 +158,9 @@ ManagerLookupResult ManagerDatabase::LookupManager(std::string_view call, std::s
     return result;
 }
 
-void ManagerDatabase::UpdateManagerEntry(std::string_view call, std::string_view oldManager,
+void ManagerDatabase::updateManagerEntry(std::string_view call, std::string_view oldManager,
                                          std::string_view newManager) {
-    if (!settings_.UseManagerDB || !isOpen() || oldManager == newManager) return;
+    if (!settings_.useManagerDatabase || !isOpen() || oldManager == newManager) return;
     setCallRange(call, kPrefixEnd);
     bool matched = false;
     for (; !table_->eof(); table_->next()) {
@@ -195,11 +195,11 @@ void ManagerDatabase::UpdateManagerEntry(std::string_view call, std::string_view
 }
 
 void ManagerDatabase::maintain(bool deleteRecords) {
-    CloseManagerDatabase();
+    closeManagerDatabase();
     std::exception_ptr failure;
     try {
         dbase::OpenOptions o;
-        o.folder = settings_.KQManagerPath;
+        o.folder = settings_.managerFolder;
         o.fileName = kTableFile;
         o.indexFile = kIndexFile;
         o.exclusive = true;
@@ -212,12 +212,12 @@ void ManagerDatabase::maintain(bool deleteRecords) {
     } catch (...) {
         failure = std::current_exception();
     }
-    OpenManagerDatabase();
+    openManagerDatabase();
     if (failure) std::rethrow_exception(failure);
 }
 
-void ManagerDatabase::EmptyManagerDatabase() { maintain(true); }
+void ManagerDatabase::emptyManagerDatabase() { maintain(true); }
 
-void ManagerDatabase::PackManagerDatabase() { maintain(false); }
+void ManagerDatabase::packManagerDatabase() { maintain(false); }
 
 }  // namespace kq::managers

@@ -48,16 +48,16 @@ class ManagerDatabase {
     ManagerDatabase& operator=(const ManagerDatabase&) = delete;
 
     // Nothing while UseManagerDB is off. True when the table is open.
-    bool OpenManagerDatabase();
-    void CloseManagerDatabase();
+    bool openManagerDatabase();
+    void closeManagerDatabase();
     // 0 while the table is closed; counts the visible records of a range.
-    std::uint32_t ManagerRecordCount() const;
+    std::uint32_t managerRecordCount() const;
     // No range, tag CALL active, on the first entry.
-    void ResetManagerView();
+    void resetManagerView();
 
     // The manager of a QSO (its CALL, DATE "yyyymmdd" and QMGR) and the
     // number of entries for the call; rebuilds candidates().
-    ManagerLookupResult LookupManager(std::string_view call, std::string_view date,
+    ManagerLookupResult lookupManager(std::string_view call, std::string_view date,
                                       std::string_view qslManager);
     // The candidate texts of the last lookup: "M" for an undated entry,
     // "M   (DATEFROM)" for a dated one; "-" separates the alternatives.
@@ -65,13 +65,13 @@ class ManagerDatabase {
     // The learning step: the call's first entry of oldManager becomes
     // newManager (deleted when newManager is empty); a new undated entry
     // when none matched and newManager is not empty.
-    void UpdateManagerEntry(std::string_view call, std::string_view oldManager,
+    void updateManagerEntry(std::string_view call, std::string_view oldManager,
                             std::string_view newManager);
 
     // Deletes every entry. Rethrows an engine failure after reopening.
-    void EmptyManagerDatabase();
+    void emptyManagerDatabase();
     // Removes deleted entries physically and rebuilds the index.
-    void PackManagerDatabase();
+    void packManagerDatabase();
 
     bool isOpen() const { return table_ && table_->isOpen(); }
     // The open table (nullptr when closed); replaced by empty and pack.

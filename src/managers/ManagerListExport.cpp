@@ -23,10 +23,10 @@ ManagerExportResult ManagerListExport::exportText(const std::string& path,
     (void)ui_.escapePressed();
     const std::string temp = path + ".tmp";
     try {
-        db_.ResetManagerView();
+        db_.resetManagerView();
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) throw std::runtime_error(temp + ": the file could not be created.");
-        const std::uint32_t n = db_.ManagerRecordCount();
+        const std::uint32_t n = db_.managerRecordCount();
         const int fCall = t->fieldIndex("CALL"), fMgr = t->fieldIndex("MGR"),
                   fFrom = t->fieldIndex("DATEFROM"), fAdr = t->fieldIndex("ADDRESS");
         ManagerListEntry e;

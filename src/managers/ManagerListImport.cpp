@@ -117,7 +117,7 @@ bool ManagerListImport::escape() { return ui_.escapePressed(); }
 bool ManagerListImport::mergeStopped(std::uint32_t done, std::uint32_t chunk, int& step) {
     if (done % chunk != 0) return false;
     step = std::min(100, step + 1);
-    report(step, std::to_string(db_.ManagerRecordCount()) + " Record(s)");
+    report(step, std::to_string(db_.managerRecordCount()) + " Record(s)");
     return escape();
 }
 

@@ -40,7 +40,7 @@ ManagerLogFill::Result ManagerLogFill::fill(dbase::Table& log, const Store& stor
         }
         log.gotoRecord(empty[i]);
         if (log.fieldText("QMGR").empty()) {
-            const ManagerLookupResult found = database_.LookupManager(
+            const ManagerLookupResult found = database_.lookupManager(
                 log.fieldText("CALL"), log.fieldText("DATE"), log.fieldText("QMGR"));
             if (!found.manager.empty() && store(log, found.manager)) ++result.filled;
         }

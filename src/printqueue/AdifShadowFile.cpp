@@ -66,9 +66,9 @@ void addRecords(const std::string& path, std::vector<std::string>& lines,
 AdifShadowFile::AdifShadowFile(const std::string& tmpFolder)
     : path_((fs::path(tmpFolder) / kFileName).string()) {}
 
-AdifShadowFile::~AdifShadowFile() { CloseAdifShadowFile(); }
+AdifShadowFile::~AdifShadowFile() { closeAdifShadowFile(); }
 
-bool AdifShadowFile::OpenAdifShadowFile() {
+bool AdifShadowFile::openAdifShadowFile() {
     if (file_) return true;
     std::error_code ec;
     const bool exists = fs::exists(path_, ec);
@@ -77,34 +77,34 @@ bool AdifShadowFile::OpenAdifShadowFile() {
     if (!exists) {
         const std::string header = convert::AdifWriter::header();
         if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) {
-            CloseAdifShadowFile();
+            closeAdifShadowFile();
             return false;
         }
     }
     return true;
 }
 
-void AdifShadowFile::AppendAdifShadowFile(std::string_view line) {
+void AdifShadowFile::appendAdifShadowFile(std::string_view line) {
     // A record that cannot be written is dropped; the fill goes on.
-    if (!OpenAdifShadowFile()) return;
+    if (!openAdifShadowFile()) return;
     std::string out(line);
     out += convert::AdifWriter::kLineEnd;
-    if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) CloseAdifShadowFile();
+    if (std::fwrite(out.data(), 1, out.size(), file_) != out.size()) closeAdifShadowFile();
 }
 
-void AdifShadowFile::CloseAdifShadowFile() {
+void AdifShadowFile::closeAdifShadowFile() {
     if (!file_) return;
     std::fclose(file_);
     file_ = nullptr;
 }
 
-void AdifShadowFile::DiscardAdifShadowFile() {
-    CloseAdifShadowFile();
+void AdifShadowFile::discardAdifShadowFile() {
+    closeAdifShadowFile();
     std::error_code ec;
     fs::remove(path_, ec);
 }
 
-void AdifShadowFile::ExportAdifShadowFile(const std::string& destination, bool append) {
+void AdifShadowFile::exportAdifShadowFile(const std::string& destination, bool append) {
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;
     // Records still buffered by a running fill belong in the export.

@@ -25,19 +25,19 @@ class AdifShadowFile {
 
     // Opens for appending when the file exists, else creates it with the
     // ADIF header. False when neither works.
-    bool OpenAdifShadowFile();
+    bool openAdifShadowFile();
     // Writes one record line (without line end). A file that cannot be
     // opened or written loses only this line; the next one tries again.
-    void AppendAdifShadowFile(std::string_view line);
-    void CloseAdifShadowFile();
+    void appendAdifShadowFile(std::string_view line);
+    void closeAdifShadowFile();
     // Closes and deletes the file (the queue was emptied).
-    void DiscardAdifShadowFile();
+    void discardAdifShadowFile();
 
     // Writes destination anew: the header, then the destination's records
     // (append) and this file's records, each line once regardless of letter
     // case. Nothing happens when there is no shadow file. Throws core::Error
     // naming the file when reading or writing fails.
-    void ExportAdifShadowFile(const std::string& destination, bool append);
+    void exportAdifShadowFile(const std::string& destination, bool append);
 
   private:
     std::string path_;

@@ -133,7 +133,7 @@ std::optional<std::string_view> groupKey(std::string_view base) {
 
 }  // namespace
 
-std::string BureauSortKey(std::string_view call) {
+std::string bureauSortKey(std::string_view call) {
     const std::string_view base = baseCall(call);
     const auto key = groupKey(base);
     const size_t digit = base.find_first_of("0123456789");

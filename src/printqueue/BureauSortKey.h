@@ -10,6 +10,6 @@ namespace kq::printqueue {
 
 // The call is the station's call, or its QSL manager when it has one (the
 // card travels to the manager). Lower-case calls find no group key.
-std::string BureauSortKey(std::string_view call);
+std::string bureauSortKey(std::string_view call);
 
 }  // namespace kq::printqueue

@@ -1,6 +1,6 @@
 #pragma once
 // The question a fill asks every few pages: go on, print now, or stop.
-// TKQContinueDlg implements it in the windows; tests script it.
+// FillContinueDialog implements it in the windows; tests script it.
 
 #include <string>
 

@@ -20,7 +20,7 @@ FillCommands::FillCommands(PrintQueue& queue, core::Settings& settings, core::Us
       host_(host) {}
 
 bool FillCommands::confirm() {
-    if (search_.ExactMatch || !settings_.ConfirmF2) return true;
+    if (search_.exactMatch || !settings_.confirmFillWithoutMatch) return true;
     if (ui_.confirm(kConfirmText, core::ButtonYes | core::ButtonNo) == core::Answer::Yes)
         return true;
     host_.focusSearchField();
@@ -32,12 +32,12 @@ int FillCommands::fillOne(FillTarget& window, int scopeWithoutSelection) {
         FillState& state;
         FillTarget& window;
         ~Restore() {
-            state.PrintRun = false;
+            state.printRun = false;
             window.setGridEnabled(true);
             window.clearSelection();
         }
     } restore{state_, window};
-    state_.PrintRun = true;
+    state_.printRun = true;
     window.setGridEnabled(false);
     FillInput in;
     in.log = &window.logTable();
@@ -50,7 +50,7 @@ int FillCommands::fillOne(FillTarget& window, int scopeWithoutSelection) {
     hooks.freezeLogDisplay = [&window](bool frozen) { window.freezeDisplay(frozen); };
     PrintQueueFiller filler(queue_, settings_, ui_, continueDialog_, state_, search_, stats_,
                             std::move(hooks));
-    return filler.FillPrintQueue(in);
+    return filler.fillPrintQueue(in);
 }
 
 void FillCommands::fillWindows(const std::vector<FillTarget*>& windows) {
@@ -61,48 +61,48 @@ void FillCommands::fillWindows(const std::vector<FillTarget*>& windows) {
         const int result = fillOne(*window, 0);
         // Escape or an error ends the whole command; the continue dialog's
         // No ends only this log.
-        if (state_.Terminated == -1 || result == PrintQueueFiller::kFailed) break;
+        if (state_.terminated == -1 || result == PrintQueueFiller::kFailed) break;
     }
     host_.setLabelCountRefresh(false);
     host_.showStatusMessage("");
-    queue_.CountLabels();
-    state_.Terminated = 0;
+    queue_.countLabels();
+    state_.terminated = 0;
     host_.updateCommandStates();
-    if (settings_.ClearSearchFields) host_.wipeSearchFields();
+    if (settings_.clearSearchFieldsAfterFill) host_.wipeSearchFields();
     queue_.restoreOrder();
     host_.focusSearchField();
 }
 
-void FillCommands::F2ActionExecute(FillTarget* active) {
-    state_.Terminated = 0;
+void FillCommands::fillFromActiveLog(FillTarget* active) {
+    state_.terminated = 0;
     if (!confirm()) return;
     fillWindows({active});
 }
 
-void FillCommands::F3ActionExecute(const std::vector<FillTarget*>& windows) {
-    state_.Terminated = 0;
+void FillCommands::fillFromAllLogs(const std::vector<FillTarget*>& windows) {
+    state_.terminated = 0;
     if (!confirm()) return;
     fillWindows(windows);
 }
 
-void FillCommands::ShiftF2ActionExecute(FillTarget* active) {
-    state_.Terminated = 0;
+void FillCommands::fillFromActiveLogAndPrint(FillTarget* active) {
+    state_.terminated = 0;
     if (!confirm()) return;
     fillWindows({active});
     host_.printLabels();
 }
 
-void FillCommands::ShiftF3ActionExecute(const std::vector<FillTarget*>& windows) {
-    state_.Terminated = 0;
+void FillCommands::fillFromAllLogsAndPrint(const std::vector<FillTarget*>& windows) {
+    state_.terminated = 0;
     if (!confirm()) return;
     fillWindows(windows);
     host_.printLabels();
 }
 
-void FillCommands::PutSelectedIntoPrintQueue(FillTarget& window, bool SWLMode) {
-    if (SWLMode) return;
+void FillCommands::putSelectedIntoPrintQueue(FillTarget& window, bool swlMode) {
+    if (swlMode) return;
     fillOne(window, 2);
-    queue_.CountLabels();
+    queue_.countLabels();
     host_.updateCommandStates();
     window.moveToNextQso();
 }

@@ -21,14 +21,14 @@ class FillCommands {
                  FillStatistics& statistics, FillCommandHost& host);
 
     // active: the active log window, or null.
-    void F2ActionExecute(FillTarget* active);
+    void fillFromActiveLog(FillTarget* active);
     // windows: the open log windows from the back of the window order to the
     // active one.
-    void F3ActionExecute(const std::vector<FillTarget*>& windows);
-    void ShiftF2ActionExecute(FillTarget* active);
-    void ShiftF3ActionExecute(const std::vector<FillTarget*>& windows);
+    void fillFromAllLogs(const std::vector<FillTarget*>& windows);
+    void fillFromActiveLogAndPrint(FillTarget* active);
+    void fillFromAllLogsAndPrint(const std::vector<FillTarget*>& windows);
     // Only outside SWL mode; no confirmation.
-    void PutSelectedIntoPrintQueue(FillTarget& window, bool SWLMode);
+    void putSelectedIntoPrintQueue(FillTarget& window, bool swlMode);
 
   private:
     bool confirm();

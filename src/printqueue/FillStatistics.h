@@ -12,8 +12,8 @@ namespace kq::printqueue {
 
 class FillStatistics {
   public:
-    static constexpr int kBands = core::BandModeTables::MaxBand;
-    static constexpr int kModes = core::BandModeTables::MaxMode;
+    static constexpr int kBands = core::BandModeTables::maxBand;
+    static constexpr int kModes = core::BandModeTables::maxMode;
 
     long LogSize = 0;
     long QSOsPrinted = 0;

@@ -29,7 +29,7 @@ int exactIndex(const Names& names, std::string_view name) {
 }  // namespace
 
 LabelValueFormatter::Options LabelValueFormatter::optionsFrom(const core::Settings& s) {
-    return Options{s.LabelDateFormat, s.LabelTimeFormat, s.LabelBandFormat, s.SlashedZero,
+    return Options{s.labelDateFormat, s.labelTimeFormat, s.labelBandFormat, s.slashedZeroCode,
                    s.frequencyList};
 }
 
@@ -41,10 +41,10 @@ int LabelValueFormatter::modeIndex(std::string_view mode) {
     return exactIndex(core::BandModeTables::modeNames(), mode);
 }
 
-std::string LabelValueFormatter::FormatLabelValue(std::string_view value, int kind) const {
+std::string LabelValueFormatter::formatLabelValue(std::string_view value, int kind) const {
     switch (kind) {
         case BureauKey:
-            return BureauSortKey(value);
+            return bureauSortKey(value);
         case Date:
             return formatDate(value);
         case Time:
@@ -62,11 +62,11 @@ std::string LabelValueFormatter::formatDate(std::string_view value) const {
         !toInt(value.substr(4, 2), d.month) || !toInt(value.substr(6, 2), d.day) ||
         !d.isValidDate())
         throw core::Error("QSO date \"" + std::string(value) + "\" is not a valid date");
-    return core::formatDateTime(o_.LabelDateFormat, d);
+    return core::formatDateTime(o_.labelDateFormat, d);
 }
 
 std::string LabelValueFormatter::formatTime(std::string_view value) const {
-    switch (o_.LabelTimeFormat) {
+    switch (o_.labelTimeFormat) {
         case 0: {
             std::string t(value.substr(0, 2));
             t += ':';
@@ -82,7 +82,7 @@ std::string LabelValueFormatter::formatTime(std::string_view value) const {
 
 std::string LabelValueFormatter::formatBand(std::string_view value) const {
     const int i = bandIndex(value);
-    switch (o_.LabelBandFormat) {
+    switch (o_.labelBandFormat) {
         case 0:
             return i == 0 ? "???" : std::string(core::BandModeTables::bandName(i));
         case 1: {
@@ -97,11 +97,11 @@ std::string LabelValueFormatter::formatBand(std::string_view value) const {
     }
 }
 
-std::string LabelValueFormatter::SlashZeros(std::string_view text) const {
+std::string LabelValueFormatter::slashZeros(std::string_view text) const {
     std::string out(text);
-    if (o_.SlashedZero < 1 || o_.SlashedZero > 255) return out;
+    if (o_.slashedZeroCode < 1 || o_.slashedZeroCode > 255) return out;
     for (char& c : out)
-        if (c == '0') c = static_cast<char>(o_.SlashedZero);
+        if (c == '0') c = static_cast<char>(o_.slashedZeroCode);
     return out;
 }
 

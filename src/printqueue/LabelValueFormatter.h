@@ -19,10 +19,10 @@ class LabelValueFormatter {
     enum Kind { BureauKey = 0, Date = 2, Time = 3, Band = 4 };
 
     struct Options {
-        std::string LabelDateFormat = "yyyy-mm-dd";
-        int LabelTimeFormat = 0;
-        int LabelBandFormat = 0;
-        int SlashedZero = 216;
+        std::string labelDateFormat = "yyyy-mm-dd";
+        int labelTimeFormat = 0;
+        int labelBandFormat = 0;
+        int slashedZeroCode = 216;
         std::vector<std::string> frequencyList;  // "band=text" lines, in file order
     };
 
@@ -31,8 +31,8 @@ class LabelValueFormatter {
 
     // Any other kind gives an empty text. A date that is not a calendar date
     // throws core::Error naming the value.
-    std::string FormatLabelValue(std::string_view value, int kind) const;
-    std::string SlashZeros(std::string_view text) const;
+    std::string formatLabelValue(std::string_view value, int kind) const;
+    std::string slashZeros(std::string_view text) const;
 
     // Exact (case-sensitive) position in the band table; 0 when not listed.
     static int bandIndex(std::string_view band);

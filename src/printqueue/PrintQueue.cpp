@@ -39,10 +39,10 @@ std::string withExtension(const std::string& path, const char* ext) {
 PrintQueue::PrintQueue(core::Settings& settings, core::UserInterface& ui)
     : settings_(settings),
       ui_(ui),
-      tablePath_(withExtension(settings.LastPQ, ".dbf")),
-      shadow_(settings.KQTmpPath) {}
+      tablePath_(withExtension(settings.printQueueFile, ".dbf")),
+      shadow_(settings.tempFolder) {}
 
-PrintQueue::~PrintQueue() { ClosePrintQueue(); }
+PrintQueue::~PrintQueue() { closePrintQueue(); }
 
 std::string PrintQueue::basePath() const {
     return fs::path(tablePath_).replace_extension().string();
@@ -56,7 +56,7 @@ dbase::Table& PrintQueue::table() {
 }
 
 std::string PrintQueue::orderTag() const {
-    return settings_.IndexOnKQPQ == 0 ? "INDEXD" : "INDEXB";
+    return settings_.printQueueOrder == 0 ? "INDEXD" : "INDEXB";
 }
 
 void PrintQueue::openShared() {
@@ -67,9 +67,9 @@ void PrintQueue::openShared() {
     table_ = std::make_unique<dbase::Table>(o);
 }
 
-bool PrintQueue::OpenPrintQueue() {
+bool PrintQueue::openPrintQueue() {
     std::error_code ec;
-    if (!fs::exists(tablePath_, ec)) return CreatePrintQueue();
+    if (!fs::exists(tablePath_, ec)) return createPrintQueue();
     if (isOpen()) return true;
     try {
         {
@@ -92,12 +92,12 @@ bool PrintQueue::OpenPrintQueue() {
     }
 }
 
-bool PrintQueue::CreatePrintQueue() {
+bool PrintQueue::createPrintQueue() {
     bool ok = true;
     try {
-        ClosePrintQueue();
+        closePrintQueue();
         dbase::Table::deleteTable(tablePath_);
-        dbase::Table::create(tablePath_, fieldDefs(), tagDefs(), settings_.BDEDBaseLevel);
+        dbase::Table::create(tablePath_, fieldDefs(), tagDefs(), settings_.dbaseLevel);
         // Index files carry the lower-case extension.
         const std::string upperIndex = withExtension(tablePath_, ".MDX");
         std::error_code ec;
@@ -112,7 +112,7 @@ bool PrintQueue::CreatePrintQueue() {
     return ok;
 }
 
-int PrintQueue::CountLabels() {
+int PrintQueue::countLabels() {
     try {
         labelsInQueue_ = isOpen() ? static_cast<int>(table_->recordCount()) : 0;
     } catch (const std::exception&) {
@@ -121,8 +121,8 @@ int PrintQueue::CountLabels() {
     return labelsInQueue_;
 }
 
-void PrintQueue::SetPrintQueueOrder(int order) {
-    settings_.IndexOnKQPQ = order;
+void PrintQueue::setPrintQueueOrder(int order) {
+    settings_.printQueueOrder = order;
     static const char* const kTags[] = {"INDEXD", "INDEXB", "INDEXA"};
     if (order >= 0 && order <= 2 && isOpen()) table_->setActiveTag(kTags[order]);
 }
@@ -133,10 +133,10 @@ void PrintQueue::restoreOrder() {
     table_->cancelRange();
 }
 
-void PrintQueue::DeletePrintedLabels() {
+void PrintQueue::deletePrintedLabels() {
     struct Recount {
         PrintQueue& q;
-        ~Recount() { q.CountLabels(); }
+        ~Recount() { q.countLabels(); }
     } recount{*this};
     auto& t = table();
     t.first();
@@ -149,26 +149,26 @@ void PrintQueue::DeletePrintedLabels() {
     restoreOrder();
 }
 
-void PrintQueue::EmptyPrintQueue() {
+void PrintQueue::emptyQueue() {
     struct Reset {
         PrintQueue& q;
         ~Reset() {
             q.labelsInQueue_ = 0;
-            q.shadow_.DiscardAdifShadowFile();
+            q.shadow_.discardAdifShadowFile();
         }
     } reset{*this};
     if (isOpen()) table_->deleteAll();
 }
 
-bool PrintQueue::EmptyPrintQueueActionExecute() {
+bool PrintQueue::emptyQueueCommand() {
     const auto answer = ui_.message(core::MessageKind::Warning, kEmptyQuestion,
                                     core::ButtonYes | core::ButtonNo | core::ButtonCancel);
     if (answer != core::Answer::Yes) return false;
-    EmptyPrintQueue();
+    emptyQueue();
     return true;
 }
 
-void PrintQueue::ClosePrintQueue() {
+void PrintQueue::closePrintQueue() {
     if (table_) table_->close();
     table_.reset();
 }
@@ -181,7 +181,7 @@ void PrintQueue::startSequence() {
     t.last();
     if (!t.eof() && !t.bof()) highest = std::atoi(t.fieldText("INDEXD").c_str());
     t.setActiveTag(tag);
-    sequence_ = std::max(CountLabels(), highest);
+    sequence_ = std::max(countLabels(), highest);
 }
 
 }  // namespace kq::printqueue

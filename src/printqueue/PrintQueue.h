@@ -31,20 +31,20 @@ class PrintQueue {
     PrintQueue& operator=(const PrintQueue&) = delete;
 
     // False (after the error box) stops the program's start-up.
-    bool OpenPrintQueue();
-    bool CreatePrintQueue();
-    int CountLabels();
-    void SetPrintQueueOrder(int order);
+    bool openPrintQueue();
+    bool createPrintQueue();
+    int countLabels();
+    void setPrintQueueOrder(int order);
     // Engine errors reach the caller after the count was refreshed.
-    void DeletePrintedLabels();
-    void EmptyPrintQueue();
+    void deletePrintedLabels();
+    void emptyQueue();
     // "&Empty Print Queue": asks first (warning, Yes/No/Cancel); true when
     // the queue was emptied.
     static constexpr const char* kEmptyQuestion = "Are you sure to empty the label print queue?";
-    bool EmptyPrintQueueActionExecute();
-    void ClosePrintQueue();
+    bool emptyQueueCommand();
+    void closePrintQueue();
 
-    int LabelsInQueue() const { return labelsInQueue_; }
+    int labelsInQueue() const { return labelsInQueue_; }
     void setLabelsInQueue(int count) { labelsInQueue_ = count; }
 
     // The tag of IndexOnKQPQ: INDEXD for 0, INDEXB for anything else.

@@ -101,19 +101,19 @@ PrintQueueFiller::PrintQueueFiller(PrintQueue& queue, core::Settings& settings,
 
 PrintQueueFiller::~PrintQueueFiller() = default;
 
-int PrintQueueFiller::FillPrintQueue(const FillInput& input) {
-    state_.Terminated = 0;
-    state_.Printing = true;
+int PrintQueueFiller::fillPrintQueue(const FillInput& input) {
+    state_.terminated = 0;
+    state_.printing = true;
     formatter_ = LabelValueFormatter(LabelValueFormatter::optionsFrom(settings_));
     log_ = input.log;
-    ownCall_ = formatter_.SlashZeros(input.ownCall);
+    ownCall_ = formatter_.slashZeros(input.ownCall);
     footerLines_ = input.footerLines;
     selected_ = input.selectedRecords;
-    priRows_ = std::clamp(settings_.PriRows, 1, PrintQueueSchema::kQsoLines);
+    priRows_ = std::clamp(settings_.qsoLinesPerLabel, 1, PrintQueueSchema::kQsoLines);
     placed_.clear();
     group_ = std::make_unique<Group>();
     steps_ = 0;
-    const bool printRun = state_.PrintRun;
+    const bool printRun = state_.printRun;
 
     int result = kCompleted;
     try {
@@ -142,7 +142,7 @@ int PrintQueueFiller::FillPrintQueue(const FillInput& input) {
         cancelPendingEdits();
         if (printRun) {
             try {
-                UpdateLogAfterFill();
+                updateLogAfterFill();
             } catch (const std::exception&) {
                 cancelPendingEdits();
             }
@@ -152,26 +152,26 @@ int PrintQueueFiller::FillPrintQueue(const FillInput& input) {
     }
 
     // Always, also after an error.
-    queue_.shadowFile().CloseAdifShadowFile();
+    queue_.shadowFile().closeAdifShadowFile();
     group_.reset();
     placed_.clear();
     selected_.clear();
     if (printRun && hooks_.freezeLogDisplay) hooks_.freezeLogDisplay(false);
-    state_.Printing = false;
+    state_.printing = false;
     if (printRun) {
         try {
             queue_.restoreOrder();
         } catch (const std::exception&) {
             // The queue is reopened in its order at the next start.
         }
-        queue_.CountLabels();
+        queue_.countLabels();
     }
     return result;
 }
 
 int PrintQueueFiller::walkLog() {
     auto& log = *log_;
-    if (search_.ExactMatch || !state_.PrintRun) log.first();
+    if (search_.exactMatch || !state_.printRun) log.first();
     std::string previous;
     while (!log.eof()) {
         const std::string call = log.fieldText("CALL");
@@ -182,7 +182,7 @@ int PrintQueueFiller::walkLog() {
                 // After a stop the log stays on the first QSO not handled, so
                 // that the next fill goes on from there.
                 // Walking on from anywhere else could place QSOs twice.
-                if (state_.PrintRun && !returnTo(here))
+                if (state_.printRun && !returnTo(here))
                     throw core::Error(log_->path() + ": the walk lost its place in the log");
                 if (r == kStopped) return kStopped;
             }
@@ -197,9 +197,9 @@ int PrintQueueFiller::walkLog() {
         if (stopRequested()) return kCompleted;
     }
     const int r = closeGroup();
-    if (state_.PrintRun) {
+    if (state_.printRun) {
         log.last();
-        if (!search_.ExactMatch) log.next();
+        if (!search_.exactMatch) log.next();
     }
     return r;
 }
@@ -208,7 +208,7 @@ int PrintQueueFiller::walkLog() {
 // groups, so it may read the log in file order, which is several times
 // faster than following the index, and form the groups by sorting.
 bool PrintQueueFiller::canCountInPhysicalOrder() const {
-    return !state_.PrintRun && log_->activeTag() == "CALL" && !log_->hasRange() &&
+    return !state_.printRun && log_->activeTag() == "CALL" && !log_->hasRange() &&
            !log_->filtered();
 }
 
@@ -316,7 +316,7 @@ int PrintQueueFiller::walkSelection() {
         collect(call);
         previous = call;
     }
-    if (state_.Terminated == -1) return kCompleted;
+    if (state_.terminated == -1) return kCompleted;
     return closeGroup();
 }
 
@@ -328,7 +328,7 @@ int PrintQueueFiller::walkCurrent() {
     const auto here = log.bookmark();
     collect(call);
     const int r = closeGroup();
-    if (state_.PrintRun) returnTo(here);
+    if (state_.printRun) returnTo(here);
     return r;
 }
 
@@ -346,7 +346,7 @@ void PrintQueueFiller::collect(const std::string& call) {
         q.band = log.fieldText("BAND");
         q.mode = log.fieldText("MODE");
         q.qmgr = log.fieldText("QMGR");
-        if (state_.PrintRun) {
+        if (state_.printRun) {
             q.subm = log.fieldText("SUBM");
             q.rsts = log.fieldText("RSTS");
             q.rstr = log.fieldText("RSTR");
@@ -364,25 +364,25 @@ void PrintQueueFiller::addToGroup(GroupQso&& q) {
         const int mode = LabelValueFormatter::modeIndex(q.mode);
         group_->entries.push_back(SelectionEntry::build(
             {q.qmgr, band, mode, q.date, q.time, static_cast<long>(q.rec), q.qsls},
-            settings_.SortTyp));
+            settings_.qsoOrderOnLabel));
         stats_.collect(band, mode, q.qsls != "N");
     }
     group_->qsos.push_back(std::move(q));
 }
 
 int PrintQueueFiller::closeGroup() {
-    const int r = BuildLabels();
-    if (state_.PrintRun) UpdateLogAfterFill();
+    const int r = buildLabels();
+    if (state_.printRun) updateLogAfterFill();
     group_->clear();
     return r;
 }
 
-int PrintQueueFiller::BuildLabels() {
+int PrintQueueFiller::buildLabels() {
     auto& entries = group_->entries;
-    const bool printRun = state_.PrintRun;
-    const ConfirmationRules rules{settings_.SortTyp, settings_.CfmAgnQ, settings_.CfmAllQ,
-                                  settings_.CfmNewB, settings_.PriFiFo};
-    ChooseQsos(entries, rules);
+    const bool printRun = state_.printRun;
+    const ConfirmationRules rules{settings_.qsoOrderOnLabel, settings_.confirmAgainIfConfirmed, settings_.confirmAllQsos,
+                                  settings_.confirmOnlyNewBands, settings_.earliestQsoFirst};
+    chooseQsos(entries, rules);
     // A full label (or the last one) is complete: count it, or offer to stop.
     const auto labelComplete = [&] {
         if (!printRun) {
@@ -430,17 +430,17 @@ int PrintQueueFiller::placeQso(const GroupQso& q) {
     const std::string manager = hasManager ? q.qmgr : std::string();
     // The card travels to the manager, so the manager decides the bureau.
     const std::string bureauKey =
-        formatter_.FormatLabelValue(hasManager ? manager : q.call, LabelValueFormatter::BureauKey);
-    const std::string printedCall = formatter_.SlashZeros(q.call);
+        formatter_.formatLabelValue(hasManager ? manager : q.call, LabelValueFormatter::BureauKey);
+    const std::string printedCall = formatter_.slashZeros(q.call);
     const std::string managerText =
-        hasManager ? settings_.ManagerText + " " + formatter_.SlashZeros(manager) : std::string();
+        hasManager ? settings_.managerText + " " + formatter_.slashZeros(manager) : std::string();
     // Formatted before the label is touched: a date that is no date stops the
     // fill without leaving a half-written label.
-    const std::string date = formatter_.FormatLabelValue(q.date, LabelValueFormatter::Date);
-    const std::string time = formatter_.FormatLabelValue(q.time, LabelValueFormatter::Time);
-    const std::string band = formatter_.FormatLabelValue(q.band, LabelValueFormatter::Band);
+    const std::string date = formatter_.formatLabelValue(q.date, LabelValueFormatter::Date);
+    const std::string time = formatter_.formatLabelValue(q.time, LabelValueFormatter::Time);
+    const std::string band = formatter_.formatLabelValue(q.band, LabelValueFormatter::Band);
 
-    const int u = FindOrCreateLabel(printedCall, managerText);
+    const int u = findOrCreateLabel(printedCall, managerText);
     auto& t = queue_.table();
     t.setField("INDEXB", bureauKey);
     t.setField("HISCALL", printedCall);
@@ -457,7 +457,7 @@ int PrintQueueFiller::placeQso(const GroupQso& q) {
     t.setField(f[kRstr], q.rstr);
     t.setField(f[kComm], q.comm);
     t.setField(f[kFreq], q.freq);
-    t.setField(f[kPseq], q.qslr == "N" ? settings_.PseText : settings_.TnxText);
+    t.setField(f[kPseq], q.qslr == "N" ? settings_.pseText : settings_.tnxText);
     t.post();
 
     convert::AdifQso a;
@@ -472,7 +472,7 @@ int PrintQueueFiller::placeQso(const GroupQso& q) {
     a.qslSent = q.qsls;
     a.qslReceived = q.qslr;
     a.manager = manager;
-    queue_.shadowFile().AppendAdifShadowFile(convert::AdifWriter::shadowLine(a));
+    queue_.shadowFile().appendAdifShadowFile(convert::AdifWriter::shadowLine(a));
     placed_.push_back(q.rec);
     return u;
 }
@@ -487,10 +487,10 @@ int PrintQueueFiller::usedLines() {
     return used;
 }
 
-int PrintQueueFiller::FindOrCreateLabel(const std::string& printedCall,
+int PrintQueueFiller::findOrCreateLabel(const std::string& printedCall,
                                         const std::string& managerText) {
     auto& t = queue_.table();
-    if (settings_.MergeLabels) {
+    if (settings_.mergeLabels) {
         // In INDEXA order the labels of one call, manager and own call stand
         // together; compared as stored, so long manager texts merge too.
         const std::string c = stored(printedCall), m = stored(managerText), own = stored(ownCall_);
@@ -505,7 +505,7 @@ int PrintQueueFiller::FindOrCreateLabel(const std::string& printedCall,
             t.next();
         }
     }
-    if (settings_.IndexOnKQPQ != 0)
+    if (settings_.printQueueOrder != 0)
         t.insert();
     else
         t.append();
@@ -513,32 +513,32 @@ int PrintQueueFiller::FindOrCreateLabel(const std::string& printedCall,
     std::snprintf(seq, sizeof seq, "%6d", queue_.nextSequence());
     t.setField("INDEXD", seq);
     const size_t footers =
-        std::min({footerLines_.size(), static_cast<size_t>(std::max(settings_.PriBoLN, 0)),
+        std::min({footerLines_.size(), static_cast<size_t>(std::max(settings_.footerLinesPerLabel, 0)),
                   static_cast<size_t>(PrintQueueSchema::kFooterLines)});
     for (size_t i = 0; i < footers; ++i)
         t.setField(PrintQueueSchema::footerField(static_cast<int>(i) + 1), footerLines_[i]);
-    if (settings_.FillDashes) {
+    if (settings_.fillEmptyLinesWithDashes) {
         const auto& suffixes = PrintQueueSchema::lineSuffixes();
         for (int line = 0; line < priRows_; ++line)
             for (int s = 0; s < kDashedFields; ++s)
                 t.setField(lineNames()[line][s], std::string(suffixes[s].width, '-'));
     }
-    queue_.setLabelsInQueue(queue_.LabelsInQueue() + 1);
+    queue_.setLabelsInQueue(queue_.labelsInQueue() + 1);
     return 0;
 }
 
 int PrintQueueFiller::pageCheck() {
-    if (!state_.ContinueAsk || settings_.PageConf <= 0) return kCompleted;
-    const int labels = queue_.LabelsInQueue();
-    const int perPage = std::max(state_.LabelsPerPage, 1);
-    if (labels <= 0 || labels % perPage != 0 || (labels / perPage) % settings_.PageConf != 0)
+    if (!state_.askToContinue || settings_.askEveryPages <= 0) return kCompleted;
+    const int labels = queue_.labelsInQueue();
+    const int perPage = std::max(state_.labelsPerPage, 1);
+    if (labels <= 0 || labels % perPage != 0 || (labels / perPage) % settings_.askEveryPages != 0)
         return kCompleted;
     const std::string text = std::to_string(labels) +
                              " labels = " + std::to_string(labels / perPage) +
                              " page(s) in print queue. Continue?";
-    bool dontShow = !state_.ContinueAsk;
+    bool dontShow = !state_.askToContinue;
     const ContinueChoice choice = continueDialog_.ask(text, dontShow);
-    state_.ContinueAsk = !dontShow;
+    state_.askToContinue = !dontShow;
     switch (choice) {
         case ContinueChoice::Yes:
             return kCompleted;
@@ -548,7 +548,7 @@ int PrintQueueFiller::pageCheck() {
             auto& q = queue_.table();
             q.setActiveTag("INDEXA");
             q.cancelRange();
-            queue_.CountLabels();
+            queue_.countLabels();
             return kCompleted;
         }
         case ContinueChoice::No:
@@ -557,23 +557,23 @@ int PrintQueueFiller::pageCheck() {
     return kStopped;
 }
 
-void PrintQueueFiller::UpdateLogAfterFill() {
+void PrintQueueFiller::updateLogAfterFill() {
     auto& log = *log_;
     const bool hasDats = log.hasField("DATS");
     const bool hasDatr = log.hasField("DATR");
     const bool hasMark = log.hasField("MARK");
-    const std::string& sentMark = settings_.QSLsFlag;
-    const std::string& receivedMark = settings_.QSLrFlag;
+    const std::string& sentMark = settings_.qslSentMark;
+    const std::string& receivedMark = settings_.qslReceivedMark;
     auto& qsos = group_->qsos;
     for (auto it = qsos.rbegin(); it != qsos.rend(); ++it) {
         const auto placed = std::find(placed_.begin(), placed_.end(), it->rec);
         if (placed != placed_.end()) {
             log.gotoRecord(it->rec);
             log.edit();
-            if (hasDats && sentMark != "N" && settings_.QSLSentDate)
-                log.setField("DATS", yyyymmdd(*settings_.QSLSentDate));
-            if (hasDatr && receivedMark != "N" && settings_.QSLReceivedDate)
-                log.setField("DATR", yyyymmdd(*settings_.QSLReceivedDate));
+            if (hasDats && sentMark != "N" && settings_.qslSentDate)
+                log.setField("DATS", yyyymmdd(*settings_.qslSentDate));
+            if (hasDatr && receivedMark != "N" && settings_.qslReceivedDate)
+                log.setField("DATR", yyyymmdd(*settings_.qslReceivedDate));
             if (sentMark != "-") log.setField("QSLS", sentMark);
             // "N" only fills an empty flag: a card that came in stays received.
             if (receivedMark != "-" && (receivedMark != "N" || log.fieldText("QSLR").empty()))
@@ -605,13 +605,13 @@ void PrintQueueFiller::cancelPendingEdits() {
 
 bool PrintQueueFiller::stopRequested() {
     if (++steps_ % kPumpEvery == 0) ui_.processEvents();
-    if (state_.PrintRun) {
-        if (ui_.escapePressed() || state_.Terminated == -1) {
-            state_.Terminated = -1;
+    if (state_.printRun) {
+        if (ui_.escapePressed() || state_.terminated == -1) {
+            state_.terminated = -1;
             ui_.information("Print aborted");
             return true;
         }
-    } else if (state_.Terminated == -1) {
+    } else if (state_.terminated == -1) {
         ui_.information("Statistics Run aborted");
         return true;
     }
@@ -619,8 +619,8 @@ bool PrintQueueFiller::stopRequested() {
 }
 
 bool PrintQueueFiller::beyondRangeEnd(const std::string& call) const {
-    if (search_.ExactMatch || search_.IndexNumber != 0) return false;
-    const std::string& key = search_.EndKey.empty() ? search_.BeginKey : search_.EndKey;
+    if (search_.exactMatch || search_.displayOrder != 0) return false;
+    const std::string& key = search_.endKey.empty() ? search_.beginKey : search_.endKey;
     if (key.empty()) return false;
     return call.compare(0, key.size(), key) > 0;
 }

@@ -33,20 +33,20 @@ class PrintQueue;
 
 // Run-time values of the data module that a fill reads and changes.
 struct FillState {
-    bool PrintRun = true;   // false: statistics run
+    bool printRun = true;   // false: statistics run
     int scope = 0;          // 0 walk the log, 1 selected rows, 2 current QSO
-    int LabelsPerPage = 1;  // columns x rows of the loaded layout
-    bool ContinueAsk = true;
-    int Terminated = 0;  // -1: stop (Escape, statistics dialog)
-    bool Printing = false;
+    int labelsPerPage = 1;  // columns x rows of the loaded layout
+    bool askToContinue = true;
+    int terminated = 0;  // -1: stop (Escape, statistics dialog)
+    bool printing = false;
 };
 
 // The search state shared by the log windows.
 struct SearchState {
-    int IndexNumber = 0;  // 0: log in call order
-    std::string BeginKey;
-    std::string EndKey;
-    bool ExactMatch = false;
+    int displayOrder = 0;  // 0: log in call order
+    std::string beginKey;
+    std::string endKey;
+    bool exactMatch = false;
 };
 
 // What the log window hands over.
@@ -77,7 +77,7 @@ class PrintQueueFiller {
     ~PrintQueueFiller();
 
     // kCompleted, kStopped or kFailed.
-    int FillPrintQueue(const FillInput& input);
+    int fillPrintQueue(const FillInput& input);
 
   private:
     struct GroupQso;
@@ -92,12 +92,12 @@ class PrintQueueFiller {
     void collect(const std::string& call);
     void addToGroup(GroupQso&& q);
     int closeGroup();
-    int BuildLabels();
+    int buildLabels();
     int placeQso(const GroupQso& qso);
-    int FindOrCreateLabel(const std::string& printedCall, const std::string& managerText);
+    int findOrCreateLabel(const std::string& printedCall, const std::string& managerText);
     int usedLines();
     int pageCheck();
-    void UpdateLogAfterFill();
+    void updateLogAfterFill();
     void cancelPendingEdits();
     bool stopRequested();
     bool beyondRangeEnd(const std::string& call) const;

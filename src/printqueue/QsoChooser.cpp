@@ -27,30 +27,30 @@ size_t pairOf(const std::string& e, size_t bandPos, size_t modePos) {
 
 }  // namespace
 
-void ChooseQsos(std::vector<std::string>& entries, const ConfirmationRules& rules) {
+void chooseQsos(std::vector<std::string>& entries, const ConfirmationRules& rules) {
     std::sort(entries.begin(), entries.end(), lessNoCase);
-    if (rules.CfmAllQ) {
-        if (!rules.CfmAgnQ)
+    if (rules.confirmAllQsos) {
+        if (!rules.confirmAgainIfConfirmed)
             for (auto& e : entries)
                 if (SelectionEntry::isSent(e)) SelectionEntry::leaveOut(e);
         return;
     }
-    const size_t bandPos = SelectionEntry::bandPos(rules.SortTyp);
-    const size_t modePos = SelectionEntry::modePos(rules.SortTyp);
+    const size_t bandPos = SelectionEntry::bandPos(rules.qsoOrderOnLabel);
+    const size_t modePos = SelectionEntry::modePos(rules.qsoOrderOnLabel);
     std::bitset<64 * 64> sentPairs;
     std::bitset<64 * 64> chosenPairs;
     for (const auto& e : entries)
         if (SelectionEntry::isSent(e)) sentPairs.set(pairOf(e, bandPos, modePos));
     const auto visit = [&](std::string& e) {
         const size_t pair = pairOf(e, bandPos, modePos);
-        if ((rules.CfmNewB && sentPairs.test(pair)) || chosenPairs.test(pair) ||
-            (!rules.CfmAgnQ && SelectionEntry::isSent(e))) {
+        if ((rules.confirmOnlyNewBands && sentPairs.test(pair)) || chosenPairs.test(pair) ||
+            (!rules.confirmAgainIfConfirmed && SelectionEntry::isSent(e))) {
             SelectionEntry::leaveOut(e);
             return;
         }
         chosenPairs.set(pair);
     };
-    if (rules.PriFiFo)
+    if (rules.earliestQsoFirst)
         std::for_each(entries.begin(), entries.end(), visit);
     else
         std::for_each(entries.rbegin(), entries.rend(), visit);

@@ -9,15 +9,15 @@
 namespace kq::printqueue {
 
 struct ConfirmationRules {
-    int SortTyp = 3;
-    bool CfmAgnQ = false;  // confirm QSOs again, if previously confirmed
-    bool CfmAllQ = false;  // confirm all QSOs, regardless of the sent status
-    bool CfmNewB = false;  // confirm only band and mode pairs without a sent card
-    bool PriFiFo = false;  // the earliest QSO of a band and mode, not the latest
+    int qsoOrderOnLabel = 3;
+    bool confirmAgainIfConfirmed = false;  // confirm QSOs again, if previously confirmed
+    bool confirmAllQsos = false;  // confirm all QSOs, regardless of the sent status
+    bool confirmOnlyNewBands = false;  // confirm only band and mode pairs without a sent card
+    bool earliestQsoFirst = false;  // the earliest QSO of a band and mode, not the latest
 };
 
 // Sorts case-insensitively as text, then leaves out what the rules exclude:
 // at most one QSO per band and mode unless CfmAllQ.
-void ChooseQsos(std::vector<std::string>& entries, const ConfirmationRules& rules);
+void chooseQsos(std::vector<std::string>& entries, const ConfirmationRules& rules);
 
 }  // namespace kq::printqueue

@@ -36,11 +36,11 @@ int SwlLabelBuilder::linesPerLabel(int priRows) {
                                                                   : PrintQueueSchema::kQsoLines;
 }
 
-int SwlLabelBuilder::BuildSWLLabels(const std::string& listenerCall) {
+int SwlLabelBuilder::buildSWLLabels(const std::string& listenerCall) {
     const std::string listener = trimmed(listenerCall);
     if (listener.empty()) throw core::Error(swl_.path() + ": no SWL call for the labels");
     const LabelValueFormatter formatter(LabelValueFormatter::optionsFrom(settings_));
-    const int limit = linesPerLabel(settings_.PriRows);
+    const int limit = linesPerLabel(settings_.qsoLinesPerLabel);
     auto& swl = swl_.table();
     auto& q = queue_.table();
     int labels = 0;
@@ -59,12 +59,12 @@ int SwlLabelBuilder::BuildSWLLabels(const std::string& listenerCall) {
             const std::string date = swl.fieldText("DATE"), time = swl.fieldText("TIME");
             try {
                 if (!date.empty())
-                    l.date = formatter.FormatLabelValue(date, LabelValueFormatter::Date);
+                    l.date = formatter.formatLabelValue(date, LabelValueFormatter::Date);
             } catch (const std::exception& e) {
                 throw core::Error(swl_.path() + ": " + e.what() + " (heard " + l.heard + ")");
             }
-            if (!time.empty()) l.time = formatter.FormatLabelValue(time, LabelValueFormatter::Time);
-            l.band = formatter.FormatLabelValue(swl.fieldText("BAND"), LabelValueFormatter::Band);
+            if (!time.empty()) l.time = formatter.formatLabelValue(time, LabelValueFormatter::Time);
+            l.band = formatter.formatLabelValue(swl.fieldText("BAND"), LabelValueFormatter::Band);
             l.mode = swl.fieldText("MODE");
             l.subm = swl.fieldText("SUBM").substr(0, SwlTable::kSubmodeWritten);
             lines.push_back(std::move(l));
@@ -74,7 +74,7 @@ int SwlLabelBuilder::BuildSWLLabels(const std::string& listenerCall) {
         q.append();
         try {
             q.setField("INDEXB", listener);
-            q.setField("HISCALL", formatter.SlashZeros(listener));
+            q.setField("HISCALL", formatter.slashZeros(listener));
             q.setField("MYCALL", myCall);
             q.setField("NUMQSOS", std::to_string(lines.size()));
             for (size_t i = 0; i < lines.size(); ++i) {
@@ -90,11 +90,11 @@ int SwlLabelBuilder::BuildSWLLabels(const std::string& listenerCall) {
             q.post();
         } catch (...) {
             if (q.state() != dbase::Table::State::Browse) q.cancel();
-            queue_.CountLabels();
+            queue_.countLabels();
             throw;
         }
         ++labels;
-        queue_.CountLabels();
+        queue_.countLabels();
         for (const SwlLine& l : lines) {
             swl.gotoRecord(l.rec);
             swl.deleteRecord();

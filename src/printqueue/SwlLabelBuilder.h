@@ -25,7 +25,7 @@ class SwlLabelBuilder {
     // The labels written. Throws core::Error (or the engine's error) naming
     // the file when the call is empty, a row's date is no date, or a table
     // fails; the labels posted before stay, and so do the rows not on them.
-    int BuildSWLLabels(const std::string& listenerCall);
+    int buildSWLLabels(const std::string& listenerCall);
 
     // QSO lines per SWL label: PriRows, or all 18 lines of a label when the
     // layout has none (or more than a label holds).

@@ -27,7 +27,7 @@ int SwlTable::fieldWidth(std::string_view name) {
 SwlTable::SwlTable(const std::string& programFolder)
     : path_((fs::path(programFolder) / kFileName).string()) {}
 
-SwlTable::~SwlTable() { CloseSWLTable(); }
+SwlTable::~SwlTable() { closeSWLTable(); }
 
 bool SwlTable::isOpen() const { return table_ && table_->isOpen(); }
 
@@ -41,7 +41,7 @@ const dbase::Table& SwlTable::table() const {
     return *table_;
 }
 
-bool SwlTable::OpenSWLTable() {
+bool SwlTable::openSWLTable() {
     if (isOpen()) return true;
     lastError_.clear();
     try {
@@ -70,12 +70,12 @@ bool SwlTable::OpenSWLTable() {
     }
 }
 
-void SwlTable::CloseSWLTable() {
+void SwlTable::closeSWLTable() {
     if (table_) table_->close();
     table_.reset();
 }
 
-void SwlTable::ClearSWLTable() {
+void SwlTable::clearSWLTable() {
     // Row by row: the engine's exclusive deleteAll keeps the old row count
     // of a table without index. The next opening packs the file.
     auto& t = table();

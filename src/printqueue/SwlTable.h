@@ -43,10 +43,10 @@ class SwlTable {
     // Opens the list for exclusive use, packing it, or creates it when the
     // file is missing. False when the engine failed or the file is not an
     // SWL list; lastError() says why. An open list stays as it is.
-    bool OpenSWLTable();
-    void CloseSWLTable();
+    bool openSWLTable();
+    void closeSWLTable();
     // Deletes every row. Engine errors reach the caller.
-    void ClearSWLTable();
+    void clearSWLTable();
 
     bool isOpen() const;
     // Throws core::Error naming the file when the list is not open.

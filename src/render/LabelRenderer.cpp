@@ -10,7 +10,7 @@
 namespace kq::render {
 
 using labels::ElementKind;
-using labels::TQRDesignElement;
+using labels::LayoutElement;
 
 namespace {
 
@@ -69,7 +69,7 @@ Qt::BrushStyle brushStyle(int s) {
     }
 }
 
-QRectF elementRect(const TQRDesignElement& e) {
+QRectF elementRect(const LayoutElement& e) {
     return QRectF(e.sizeLeft * kTenths, e.sizeTop * kTenths, e.sizeWidth * kTenths,
                   e.sizeHeight * kTenths);
 }
@@ -103,7 +103,7 @@ void installSubstitutions() {
 
 }  // namespace
 
-LabelRenderer::LabelRenderer(const labels::TDesignQuickReport& layout, labels::ExprClock clock)
+LabelRenderer::LabelRenderer(const labels::LabelLayout& layout, labels::ExprClock clock)
     : layout_(layout), clock_(std::move(clock)) {
     installSubstitutions();
     if (const auto* band = layout_.labelBand())
@@ -112,7 +112,7 @@ LabelRenderer::LabelRenderer(const labels::TDesignQuickReport& layout, labels::E
                 pictures_[&e] = PictureDecoder::decode(e.PictureClass, e.Picture);
 }
 
-std::string LabelRenderer::elementText(const TQRDesignElement& e,
+std::string LabelRenderer::elementText(const LayoutElement& e,
                                        const labels::QueueRecord& record) const {
     switch (e.kind) {
         case ElementKind::DBText: {
@@ -143,7 +143,7 @@ std::string LabelRenderer::elementText(const TQRDesignElement& e,
     }
 }
 
-QFont LabelRenderer::font(const TQRDesignElement& e) const {
+QFont LabelRenderer::font(const LayoutElement& e) const {
     const labels::ReportFont& f = e.ParentFont ? layout_.Font : e.Font;
     QFont font(text(f.name));
     const int size = f.size > 0 ? f.size : 10;
@@ -159,7 +159,7 @@ QFont LabelRenderer::font(const TQRDesignElement& e) const {
 
 void LabelRenderer::renderLabel(QPainter& p, const labels::QueueRecord& record, QPointF topLeftMm,
                                 double unitsPerMm) const {
-    const labels::TQRDesignBand* band = layout_.labelBand();
+    const labels::LabelBand* band = layout_.labelBand();
     if (!band) return;
     p.save();
     p.translate(topLeftMm * unitsPerMm);
@@ -204,7 +204,7 @@ QImage LabelRenderer::renderToImage(const labels::QueueRecord& record, double dp
     return image;
 }
 
-void LabelRenderer::drawElement(QPainter& p, const TQRDesignElement& e,
+void LabelRenderer::drawElement(QPainter& p, const LayoutElement& e,
                                 const labels::QueueRecord& record, double bandWidth) const {
     switch (e.kind) {
         case ElementKind::Shape:
@@ -220,7 +220,7 @@ void LabelRenderer::drawElement(QPainter& p, const TQRDesignElement& e,
     }
 }
 
-void LabelRenderer::drawText(QPainter& p, const TQRDesignElement& e, const std::string& value,
+void LabelRenderer::drawText(QPainter& p, const LayoutElement& e, const std::string& value,
                              double bandWidth) const {
     const QFont f = font(e);
     const QFontMetricsF metrics(f, p.device());
@@ -276,7 +276,7 @@ void LabelRenderer::drawText(QPainter& p, const TQRDesignElement& e, const std::
     drawFrame(p, e.Frame, r);
 }
 
-void LabelRenderer::drawShape(QPainter& p, const TQRDesignElement& e) const {
+void LabelRenderer::drawShape(QPainter& p, const LayoutElement& e) const {
     const QRectF r = elementRect(e);
     p.save();
     QPen pen(color(e.Pen.color), screenPixels(std::max(1, e.Pen.width)), penStyle(e.Pen.style));
@@ -313,7 +313,7 @@ void LabelRenderer::drawShape(QPainter& p, const TQRDesignElement& e) const {
     p.restore();
 }
 
-void LabelRenderer::drawImage(QPainter& p, const TQRDesignElement& e) const {
+void LabelRenderer::drawImage(QPainter& p, const LayoutElement& e) const {
     auto it = pictures_.find(&e);
     if (it == pictures_.end() || it->second.isNull()) return;
     const QImage& image = it->second;

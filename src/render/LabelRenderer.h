@@ -10,13 +10,13 @@
 #include "labels/ExpressionEvaluator.h"
 #include "labels/QueueRecord.h"
 #include "labels/SheetPlacement.h"
-#include "labels/TDesignQuickReport.h"
+#include "labels/LabelLayout.h"
 
 namespace kq::render {
 
 class LabelRenderer {
   public:
-    explicit LabelRenderer(const labels::TDesignQuickReport& layout, labels::ExprClock clock = {});
+    explicit LabelRenderer(const labels::LabelLayout& layout, labels::ExprClock clock = {});
 
     // The label band with its top-left corner at topLeftMm (millimetres in
     // the painter's coordinates), scaled by the painter's units per mm.
@@ -29,21 +29,21 @@ class LabelRenderer {
     QImage renderToImage(const labels::QueueRecord& record, double dotsPerInch) const;
 
     // The printed text of a text element for a record.
-    std::string elementText(const labels::TQRDesignElement& e,
+    std::string elementText(const labels::LayoutElement& e,
                             const labels::QueueRecord& record) const;
 
   private:
-    void drawElement(QPainter& p, const labels::TQRDesignElement& e,
+    void drawElement(QPainter& p, const labels::LayoutElement& e,
                      const labels::QueueRecord& record, double bandWidth) const;
-    void drawText(QPainter& p, const labels::TQRDesignElement& e, const std::string& text,
+    void drawText(QPainter& p, const labels::LayoutElement& e, const std::string& text,
                   double bandWidth) const;
-    void drawShape(QPainter& p, const labels::TQRDesignElement& e) const;
-    void drawImage(QPainter& p, const labels::TQRDesignElement& e) const;
-    QFont font(const labels::TQRDesignElement& e) const;
+    void drawShape(QPainter& p, const labels::LayoutElement& e) const;
+    void drawImage(QPainter& p, const labels::LayoutElement& e) const;
+    QFont font(const labels::LayoutElement& e) const;
 
-    const labels::TDesignQuickReport& layout_;
+    const labels::LabelLayout& layout_;
     labels::ExprClock clock_;
-    std::map<const labels::TQRDesignElement*, QImage> pictures_;
+    std::map<const labels::LayoutElement*, QImage> pictures_;
 };
 
 }  // namespace kq::render

@@ -84,7 +84,7 @@ QImage PictureDecoder::decode(const std::string& pictureClass, const std::string
     return image;
 }
 
-void PictureDecoder::loadFile(const std::string& path, labels::TQRDesignElement& image) {
+void PictureDecoder::loadFile(const std::string& path, labels::LayoutElement& image) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw labels::LabelsError(path + ": picture file not found",

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <string>
 
-#include "labels/TQRDesignElement.h"
+#include "labels/LayoutElement.h"
 
 namespace kq::render {
 
@@ -17,7 +17,7 @@ class PictureDecoder {
     // Reads a picture file into the element (class by the file's signature).
     // Throws kq::labels::LabelsError "Imagefile <path> not found!" when missing
     // and a LabelsError naming the file when it is no picture.
-    static void loadFile(const std::string& path, labels::TQRDesignElement& image);
+    static void loadFile(const std::string& path, labels::LayoutElement& image);
 };
 
 }  // namespace kq::render

@@ -6,11 +6,11 @@
 
 namespace kq::render {
 
-PrinterOutput::PrinterOutput(QPrinter& printer, const labels::TDesignQuickReport& layout,
+PrinterOutput::PrinterOutput(QPrinter& printer, const labels::LabelLayout& layout,
                              const LabelRenderer& renderer)
     : printer_(printer), layout_(layout), renderer_(renderer) {}
 
-void PrinterOutput::preparePrinter(QPrinter& printer, const labels::TQRPage& page) {
+void PrinterOutput::preparePrinter(QPrinter& printer, const labels::PageSettings& page) {
     // width() and length() are the sheet as it lies, in tenths of a mm; the
     // paper size itself is given upright and turned by the orientation.
     const bool landscape = page.orientation() == labels::Orientation::Landscape;

@@ -7,18 +7,18 @@
 #include <QPrinter>
 
 #include "labels/PrintOutput.h"
-#include "labels/TDesignQuickReport.h"
+#include "labels/LabelLayout.h"
 #include "render/LabelRenderer.h"
 
 namespace kq::render {
 
 class PrinterOutput : public labels::PrintOutput {
   public:
-    PrinterOutput(QPrinter& printer, const labels::TDesignQuickReport& layout,
+    PrinterOutput(QPrinter& printer, const labels::LabelLayout& layout,
                   const LabelRenderer& renderer);
 
     // Sets the layout's paper, orientation and full-page mode on a printer.
-    static void preparePrinter(QPrinter& printer, const labels::TQRPage& page);
+    static void preparePrinter(QPrinter& printer, const labels::PageSettings& page);
 
     void begin() override;
     void startPage(int page) override;
@@ -30,7 +30,7 @@ class PrinterOutput : public labels::PrintOutput {
     std::string deviceName() const;
 
     QPrinter& printer_;
-    const labels::TDesignQuickReport& layout_;
+    const labels::LabelLayout& layout_;
     const LabelRenderer& renderer_;
     QPainter painter_;
     double unitsPerMm_ = 1;

@@ -6,7 +6,7 @@
 namespace kq::render {
 
 labels::PrintResult QueuePrinter::print(QPrinter& printer, printqueue::PrintQueue& queue,
-                                        const labels::TDesignQuickReport& layout,
+                                        const labels::LabelLayout& layout,
                                         core::UserInterface& ui, bool toPrinter) {
     const LabelRenderer renderer(layout);
     PrinterOutput output(printer, layout, renderer);

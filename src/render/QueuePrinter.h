@@ -5,7 +5,7 @@
 #include <QPrinter>
 
 #include "labels/PrintJob.h"
-#include "labels/TDesignQuickReport.h"
+#include "labels/LabelLayout.h"
 
 namespace kq::render {
 
@@ -13,7 +13,7 @@ class QueuePrinter {
   public:
     // toPrinter false renders a preview and marks nothing.
     static labels::PrintResult print(QPrinter& printer, printqueue::PrintQueue& queue,
-                                     const labels::TDesignQuickReport& layout,
+                                     const labels::LabelLayout& layout,
                                      core::UserInterface& ui, bool toPrinter);
 };
 

@@ -15,7 +15,7 @@ std::string mm(double v) {
 
 }  // namespace
 
-std::string UnprintableBorder::warning(const QMarginsF& m, const labels::TQRPage& page) {
+std::string UnprintableBorder::warning(const QMarginsF& m, const labels::PageSettings& page) {
     const double cols = std::max(1, page.columns()), rows = std::max(1, page.rows());
     const double sheetW = page.width() / 10.0;
     const double sheetH = page.length() / 10.0;

@@ -5,7 +5,7 @@
 #include <QMarginsF>
 #include <string>
 
-#include "labels/TQRPage.h"
+#include "labels/PageSettings.h"
 
 namespace kq::render {
 
@@ -13,7 +13,7 @@ class UnprintableBorder {
   public:
     // minimumMm: the printer's unprintable border in millimetres. Empty
     // when every label lies inside the printable area.
-    static std::string warning(const QMarginsF& minimumMm, const labels::TQRPage& page);
+    static std::string warning(const QMarginsF& minimumMm, const labels::PageSettings& page);
 };
 
 }  // namespace kq::render

@@ -9,7 +9,7 @@
 
 #include "core/IniFile.h"
 #include "core/TempFolder.h"
-#include "ui/SingleInstance.h"
+#include "ui/shell/SingleInstance.h"
 
 using kq::test::TempFolder;
 using kq::test::writeFile;

@@ -9,7 +9,7 @@
 #include "core/ScriptedUserInterface.h"
 
 using kq::convert::ConversionEngine;
-using kq::convert::TKQLogSpec;
+using kq::convert::LogSpec;
 using kq::convert::test::TempFolder;
 
 namespace {
@@ -19,7 +19,7 @@ class AdifReaderTest : public ::testing::Test {
     TempFolder folder;
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine{ui, {}};
-    TKQLogSpec spec;
+    LogSpec spec;
     bool ok = false;
 
     // Reads ADIF text; returns one line per stored QSO with the fields
@@ -27,17 +27,17 @@ class AdifReaderTest : public ::testing::Test {
     std::vector<std::string> read(const std::string& adif,
                                   const std::string& commentTag = "<COMMENT>") {
         engine.settings().adifCommentTag = commentTag;
-        engine.BeginConversion(45, false);
-        spec = TKQLogSpec{};
+        engine.beginConversion(45, false);
+        spec = LogSpec{};
         spec.LogType = 45;
         spec.FileName = folder.write("in.adi", adif);
-        ok = engine.ReadLog(spec);
+        ok = engine.readLog(spec);
         auto& list = engine.records();
         list.finish();
         std::vector<std::string> out;
         for (std::size_t i = 0; i < list.size(); ++i) {
             engine.makeCurrent(i);
-            auto f = [&](const char* c) { return engine.GetField(c, true, "yyyymmdd"); };
+            auto f = [&](const char* c) { return engine.getField(c, true, "yyyymmdd"); };
             out.push_back(f("CALL") + " " + f("DATE") + " " + f("TIME") + " " + f("BAND") + " " +
                           f("MODE") + "|" + f("RSTS") + "|" + f("RSTR") + "|" + f("QSLS") + " " +
                           f("QSLR") + " " + f("MARK") + "|" + f("QMGR") + "|" + f("DATS") + "|" +
@@ -185,19 +185,19 @@ TEST_F(AdifReaderTest, BadInputGivesAClearResult) {
         auto lines = read(c.bytes);
         EXPECT_TRUE(lines.empty()) << c.name;
     }
-    TKQLogSpec missing;
+    LogSpec missing;
     missing.LogType = 45;
     missing.FileName = folder.file("missing.adi");
-    EXPECT_FALSE(engine.ReadLog(missing));
+    EXPECT_FALSE(engine.readLog(missing));
     EXPECT_NE(engine.lastError().find("missing.adi"), std::string::npos);
 
     // A 2 GB file (sparse, so the test stays small) is refused with a message.
-    TKQLogSpec huge;
+    LogSpec huge;
     huge.LogType = 45;
     huge.FileName = folder.write("huge.adi", "<CALL:5>K1ABC <EOR>\n");
     std::filesystem::resize_file(huge.FileName, std::uintmax_t{2} << 30);
-    engine.BeginConversion(45, false);
-    EXPECT_FALSE(engine.ReadLog(huge));
+    engine.beginConversion(45, false);
+    EXPECT_FALSE(engine.readLog(huge));
     EXPECT_NE(engine.lastError().find("too large"), std::string::npos) << engine.lastError();
     EXPECT_EQ(engine.QSORead, 0);
 }
@@ -215,12 +215,12 @@ TEST_F(AdifReaderTest, CancelStopsBetweenQsos) {
     for (int i = 0; i < 50; ++i)
         adif += "<CALL:5>K1A" + std::to_string(10 + i) +
                 " <QSO_DATE:8>20030416 <TIME_ON:4>0000 <BAND:3>40M <MODE:2>CW <EOR>\n";
-    engine.BeginConversion(45, false);
+    engine.beginConversion(45, false);
     spec.LogType = 45;
     spec.FileName = folder.write("in.adi", adif);
-    engine.CancelConversion();
+    engine.cancelConversion();
     // BeginConversion clears the request; a cancel after it stops the read.
-    EXPECT_TRUE(engine.ReadLog(spec));
+    EXPECT_TRUE(engine.readLog(spec));
     EXPECT_EQ(engine.QSORead, 0);
 }
 

@@ -5,7 +5,7 @@
 
 using kq::convert::ConversionEngine;
 using kq::convert::ConversionRecord;
-using kq::convert::TKQLogSpec;
+using kq::convert::LogSpec;
 
 namespace {
 
@@ -13,15 +13,15 @@ class EngineTest : public ::testing::Test {
   protected:
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine{ui, {}};
-    TKQLogSpec spec;
+    LogSpec spec;
 
     void qso(const std::string& call, const std::string& date, const std::string& time,
              const std::string& band = "20m", const std::string& mode = "SSB") {
-        engine.SetCall(call);
-        engine.SetDate(date, "yyyymmdd");
-        engine.SetTime(time);
-        engine.SetBand(band);
-        engine.SetMode(mode);
+        engine.setCall(call);
+        engine.setDate(date, "yyyymmdd");
+        engine.setTime(time);
+        engine.setBand(band);
+        engine.setMode(mode);
     }
     // The stored records in list order.
     std::vector<std::string> stored() {
@@ -34,53 +34,53 @@ class EngineTest : public ::testing::Test {
 };
 
 TEST_F(EngineTest, RecordLayoutInBothOrders) {
-    engine.BeginConversion(42, false);
+    engine.beginConversion(42, false);
     EXPECT_EQ(engine.current().text(), "|20            =NNN            ");
     qso("dl1qqx", "20030415", "1234");
-    engine.SetReportSent("59");
-    engine.SetReportReceived("57");
-    engine.SetQslSent("B");
-    engine.SetComment("hello");
+    engine.setReportSent("59");
+    engine.setReportReceived("57");
+    engine.setQslSent("B");
+    engine.setComment("hello");
     EXPECT_EQ(engine.current().text(), "DL1QQX|200304151234GA=BNN59    57    {13:hello}");
 
-    engine.BeginConversion(45, false);
+    engine.beginConversion(45, false);
     EXPECT_EQ(engine.current().text(), "20          |  =NNN            ");
     qso("dl1qqx", "20030415", "1234");
-    engine.SetMark("j");
+    engine.setMark("j");
     EXPECT_EQ(engine.current().text(), "200304151234DL1QQX|GA=NNY            ");
     EXPECT_EQ(engine.current().key(), "200304151234DL1QQX|GA");
 }
 
 TEST_F(EngineTest, FieldSetterRules) {
-    engine.BeginConversion(45, false);
-    engine.SetCall("k1abc");
-    engine.SetCall("W2XYZ");  // the first call of a QSO wins
-    engine.SetTime("9:30");
-    engine.SetReportSent("599001");
-    engine.SetReportSent("57");  // overwrites only the start of the slot
-    engine.SetQslSent("S");
-    engine.SetQslReceived("R");
-    engine.SetManager("via: qsl W3HNK direct");
-    engine.SetDxcc("23a");  // not all digits: ignored
-    engine.SetCrossBand("14");
-    engine.SetQslSentDate("030501", "yymmdd");
-    engine.SetSubmode("  USB ");
-    EXPECT_EQ(engine.GetField("CALL", false, ""), "K1ABC           ");
-    EXPECT_EQ(engine.GetField("TIME", true, ""), "0930");
-    engine.SetDate("20030321", "yyyymmdd");
-    EXPECT_EQ(engine.GetField("DATE", true, "dd-mmm-yy"), "21-MAR-03");
-    EXPECT_EQ(engine.GetField("DATE", true, "dd.mm.yyyy"), "21.03.2003");
-    EXPECT_EQ(engine.GetField("RSTS", false, ""), "579001");
-    EXPECT_EQ(engine.GetField("QSLS", true, ""), "Y");
-    EXPECT_EQ(engine.GetField("QSLR", true, ""), "Y");
-    EXPECT_EQ(engine.GetField("QMGR", true, ""), "W3HNK");
-    EXPECT_EQ(engine.GetField("DXCC", true, ""), "");
-    EXPECT_EQ(engine.GetField("XBND", true, ""), "14");
-    EXPECT_EQ(engine.GetField("DATS", true, ""), "20030501");
-    EXPECT_EQ(engine.GetField("SUBM", true, ""), "USB");
-    engine.SetFieldByName("N", "qsls", "");
-    engine.SetFieldByName("x", "NOPE", "");  // unknown codes change nothing
-    EXPECT_EQ(engine.GetField("QSLS", true, ""), "N");
+    engine.beginConversion(45, false);
+    engine.setCall("k1abc");
+    engine.setCall("W2XYZ");  // the first call of a QSO wins
+    engine.setTime("9:30");
+    engine.setReportSent("599001");
+    engine.setReportSent("57");  // overwrites only the start of the slot
+    engine.setQslSent("S");
+    engine.setQslReceived("R");
+    engine.setManager("via: qsl W3HNK direct");
+    engine.setDxcc("23a");  // not all digits: ignored
+    engine.setCrossBand("14");
+    engine.setQslSentDate("030501", "yymmdd");
+    engine.setSubmode("  USB ");
+    EXPECT_EQ(engine.getField("CALL", false, ""), "K1ABC           ");
+    EXPECT_EQ(engine.getField("TIME", true, ""), "0930");
+    engine.setDate("20030321", "yyyymmdd");
+    EXPECT_EQ(engine.getField("DATE", true, "dd-mmm-yy"), "21-MAR-03");
+    EXPECT_EQ(engine.getField("DATE", true, "dd.mm.yyyy"), "21.03.2003");
+    EXPECT_EQ(engine.getField("RSTS", false, ""), "579001");
+    EXPECT_EQ(engine.getField("QSLS", true, ""), "Y");
+    EXPECT_EQ(engine.getField("QSLR", true, ""), "Y");
+    EXPECT_EQ(engine.getField("QMGR", true, ""), "W3HNK");
+    EXPECT_EQ(engine.getField("DXCC", true, ""), "");
+    EXPECT_EQ(engine.getField("XBND", true, ""), "14");
+    EXPECT_EQ(engine.getField("DATS", true, ""), "20030501");
+    EXPECT_EQ(engine.getField("SUBM", true, ""), "USB");
+    engine.setFieldByName("N", "qsls", "");
+    engine.setFieldByName("x", "NOPE", "");  // unknown codes change nothing
+    EXPECT_EQ(engine.getField("QSLS", true, ""), "N");
 }
 
 TEST_F(EngineTest, ManagerWordsAreRemoved) {
@@ -90,9 +90,9 @@ TEST_F(EngineTest, ManagerWordsAreRemoved) {
         {"homecall", ""},       {"DL1QQX HC", "DL1QQX"},      {"HC", ""},
     };
     for (const auto& [value, expected] : cases) {
-        engine.BeginConversion(45, false);
-        engine.SetManager(value);
-        EXPECT_EQ(engine.GetField("QMGR", true, ""), expected) << value;
+        engine.beginConversion(45, false);
+        engine.setManager(value);
+        EXPECT_EQ(engine.getField("QMGR", true, ""), expected) << value;
     }
 }
 
@@ -115,28 +115,28 @@ TEST_F(EngineTest, FrequencyRules) {
         {"40m", "14.074", "14.074", 'E'},
     };
     for (const auto& c : cases) {
-        engine.BeginConversion(45, false);
+        engine.beginConversion(45, false);
         engine.setBandInterpretation(0);
-        if (*c.band) engine.SetBand(c.band);
-        engine.SetFrequency(c.freq);
-        EXPECT_EQ(engine.GetField("FREQ", true, ""), c.stored) << c.freq;
+        if (*c.band) engine.setBand(c.band);
+        engine.setFrequency(c.freq);
+        EXPECT_EQ(engine.getField("FREQ", true, ""), c.stored) << c.freq;
         EXPECT_EQ(engine.current().bandCode(), c.code) << c.freq;
     }
 }
 
 TEST_F(EngineTest, ErrorLogLines) {
-    engine.BeginConversion(45, false);
+    engine.beginConversion(45, false);
     spec.FileName = "/tmp/in.adi";
     qso("DL1QQX", "20030415", "");  // no time
-    engine.EndRecord(spec);
+    engine.endRecord(spec);
     qso("", "20030415", "1200");  // no call
-    engine.EndRecord(spec);
+    engine.endRecord(spec);
     qso("DL/1?X", "20031315", "2460", "13", "XYZ");
-    engine.EndRecord(spec);
+    engine.endRecord(spec);
     qso("K1ABC", "20030415", "1200");  // fine
-    engine.EndRecord(spec);
-    engine.BeginConversion(45, false);  // everything above is forgotten
-    engine.SetCall("X");
+    engine.endRecord(spec);
+    engine.beginConversion(45, false);  // everything above is forgotten
+    engine.setCall("X");
     const std::vector<std::string> expected = {
         "KQ7 Error log for file: /tmp/in.adi",
         "",
@@ -147,15 +147,15 @@ TEST_F(EngineTest, ErrorLogLines) {
         "     3|DL/1?X          |20      |2460|13    |XYZ         |wrong call wrong date "
         "wrong time unknown band unknown mode ",
     };
-    engine.BeginConversion(45, false);
+    engine.beginConversion(45, false);
     qso("DL1QQX", "20030415", "");
-    engine.EndRecord(spec);
+    engine.endRecord(spec);
     qso("", "20030415", "1200");
-    engine.EndRecord(spec);
+    engine.endRecord(spec);
     qso("DL/1?X", "20031315", "2460", "13", "XYZ");
-    engine.EndRecord(spec);
+    engine.endRecord(spec);
     qso("K1ABC", "20030415", "1200");
-    engine.EndRecord(spec);
+    engine.endRecord(spec);
     EXPECT_EQ(engine.errorLog(), expected);
     EXPECT_EQ(engine.ErrorCount, 3);
     EXPECT_EQ(engine.QSORead, 4);
@@ -163,9 +163,9 @@ TEST_F(EngineTest, ErrorLogLines) {
 }
 
 TEST_F(EngineTest, CallOrderRecordWithoutTimeIsOnlyWrongTime) {
-    engine.BeginConversion(42, false);
+    engine.beginConversion(42, false);
     qso("DL1QQX", "20030415", "");
-    engine.EndRecord(spec);
+    engine.endRecord(spec);
     ASSERT_EQ(engine.errorLog().size(), 5u);
     EXPECT_EQ(engine.errorLog()[4].substr(58), "wrong time ");
 }
@@ -187,16 +187,16 @@ TEST_F(EngineTest, ReportNormalisation) {
         {"RTTY", "599 12", true, false, "599"}, {"FM", "5/9", false, false, "59"},
     };
     for (const auto& c : cases) {
-        engine.BeginConversion(45, false);
+        engine.beginConversion(45, false);
         spec.Option2 = c.option2;
         spec.Option3 = c.option3;
         qso("DL1QQX", "20030415", "1200", "20m", c.mode);
-        engine.SetReportSent(c.report);
-        engine.EndRecord(spec);
+        engine.setReportSent(c.report);
+        engine.endRecord(spec);
         auto records = stored();
         ASSERT_EQ(records.size(), 1u);
         engine.makeCurrent(0);
-        EXPECT_EQ(engine.GetField("RSTS", true, ""), c.expected) << c.mode << " " << c.report;
+        EXPECT_EQ(engine.getField("RSTS", true, ""), c.expected) << c.mode << " " << c.report;
         engine.records().clear();
     }
 }
@@ -221,13 +221,13 @@ TEST_F(EngineTest, DateRangeAndNotSentFilter) {
         {"", "", true, "20030101", "B", false},
     };
     for (const auto& c : cases) {
-        engine.BeginConversion(45, false);
+        engine.beginConversion(45, false);
         spec.SelDateFrom = c.from;
         spec.SelDateTo = c.to;
         spec.Option1 = c.option1;
         qso("DL1QQX", c.date, "1200");
-        engine.SetQslSent(c.qslSent);
-        engine.EndRecord(spec);
+        engine.setQslSent(c.qslSent);
+        engine.endRecord(spec);
         EXPECT_EQ(engine.QSOReadOk, c.kept ? 1 : 0) << c.date;
         EXPECT_EQ(engine.QSORead, 1);
         EXPECT_EQ(engine.ErrorCount, -1);  // filtered records are no errors
@@ -237,7 +237,7 @@ TEST_F(EngineTest, DateRangeAndNotSentFilter) {
 
 TEST_F(EngineTest, DuplicatesAndTheKeyMergeOfInputs) {
     struct Case {
-        kq::convert::TExportMode mode;
+        kq::convert::ExportMode mode;
         bool importDupes;
         std::vector<std::string> expectedReports;  // RSTS of the stored records
     };
@@ -249,27 +249,27 @@ TEST_F(EngineTest, DuplicatesAndTheKeyMergeOfInputs) {
     };
     for (const auto& c : cases) {
         engine.settings().importDupes = c.importDupes;
-        engine.BeginConversion(45, false);
+        engine.beginConversion(45, false);
         engine.AppendUpdate = c.mode;
         engine.LogsRead = 1;
         qso("DL1QQX", "20030415", "1200");
-        engine.SetReportSent("55");
-        engine.EndRecord(spec);
+        engine.setReportSent("55");
+        engine.endRecord(spec);
         qso("K1ABC", "20030415", "1300");
-        engine.SetReportSent("59");
-        engine.EndRecord(spec);
+        engine.setReportSent("59");
+        engine.endRecord(spec);
         engine.LogsRead = 2;  // the second input has the same DL1QQX QSO
         qso("DL1QQX", "20030415", "1200");
-        engine.SetReportSent("57");
-        engine.EndRecord(spec);
+        engine.setReportSent("57");
+        engine.endRecord(spec);
         qso("k1abc", "20030415", "1300");  // equal to the first input's record
-        engine.SetReportSent("59");
-        engine.EndRecord(spec);
+        engine.setReportSent("59");
+        engine.endRecord(spec);
         std::vector<std::string> reports;
         auto records = stored();
         for (std::size_t i = 0; i < records.size(); ++i) {
             engine.makeCurrent(i);
-            reports.push_back(engine.GetField("RSTS", true, ""));
+            reports.push_back(engine.getField("RSTS", true, ""));
         }
         std::sort(reports.begin(), reports.end());
         EXPECT_EQ(reports, c.expectedReports) << static_cast<int>(c.mode) << c.importDupes;
@@ -278,16 +278,16 @@ TEST_F(EngineTest, DuplicatesAndTheKeyMergeOfInputs) {
 }
 
 TEST_F(EngineTest, RecordListSortsCaseInsensitivelyWithSeparatorFirst) {
-    engine.BeginConversion(42, false);
+    engine.beginConversion(42, false);
     for (const char* call : {"DL1QQXA", "dl1qqx", "DL1QQ", "9A1A", "A1", "DL1QQX/P"}) {
         qso(call, "20030415", "1200");
-        engine.EndRecord(spec);
+        engine.endRecord(spec);
     }
     std::vector<std::string> calls;
     auto records = stored();
     for (std::size_t i = 0; i < records.size(); ++i) {
         engine.makeCurrent(i);
-        calls.push_back(engine.GetField("CALL", true, ""));
+        calls.push_back(engine.getField("CALL", true, ""));
     }
     EXPECT_EQ(calls,
               (std::vector<std::string>{"9A1A", "A1", "DL1QQ", "DL1QQX", "DL1QQX/P", "DL1QQXA"}));
@@ -297,40 +297,40 @@ TEST_F(EngineTest, OverrideCommentAndTaggedValuesWithBraces) {
     spec.Comment = "  from contest  ";
     spec.FileName = "/nonexistent/x.adi";
     spec.LogType = 45;
-    engine.BeginConversion(45, false);
-    EXPECT_FALSE(engine.ReadLog(spec));  // sets the override comment, then fails to open
+    engine.beginConversion(45, false);
+    EXPECT_FALSE(engine.readLog(spec));  // sets the override comment, then fails to open
     EXPECT_NE(engine.lastError().find("/nonexistent/x.adi"), std::string::npos);
     qso("DL1QQX", "20030415", "1200");
-    engine.EndRecord(spec);
+    engine.endRecord(spec);
     qso("K1ABC", "20030415", "1200");
-    engine.SetComment("own words");
-    engine.SetManager("A}{14:B");
-    engine.EndRecord(spec);
+    engine.setComment("own words");
+    engine.setManager("A}{14:B");
+    engine.endRecord(spec);
     auto records = stored();
     ASSERT_EQ(records.size(), 2u);
     engine.makeCurrent(0);
-    EXPECT_EQ(engine.GetField("COMM", true, ""), "from contest");
+    EXPECT_EQ(engine.getField("COMM", true, ""), "from contest");
     engine.makeCurrent(1);
-    EXPECT_EQ(engine.GetField("COMM", true, ""), "from contest");
-    EXPECT_EQ(engine.GetField("QMGR", true, ""), "A}{14:B");
-    EXPECT_EQ(engine.GetField("FREQ", true, ""), "");
+    EXPECT_EQ(engine.getField("COMM", true, ""), "from contest");
+    EXPECT_EQ(engine.getField("QMGR", true, ""), "A}{14:B");
+    EXPECT_EQ(engine.getField("FREQ", true, ""), "");
 }
 
 TEST_F(EngineTest, UnreadableFormatsFailCleanly) {
     for (int format : {1, 25, 36, 43, 99}) {
-        TKQLogSpec s;
+        LogSpec s;
         s.LogType = format;
         s.FileName = "/nonexistent";
-        engine.BeginConversion(45, false);
-        EXPECT_FALSE(engine.ReadLog(s)) << format;
+        engine.beginConversion(45, false);
+        EXPECT_FALSE(engine.readLog(s)) << format;
     }
-    engine.BeginConversion(45, false);
+    engine.beginConversion(45, false);
     qso("DL1QQX", "20030415", "1200");
-    engine.EndRecord(spec);
-    TKQLogSpec out;
+    engine.endRecord(spec);
+    LogSpec out;
     out.LogType = 27;
     out.FileName = "/tmp/never.log";
-    EXPECT_FALSE(engine.WriteLog(out));
+    EXPECT_FALSE(engine.writeLog(out));
     EXPECT_TRUE(engine.records().empty());
 }
 
@@ -340,16 +340,16 @@ TEST_F(EngineTest, ProgressIsReportedEveryStep) {
         int expectedEvents;
     };
     for (const Case c : {Case{100, 20}, Case{7000, 100}}) {
-        engine.BeginConversion(45, true);
-        TKQLogSpec s;
+        engine.beginConversion(45, true);
+        LogSpec s;
         s.FileName = "/nonexistent";
         s.LogType = 45;
-        engine.ReadLog(s);  // resets the progress state
+        engine.readLog(s);  // resets the progress state
         s.QSOCount = c.count;
         ui.eventsProcessed = 0;
         for (int i = 0; i < c.count; ++i) {
             qso("DL1QQX", "20030415", "1200");
-            engine.EndRecord(s);
+            engine.endRecord(s);
         }
         EXPECT_EQ(ui.eventsProcessed, c.expectedEvents) << c.count;
         EXPECT_EQ(engine.QSOToRead, c.count);

@@ -11,7 +11,7 @@
 
 using kq::convert::ConversionEngine;
 using kq::convert::NewLogConversion;
-using kq::convert::TKQLogSpec;
+using kq::convert::LogSpec;
 using kq::convert::test::TempFolder;
 using kq::logs::LogFiles;
 namespace fs = std::filesystem;
@@ -93,16 +93,16 @@ TEST_F(NewLogTest, SampleBecomesAnIndexedLogWithItsCall) {
 TEST_F(NewLogTest, RoundTripThroughAdifKeepsEveryQso) {
     ASSERT_FALSE(newLog(kSample, "first").empty());
 
-    TKQLogSpec in;
+    LogSpec in;
     in.FileName = folder.file("log/first.kq7");
     in.LogType = 42;
-    engine.BeginConversion(45, false);
-    ASSERT_TRUE(engine.ReadLog(in));
+    engine.beginConversion(45, false);
+    ASSERT_TRUE(engine.readLog(in));
     EXPECT_EQ(in.CallSign, "Q9LUM");
-    TKQLogSpec out;
+    LogSpec out;
     out.FileName = folder.file("export.adi");
     out.LogType = 45;
-    ASSERT_TRUE(engine.WriteLog(out));
+    ASSERT_TRUE(engine.writeLog(out));
 
     ASSERT_FALSE(newLog(out.FileName, "second").empty());
     auto a = rows("first"), b = rows("second");
@@ -156,11 +156,11 @@ TEST_F(NewLogTest, FailedWriteLeavesTheExistingLog) {
 }
 
 TEST_F(NewLogTest, UnreadableOwnLogSaysSo) {
-    TKQLogSpec in;
+    LogSpec in;
     in.FileName = folder.file("log/nothere.kq7");
     in.LogType = 42;
-    engine.BeginConversion(45, false);
-    EXPECT_FALSE(engine.ReadLog(in));
+    engine.beginConversion(45, false);
+    EXPECT_FALSE(engine.readLog(in));
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Error opening " + in.FileName}));
 }
 

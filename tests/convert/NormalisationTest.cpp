@@ -6,7 +6,7 @@
 
 using kq::convert::ConversionEngine;
 using kq::convert::Normalisation;
-using kq::convert::TKQLogSpec;
+using kq::convert::LogSpec;
 
 namespace {
 
@@ -16,7 +16,7 @@ struct DateCase {
     const char* expected;
 };
 
-TEST(ConvertDate, ReadsFormatsAndFixesTheCentury) {
+TEST(convertDate, ReadsFormatsAndFixesTheCentury) {
     const DateCase cases[] = {
         {"21-MAR-03", "dd-mmm-yy", "20030321"},
         {"21-mar-03", "dd-mmm-yy", "20030321"},
@@ -40,7 +40,7 @@ TEST(ConvertDate, ReadsFormatsAndFixesTheCentury) {
         {"200301011234", "yyyymmdd", "20030101"},  // text beyond the format is ignored
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Normalisation::ConvertDate(c.text, c.format), c.expected)
+        EXPECT_EQ(Normalisation::convertDate(c.text, c.format), c.expected)
             << c.text << " / " << c.format;
 }
 
@@ -49,22 +49,22 @@ TEST(ConvertDate, ReadsFormatsAndFixesTheCentury) {
 std::vector<std::string> bands(int interpretation, std::vector<std::string> values) {
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine(ui, {});
-    engine.BeginConversion(45, true);
+    engine.beginConversion(45, true);
     engine.setBandInterpretation(interpretation);
     std::vector<std::string> out;
     for (const auto& v : values) {
-        engine.SetBand(v);
+        engine.setBand(v);
         char code = engine.current().bandCode();
         if (code == ' ') {
             // The unknown text shows in the error line of the record.
-            TKQLogSpec spec;
-            engine.EndRecord(spec);
+            LogSpec spec;
+            engine.endRecord(spec);
             std::string line = engine.errorLog().back();
             out.push_back("?" + line.substr(38, 6));
         } else {
             out.push_back(Normalisation::bandName(code));
-            TKQLogSpec spec;
-            engine.EndRecord(spec);
+            LogSpec spec;
+            engine.endRecord(spec);
         }
     }
     return out;
@@ -72,7 +72,7 @@ std::vector<std::string> bands(int interpretation, std::vector<std::string> valu
 
 using V = std::vector<std::string>;
 
-TEST(SetBand, InterpretationsAndTheMetersMemory) {
+TEST(setBand, InterpretationsAndTheMetersMemory) {
     struct Case {
         int interpretation;
         V values;
@@ -119,7 +119,7 @@ TEST(SetBand, InterpretationsAndTheMetersMemory) {
             << c.interpretation << " " << c.values.front();
 }
 
-TEST(SetMode, NamesAndAliases) {
+TEST(setMode, NamesAndAliases) {
     struct Case {
         const char* value;
         const char* mode;     // "" when unknown
@@ -139,22 +139,22 @@ TEST(SetMode, NamesAndAliases) {
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine(ui, {});
     for (const auto& c : cases) {
-        engine.BeginConversion(45, true);
-        engine.SetMode(c.value);
+        engine.beginConversion(45, true);
+        engine.setMode(c.value);
         EXPECT_EQ(Normalisation::modeName(engine.current().modeCode()), c.mode) << c.value;
-        EXPECT_EQ(engine.GetField("SUBM", true, ""), c.submode) << c.value;
+        EXPECT_EQ(engine.getField("SUBM", true, ""), c.submode) << c.value;
     }
 }
 
-TEST(SetMode, UnknownAndEmptyModesShowInTheErrorLine) {
+TEST(setMode, UnknownAndEmptyModesShowInTheErrorLine) {
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine(ui, {});
-    engine.BeginConversion(45, true);
-    TKQLogSpec spec;
-    engine.SetMode("XYZ");
-    engine.EndRecord(spec);
-    engine.SetMode("");
-    engine.EndRecord(spec);
+    engine.beginConversion(45, true);
+    LogSpec spec;
+    engine.setMode("XYZ");
+    engine.endRecord(spec);
+    engine.setMode("");
+    engine.endRecord(spec);
     const auto& log = engine.errorLog();
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log[4].substr(44, 14), "|XYZ         |");

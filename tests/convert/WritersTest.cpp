@@ -11,7 +11,7 @@
 #include "core/ScriptedUserInterface.h"
 
 using kq::convert::ConversionEngine;
-using kq::convert::TKQLogSpec;
+using kq::convert::LogSpec;
 using kq::convert::test::TempFolder;
 
 namespace {
@@ -31,24 +31,24 @@ class WritersTest : public ::testing::Test {
     TempFolder folder;
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine{ui, {}};
-    TKQLogSpec in;
+    LogSpec in;
 
     void SetUp() override {
         engine.settings().tmpPath = folder.path();
-        engine.BeginConversion(45, false);
+        engine.beginConversion(45, false);
         in.FileName = "input.adi";
     }
 
     void qso(const std::string& call, const std::string& date, const std::string& time,
              const std::string& band, const std::string& mode,
              const std::map<std::string, std::string>& more = {}) {
-        engine.SetCall(call);
-        engine.SetDate(date, "yyyymmdd");
-        engine.SetTime(time);
-        engine.SetBand(band);
-        engine.SetMode(mode);
-        for (const auto& [code, value] : more) engine.SetFieldByName(value, code, "yyyymmdd");
-        engine.EndRecord(in);
+        engine.setCall(call);
+        engine.setDate(date, "yyyymmdd");
+        engine.setTime(time);
+        engine.setBand(band);
+        engine.setMode(mode);
+        for (const auto& [code, value] : more) engine.setFieldByName(value, code, "yyyymmdd");
+        engine.endRecord(in);
     }
 
     void threeQsos() {
@@ -71,10 +71,10 @@ class WritersTest : public ::testing::Test {
 
 TEST_F(WritersTest, AdifExportIsByteExact) {
     threeQsos();
-    TKQLogSpec out;
+    LogSpec out;
     out.FileName = folder.file("out.adi");
     out.LogType = 45;
-    ASSERT_TRUE(engine.WriteLog(out));
+    ASSERT_TRUE(engine.writeLog(out));
     EXPECT_EQ(TempFolder::read(out.FileName),
               kq::convert::AdifWriter::header() +
                   "<call:6>DL1QQX <qso_date:8:d>20030415 <time_on:4>1234 <band:3>20M <mode:3>SSB "
@@ -93,12 +93,12 @@ TEST_F(WritersTest, AdifExportIsByteExact) {
 
 TEST_F(WritersTest, XmlExportWritesTheChosenFieldsEscaped) {
     threeQsos();
-    TKQLogSpec out;
+    LogSpec out;
     out.FileName = folder.file("out.xml");
     out.LogType = 46;
     out.CallSign = "Q9LUM";
     out.Fields = {"CALL", "BAND", "COMM", "QMGR"};
-    ASSERT_TRUE(engine.WriteLog(out));
+    ASSERT_TRUE(engine.writeLog(out));
     const std::string xml = TempFolder::read(out.FileName);
     EXPECT_EQ(
         xml.substr(0, 135),
@@ -136,10 +136,10 @@ TEST_F(WritersTest, XmlExportWritesTheChosenFieldsEscaped) {
 }
 
 TEST_F(WritersTest, EmptyListWritesNothingAndSucceeds) {
-    TKQLogSpec out;
+    LogSpec out;
     out.FileName = folder.file("none.adi");
     out.LogType = 45;
-    EXPECT_TRUE(engine.WriteLog(out));
+    EXPECT_TRUE(engine.writeLog(out));
     EXPECT_FALSE(std::filesystem::exists(out.FileName));
 }
 
@@ -147,10 +147,10 @@ TEST_F(WritersTest, ErrorLogIsSavedEvenWhenTheWriterFails) {
     in.FileName = "/logs/input.adi";
     qso("K1ABC", "20030416", "", "40m", "CW");
     qso("DL1QQX", "20030415", "1234", "20m", "SSB");
-    TKQLogSpec out;
+    LogSpec out;
     out.FileName = folder.file("missing-folder/out.adi");  // cannot be created
     out.LogType = 45;
-    EXPECT_FALSE(engine.WriteLog(out));
+    EXPECT_FALSE(engine.writeLog(out));
     EXPECT_NE(engine.lastError().find("out.adi"), std::string::npos);
     EXPECT_EQ(engine.ErrorLogFileName, folder.file("out_error.txt"));
     EXPECT_EQ(TempFolder::read(engine.ErrorLogFileName),
@@ -166,10 +166,10 @@ TEST_F(WritersTest, FailedExportLeavesTheOldFile) {
     const std::string target = folder.write("keep.adi", "old contents");
     std::filesystem::create_directory(target + ".kqtmp");  // the temporary name is taken
     qso("K1ABC", "20030416", "0000", "40m", "CW");
-    TKQLogSpec out;
+    LogSpec out;
     out.FileName = target;
     out.LogType = 45;
-    EXPECT_FALSE(engine.WriteLog(out));
+    EXPECT_FALSE(engine.writeLog(out));
     EXPECT_EQ(TempFolder::read(target), "old contents");
 }
 
@@ -186,10 +186,10 @@ TEST_F(WritersTest, IndependentParserReadsTheExport) {
           "<eor> inside, \xFC"
           "ber 100% <call:3>XXX"},
          {"QMGR", "VE3ABC"}});
-    TKQLogSpec out;
+    LogSpec out;
     out.FileName = folder.file("out.adi");
     out.LogType = 45;
-    ASSERT_TRUE(engine.WriteLog(out));
+    ASSERT_TRUE(engine.writeLog(out));
 
     // What KQ wrote, field by field, from its own record lines.
     std::multimap<std::string, std::string> expected;

@@ -8,7 +8,7 @@ using kq::core::Answer;
 using kq::core::DateTime;
 using kq::core::MainWindowLifecycle;
 using kq::core::ScriptedUserInterface;
-using kq::core::TKQDM;
+using kq::core::DataModule;
 using kq::test::readFile;
 using kq::test::TempFolder;
 using kq::test::writeFile;
@@ -41,29 +41,29 @@ struct Program {
     Strings loaded;
     Strings adifFiles;
     int saves = 0;
-    std::unique_ptr<TKQDM> dm;
+    std::unique_ptr<DataModule> dm;
     std::unique_ptr<MainWindowLifecycle> life;
 
     explicit Program(const std::string& iniText = {}) {
         if (!iniText.empty()) writeFile(home / "kq7.ini", iniText);
-        TKQDM::Operations ops;
-        ops.PrintersInstalled = [] { return true; };
-        ops.OpenLogWindows = [this](const Strings& names) {
+        DataModule::Operations ops;
+        ops.printersInstalled = [] { return true; };
+        ops.openLogWindows = [this](const Strings& names) {
             opened.insert(opened.end(), names.begin(), names.end());
         };
-        ops.LoadLayout = [this](const std::string& f) {
+        ops.loadLayout = [this](const std::string& f) {
             loaded.push_back(f);
             return true;
         };
-        ops.NewLogFromAdif = [this](const std::string& f) {
+        ops.newLogFromAdif = [this](const std::string& f) {
             adifFiles.push_back(f);
             return std::string("sample");
         };
-        ops.SaveLayout = [this] {
+        ops.saveLayout = [this] {
             ++saves;
             return true;
         };
-        dm = std::make_unique<TKQDM>(home.path(), ui, ops);
+        dm = std::make_unique<DataModule>(home.path(), ui, ops);
         dm->create(DateTime{2026, 12, 12});
         life = std::make_unique<MainWindowLifecycle>(*dm, view);
     }
@@ -84,68 +84,68 @@ TEST(MainWindowLifecycleTest, StartUpActivationsWithPrinter) {
     writeFile(p.home / "layouts" / "sample.kqd", "");
     p.life->mainWindowCreated({});
     p.life->mainWindowActivated();
-    EXPECT_EQ(p.dm->FormActivated, 0);
+    EXPECT_EQ(p.dm->activationStep, 0);
     p.life->designerActivated(false);
-    EXPECT_EQ(p.dm->FormActivated, 1);
+    EXPECT_EQ(p.dm->activationStep, 1);
     EXPECT_EQ(p.loaded, (Strings{(p.home / "layouts" / "sample.kqd").string()}));
     p.view.activeLogWindow = true;
     p.ui.answers = {Answer::Yes};
     p.life->mainWindowActivated();
-    EXPECT_EQ(p.dm->FormActivated, 2);
+    EXPECT_EQ(p.dm->activationStep, 2);
     EXPECT_EQ(p.ui.texts(), (Strings{MainWindowLifecycle::kSampleLogQuestion}));
     EXPECT_EQ(p.ui.shown[0].buttons,
               kq::core::ButtonYes | kq::core::ButtonNo | kq::core::ButtonCancel);
     EXPECT_EQ(p.adifFiles, (Strings{(p.home / "tmp" / "sample.adi").string()}));
-    EXPECT_TRUE(p.dm->LogCount);
+    EXPECT_TRUE(p.dm->logsInFolder);
     EXPECT_EQ(p.opened, (Strings{"sample"}));
     p.life->startUpFinished();
-    EXPECT_EQ(p.dm->FormActivated, 3);
+    EXPECT_EQ(p.dm->activationStep, 3);
     EXPECT_EQ(p.view.calls, (Strings{"showMain", "maximize", "focusSearch"}));
 
     // Normal work: main window, designer in front, designer minimized.
     p.view.calls.clear();
     p.life->mainWindowActivated();
-    EXPECT_EQ(p.dm->FormActivated, 10);
+    EXPECT_EQ(p.dm->activationStep, 10);
     p.life->designerActivated(false);
-    EXPECT_EQ(p.dm->FormActivated, 20);
+    EXPECT_EQ(p.dm->activationStep, 20);
     p.life->mainWindowActivated();
-    EXPECT_EQ(p.dm->FormActivated, 20);
+    EXPECT_EQ(p.dm->activationStep, 20);
     p.life->designerMinimized();
-    EXPECT_EQ(p.dm->FormActivated, 10);
+    EXPECT_EQ(p.dm->activationStep, 10);
     p.life->designerActivated(true);
-    EXPECT_EQ(p.dm->FormActivated, 10);
+    EXPECT_EQ(p.dm->activationStep, 10);
     EXPECT_EQ(p.view.calls, (Strings{"focusSearch", "designerToFront"}));
     EXPECT_EQ(p.loaded.size(), 1u);
 }
 
 TEST(MainWindowLifecycleTest, NoSampleOfferWhenDeclinedOrLogsExist) {
     Program declined;
-    declined.dm->FormActivated = 1;
+    declined.dm->activationStep = 1;
     declined.ui.answers = {Answer::No};
     declined.life->mainWindowActivated();
     EXPECT_TRUE(declined.adifFiles.empty());
-    EXPECT_FALSE(declined.dm->LogCount);
+    EXPECT_FALSE(declined.dm->logsInFolder);
 
     Program withLogs;
-    withLogs.dm->LogCount = true;
-    withLogs.dm->FormActivated = 1;
+    withLogs.dm->logsInFolder = true;
+    withLogs.dm->activationStep = 1;
     withLogs.life->mainWindowActivated();
     EXPECT_TRUE(withLogs.ui.shown.empty());
 }
 
 TEST(MainWindowLifecycleTest, MissingLastLayoutIsNotLoaded) {
     Program p;
-    p.dm->FormActivated = 0;
+    p.dm->activationStep = 0;
     p.life->designerActivated(false);
     EXPECT_TRUE(p.loaded.empty());
-    EXPECT_EQ(p.dm->FormActivated, 1);
+    EXPECT_EQ(p.dm->activationStep, 1);
 }
 
 TEST(MainWindowLifecycleTest, FailedPrintQueueShutsTheMainWindow) {
     Program p;
-    p.dm->operations().OpenPrintQueue = [] { return false; };
+    p.dm->operations().openPrintQueue = [] { return false; };
     p.life->mainWindowCreated({"a.kq7"});
-    EXPECT_TRUE(p.dm->ShutDown);
+    EXPECT_TRUE(p.dm->shutDown);
     EXPECT_TRUE(p.dm->logsToOpen.empty());
     p.life->mainWindowActivated();
     EXPECT_EQ(p.view.calls, (Strings{"close"}));
@@ -153,7 +153,7 @@ TEST(MainWindowLifecycleTest, FailedPrintQueueShutsTheMainWindow) {
 
 TEST(MainWindowLifecycleTest, CancelledLayoutSaveKeepsRunningAndWritesNothing) {
     Program p;
-    p.dm->LabelDesignChanged = true;
+    p.dm->layoutChanged = true;
     const std::string before = readFile(p.home / "kq7.ini");
     p.ui.answers = {Answer::Cancel};
     EXPECT_FALSE(p.life->queryClose());
@@ -172,21 +172,21 @@ TEST(MainWindowLifecycleTest, CancelledLayoutSaveKeepsRunningAndWritesNothing) {
 
 TEST(MainWindowLifecycleTest, CloseWritesTheShutdownKeys) {
     Program p;
-    p.dm->settings.QSLsFlag = "D";
-    p.dm->settings.QSLReceivedDate.reset();
-    p.dm->settings.KQLogPathNew = "/new/logs";
+    p.dm->settings.qslSentMark = "D";
+    p.dm->settings.qslReceivedDate.reset();
+    p.dm->settings.newLogFolder = "/new/logs";
     p.life->close();
     EXPECT_EQ(p.view.calls, (Strings{"closeLogs", "hideBatch"}));
     EXPECT_EQ(p.dm->ini().readString("Print", "QSLsFlag", ""), "D");
     EXPECT_EQ(p.dm->ini().readString("System", "QSLrDate", ""), "0");
     EXPECT_EQ(p.dm->ini().readString("System", "KQLogPath", ""), "/new/logs");
-    EXPECT_EQ(p.dm->settings.KQLogPath, (p.home / "logs").string());  // in effect next start
+    EXPECT_EQ(p.dm->settings.logFolder, (p.home / "logs").string());  // in effect next start
 }
 
 TEST(MainWindowLifecycleTest, NoPrinterNoLayoutQuestion) {
     Program p;
-    p.dm->PrinterAvailable = false;
-    p.dm->LabelDesignChanged = true;
+    p.dm->printerAvailable = false;
+    p.dm->layoutChanged = true;
     EXPECT_TRUE(p.life->queryClose());
     EXPECT_TRUE(p.ui.shown.empty());
 }

@@ -52,18 +52,18 @@ TEST(SettingsTest, FirstStartWritesTheStartEntriesAndFolders) {
               (Strings{"", "160m", "80m", "40m", "30m", "20m", "17m", "15m", "12m", "10m"}));
     EXPECT_EQ(s.modePickList, (Strings{"", "SSB", "CW", "RTTY"}));
     EXPECT_EQ(s.frequencyList, Settings::defaultFrequencyList());
-    EXPECT_EQ(s.KQTmpPath, (l.home / "tmp").string());
-    EXPECT_EQ(s.OutputLogPath, (l.home / "tmp").string() + "/");
-    EXPECT_EQ(s.LastPQ, (l.home / "kq7pq.dbf").string());
-    EXPECT_EQ(s.QSLSentDate, kToday);
-    EXPECT_EQ(s.QSLReceivedDate, kToday);
-    EXPECT_EQ(s.LastKQD, "sample.kqd");
+    EXPECT_EQ(s.tempFolder, (l.home / "tmp").string());
+    EXPECT_EQ(s.outputLogFolder, (l.home / "tmp").string() + "/");
+    EXPECT_EQ(s.printQueueFile, (l.home / "kq7pq.dbf").string());
+    EXPECT_EQ(s.qslSentDate, kToday);
+    EXPECT_EQ(s.qslReceivedDate, kToday);
+    EXPECT_EQ(s.lastLayoutFile, "sample.kqd");
     EXPECT_EQ(s.dateFormats.dateSeparator, '-');
 }
 
 TEST(SettingsTest, StoredFoldersAreKeptAndNotCreated) {
     Loaded l("[System]\r\nKQLogPath=/somewhere/else\r\n");
-    EXPECT_EQ(l.settings.KQLogPath, "/somewhere/else");
+    EXPECT_EQ(l.settings.logFolder, "/somewhere/else");
     EXPECT_FALSE(std::filesystem::exists(l.home / "logs"));
     EXPECT_TRUE(std::filesystem::exists(l.home / "layouts"));
     EXPECT_EQ(l.ini.readString("System", "KQLogPath", ""), "/somewhere/else");
@@ -95,13 +95,13 @@ TEST(SettingsTest, OlderBandSectionIsConvertedAndErased) {
 
 TEST(SettingsTest, ManagerDatabaseOffHoldsForOneRunOnly) {
     Loaded l("[System]\r\nUseManagerDB=0\r\nLastKQD=/x/my.kqd\r\n");
-    EXPECT_FALSE(l.settings.UseManagerDB);
+    EXPECT_FALSE(l.settings.useManagerDatabase);
     l.settings.writeStartUpKeys(l.ini);
     EXPECT_EQ(l.ini.readString("System", "UseManagerDB", ""), "1");
     EXPECT_EQ(l.ini.readString("System", "LastKQD", ""), "/x/my.kqd");
     Settings next(l.home.path());
     next.load(l.ini, kToday);
-    EXPECT_TRUE(next.UseManagerDB);
+    EXPECT_TRUE(next.useManagerDatabase);
 }
 
 TEST(SettingsTest, DateFormatsSectionGivesNamesAndSeparators) {
@@ -130,26 +130,26 @@ TEST(SettingsTest, BadValuesFallBackToDefaults) {
         return [field](const Settings& s) { return s.*field; };
     };
     const Case cases[] = {
-        {"System", "BDEDBaseLevel=7", num(&Settings::BDEDBaseLevel), "7"},
-        {"System", "BDEDBaseLevel=3", num(&Settings::BDEDBaseLevel), "4"},
-        {"System", "BDEDBaseLevel=8", num(&Settings::BDEDBaseLevel), "4"},
-        {"System", "MDIDock=abc", num(&Settings::MDIDock), "0"},
-        {"System", "MDIDock=3", num(&Settings::MDIDock), "3"},
-        {"System", "MDIDock=9", num(&Settings::MDIDock), "0"},
-        {"System", "SlashedZero=232", num(&Settings::SlashedZero), "232"},
-        {"System", "SlashedZero=1000", num(&Settings::SlashedZero), "216"},
-        {"System", "LogGridSetup=-1", num(&Settings::LogGridSetup), "0"},
-        {"Print", "QSLrFlag=x", text(&Settings::QSLrFlag), "-"},
-        {"Print", "QSLrFlag=Bureau", text(&Settings::QSLrFlag), "B"},
-        {"Print", "QSLsFlag=d", text(&Settings::QSLsFlag), "D"},
-        {"Print", "QSLsFlag=Z", text(&Settings::QSLsFlag), "Y"},
-        {"Print", "QSLsFlag=", text(&Settings::QSLsFlag), "Y"},
-        {"Print", "PriRows=40", num(&Settings::PriRows), "6"},
-        {"Print", "LabelDateFormat=", text(&Settings::LabelDateFormat), "yyyy-mm-dd"},
-        {"Sort", "SortTyp=0", num(&Settings::SortTyp), "3"},
-        {"Sort", "PageConf=-2", num(&Settings::PageConf), "1"},
-        {"Sort", "PageConf=0", num(&Settings::PageConf), "0"},
-        {"Convert", "WriteMode=7", num(&Settings::WriteMode), "2"},
+        {"System", "BDEDBaseLevel=7", num(&Settings::dbaseLevel), "7"},
+        {"System", "BDEDBaseLevel=3", num(&Settings::dbaseLevel), "4"},
+        {"System", "BDEDBaseLevel=8", num(&Settings::dbaseLevel), "4"},
+        {"System", "MDIDock=abc", num(&Settings::statusToolbarDock), "0"},
+        {"System", "MDIDock=3", num(&Settings::statusToolbarDock), "3"},
+        {"System", "MDIDock=9", num(&Settings::statusToolbarDock), "0"},
+        {"System", "SlashedZero=232", num(&Settings::slashedZeroCode), "232"},
+        {"System", "SlashedZero=1000", num(&Settings::slashedZeroCode), "216"},
+        {"System", "LogGridSetup=-1", num(&Settings::logGridColumnSet), "0"},
+        {"Print", "QSLrFlag=x", text(&Settings::qslReceivedMark), "-"},
+        {"Print", "QSLrFlag=Bureau", text(&Settings::qslReceivedMark), "B"},
+        {"Print", "QSLsFlag=d", text(&Settings::qslSentMark), "D"},
+        {"Print", "QSLsFlag=Z", text(&Settings::qslSentMark), "Y"},
+        {"Print", "QSLsFlag=", text(&Settings::qslSentMark), "Y"},
+        {"Print", "PriRows=40", num(&Settings::qsoLinesPerLabel), "6"},
+        {"Print", "LabelDateFormat=", text(&Settings::labelDateFormat), "yyyy-mm-dd"},
+        {"Sort", "SortTyp=0", num(&Settings::qsoOrderOnLabel), "3"},
+        {"Sort", "PageConf=-2", num(&Settings::askEveryPages), "1"},
+        {"Sort", "PageConf=0", num(&Settings::askEveryPages), "0"},
+        {"Convert", "WriteMode=7", num(&Settings::writeMode), "2"},
     };
     for (const auto& c : cases) {
         Loaded l("garbage line\r\n[" + std::string(c.section) + "]\r\n" + c.line + "\r\nnoise\r\n");
@@ -159,26 +159,26 @@ TEST(SettingsTest, BadValuesFallBackToDefaults) {
 
 TEST(SettingsTest, QslDatesStartEmptyWhenSwitchedOff) {
     Loaded l("[System]\r\nQSLsDate=0\r\nQSLrDate=1\r\n");
-    EXPECT_FALSE(l.settings.QSLSentDate.has_value());
-    EXPECT_EQ(l.settings.QSLReceivedDate, kToday);
+    EXPECT_FALSE(l.settings.qslSentDate.has_value());
+    EXPECT_EQ(l.settings.qslReceivedDate, kToday);
 }
 
 TEST(SettingsTest, ShutdownWritesItsKeysInOrder) {
     TempFolder home;
     IniFile ini(home / "kq7.ini");
     Settings s(home.path());
-    s.LastKQD = "/l/a.kqd";
-    s.LogGridSetup = 2;
-    s.MDIDock = 1;
-    s.Maximize = true;
-    s.QSLSentDate.reset();
-    s.QSLReceivedDate = kToday;
-    s.KQLayoutPathNew = "/new/layouts";
-    s.KQADIFExportPath = "/x/e.adi";
-    s.KQUserPathNew = "/new/user";
-    s.QSLsFlag = "B";
-    s.QSLrFlag = "-";
-    s.IndexOnKQPQ = 1;
+    s.lastLayoutFile = "/l/a.kqd";
+    s.logGridColumnSet = 2;
+    s.statusToolbarDock = 1;
+    s.maximizeLogWindows = true;
+    s.qslSentDate.reset();
+    s.qslReceivedDate = kToday;
+    s.newLayoutFolder = "/new/layouts";
+    s.queueAdifExportFile = "/x/e.adi";
+    s.newUserFolder = "/new/user";
+    s.qslSentMark = "B";
+    s.qslReceivedMark = "-";
+    s.printQueueOrder = 1;
     s.writeAtShutdown(ini);
     EXPECT_EQ(
         ini.readSection("System"),

@@ -23,7 +23,7 @@ struct TreeCase {
     int entries;
 };
 
-void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+void printTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 
 class TagOrdinals : public ::testing::TestWithParam<TreeCase> {};
 

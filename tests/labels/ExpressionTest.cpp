@@ -84,8 +84,8 @@ TEST(Expression, DeepNestingIsRefusedNotACrash) {
 
 TEST(Expression, ValidateShowsResultOrError) {
     kq::core::ScriptedUserInterface ui;
-    EXPECT_TRUE(ExpressionEvaluator::Validate("MYCALL + '!'", record(), ui));
-    EXPECT_FALSE(ExpressionEvaluator::Validate("MYCALL +", record(), ui));
+    EXPECT_TRUE(ExpressionEvaluator::validate("MYCALL + '!'", record(), ui));
+    EXPECT_FALSE(ExpressionEvaluator::validate("MYCALL +", record(), ui));
     ASSERT_EQ(ui.shown.size(), 2u);
     EXPECT_EQ(ui.shown[0].kind, kq::core::MessageKind::Information);
     EXPECT_EQ(ui.shown[0].text, "Result:\r\n\r\n     OE3XYZ!\r\n\r\nNo Error in expression!");

@@ -54,18 +54,18 @@ TEST(FpcInterop, BandStreamsOfASavedLayoutDecodeWithEveryElement) {
         "cd '" + dir.string() + "' && fpc -v0 -odecode decode.pas >fpc.log 2>&1";
     ASSERT_EQ(std::system(compile.c_str()), 0) << readFile(dir / "fpc.log");
 
-    TDesignQuickReport layout = templateLayout(2, 1);
+    LabelLayout layout = templateLayout(2, 1);
     auto& els = layout.labelBand()->elements;
-    TQRDesignElement memo = makeElement(ElementKind::Memo);
+    LayoutElement memo = makeElement(ElementKind::Memo);
     memo.Name = "QRMemo1";
     memo.Lines = {"73 de OE3XYZ", "Vienna"};
     els.push_back(memo);
-    TQRDesignElement shape = makeElement(ElementKind::Shape);
+    LayoutElement shape = makeElement(ElementKind::Shape);
     shape.Name = "QRShape1";
     shape.Shape = qrsHorLine;
     shape.Pen.style = psDot;
     els.push_back(shape);
-    TQRDesignElement image = makeElement(ElementKind::Image);
+    LayoutElement image = makeElement(ElementKind::Image);
     image.Name = "QRImage1";
     image.PictureClass = "TJPEGImage";
     image.Picture = "\xff\xd8\xff\xd9";

@@ -40,32 +40,32 @@ class KqdFileTest : public ::testing::Test {
 };
 
 // Every kind of element with properties away from their defaults.
-TDesignQuickReport richLayout() {
-    TDesignQuickReport r = templateLayout(3, 2);
+LabelLayout richLayout() {
+    LabelLayout r = templateLayout(3, 2);
     r.ReportTitle = "QSL labels";
     r.Description = {"Zweckform 3474", "3 x 8, A4"};
-    r.Units = TQRUnit::Inches;
+    r.Units = LengthUnit::Inches;
     r.Page.QSOLineSpace = 12.7;
     r.Page.LabelName = "Zweckform";
     r.Page.LabelType = "3474 (70 x 37)";
     r.Printer.copies = 2;
     r.Script = "line one\r\nline two\r\n";
     auto& els = r.labelBand()->elements;
-    TQRDesignElement memo = makeElement(ElementKind::Memo);
+    LayoutElement memo = makeElement(ElementKind::Memo);
     memo.Name = r.newComponentName("QRMemo");
     memo.Lines = {"73 de OE3XYZ", "", "Ä€"};
     memo.Color = clNone;
     memo.Transparent = true;
     memo.setBounds(5, 300, 100, 40, r.Zoom);
     els.push_back(memo);
-    TQRDesignElement shape = makeElement(ElementKind::Shape);
+    LayoutElement shape = makeElement(ElementKind::Shape);
     shape.Name = r.newComponentName("QRShape");
     shape.Shape = qrsHorLine;
     shape.Pen = {clRed, 4, psDot, 2};
     shape.Brush = {0x123456, bsClear};
     shape.setBounds(0, 70, 400, 65, r.Zoom);
     els.push_back(shape);
-    TQRDesignElement image = makeElement(ElementKind::Image);
+    LayoutElement image = makeElement(ElementKind::Image);
     image.Name = r.newComponentName("QRImage");
     image.PictureClass = "TBitmap";
     image.Picture = std::string("BM\x1e\0\0\0", 6) + std::string(24, '\x01');
@@ -73,7 +73,7 @@ TDesignQuickReport richLayout() {
     image.Filename = "logo.bmp";
     image.setBounds(300, 5, 40, 40, r.Zoom);
     els.push_back(image);
-    TQRDesignElement rotated = makeElement(ElementKind::Label);
+    LayoutElement rotated = makeElement(ElementKind::Label);
     rotated.Name = r.newComponentName("QRLabel");
     rotated.Caption = "SWL";
     rotated.Degree = 900;
@@ -89,10 +89,10 @@ TDesignQuickReport richLayout() {
 }
 
 TEST_F(KqdFileTest, SaveThenLoadGivesTheSameLayoutAndTheSameBytes) {
-    const TDesignQuickReport original = richLayout();
+    const LabelLayout original = richLayout();
     KqdFile::save(original, path("rich.kqd"));
     const std::string first = read(path("rich.kqd"));
-    const TDesignQuickReport loaded = KqdFile::load(path("rich.kqd"));
+    const LabelLayout loaded = KqdFile::load(path("rich.kqd"));
     EXPECT_TRUE(loaded == original);
     EXPECT_EQ(loaded.labelBand()->elements.size(), original.labelBand()->elements.size());
     KqdFile::save(loaded, path("again.kqd"));
@@ -111,7 +111,7 @@ TEST_F(KqdFileTest, TemplateLayoutIsWrittenAsTheReviewedFile) {
 }
 
 TEST_F(KqdFileTest, HeaderRecordsAreWhereTheFormatPutsThem) {
-    TDesignQuickReport r = richLayout();
+    LabelLayout r = richLayout();
     const std::string b = KqdFile::toBytes(r);
     auto u16 = [&](size_t at) {
         return static_cast<unsigned>(static_cast<unsigned char>(b[at]) |
@@ -139,8 +139,8 @@ TEST_F(KqdFileTest, HeaderRecordsAreWhereTheFormatPutsThem) {
 }
 
 TEST_F(KqdFileTest, CharactersUnitKeepsItsPageLengthsAsFilesHoldThem) {
-    TDesignQuickReport r = templateLayout();
-    r.Units = TQRUnit::Characters;
+    LabelLayout r = templateLayout();
+    r.Units = LengthUnit::Characters;
     r.Font.size = 10;
     r.Page.TopMargin = 200;
     KqdFile::save(r, path("chars.kqd"));
@@ -161,7 +161,7 @@ TEST_F(KqdFileTest, LoadErrorsKeepTheCurrentLayout) {
     kq::core::ScriptedUserInterface ui;
     LayoutDocument doc;
     doc.layout = richLayout();
-    const TDesignQuickReport before = doc.layout;
+    const LabelLayout before = doc.layout;
 
     EXPECT_FALSE(doc.load(path("missing.kqd"), ui));
     std::string bytes = KqdFile::toBytes(templateLayout());
@@ -181,7 +181,7 @@ TEST_F(KqdFileTest, LoadErrorsKeepTheCurrentLayout) {
 }
 
 TEST_F(KqdFileTest, UnknownRecordsOfTheContainerAreSkipped) {
-    const TDesignQuickReport r = templateLayout();
+    const LabelLayout r = templateLayout();
     std::string b = KqdFile::toBytes(r);
     // A record 58 of 3 bytes and a title record of unexpected length.
     b.insert(2, std::string("\x3a\x00\x03\x00xyz\xfe\x00\x02\x00zz", 13));
@@ -189,9 +189,9 @@ TEST_F(KqdFileTest, UnknownRecordsOfTheContainerAreSkipped) {
 }
 
 TEST_F(KqdFileTest, TruncatedAndCorruptedFilesAreRefusedNeverACrash) {
-    TDesignQuickReport small = sheetLayout();
+    LabelLayout small = sheetLayout();
     small.labelBand()->elements.push_back(LayoutTools::newDataField(small, "HISCALL"));
-    TQRDesignElement image = makeElement(ElementKind::Image);
+    LayoutElement image = makeElement(ElementKind::Image);
     image.Name = "QRImage1";
     image.PictureClass = "TJPEGImage";
     image.Picture = "\xff\xd8\xff\xd9";
@@ -219,7 +219,7 @@ TEST_F(KqdFileTest, TruncatedAndCorruptedFilesAreRefusedNeverACrash) {
 }
 
 TEST_F(KqdFileTest, ValuesNoLayoutCanHaveAreRefused) {
-    TDesignQuickReport r = sheetLayout();
+    LabelLayout r = sheetLayout();
     r.labelBand()->elements.push_back(LayoutTools::newDataField(r, "HISCALL"));
     const std::string good = KqdFile::toBytes(r);
     auto patched = [&](const std::string& from, const std::string& to) {
@@ -253,7 +253,7 @@ TEST_F(KqdFileTest, ValuesNoLayoutCanHaveAreRefused) {
 }
 
 TEST_F(KqdFileTest, SavingTwiceKeepsABackupAndFailuresSayWhere) {
-    TDesignQuickReport r = templateLayout();
+    LabelLayout r = templateLayout();
     KqdFile::save(r, path("label.kqd"));
     EXPECT_FALSE(fs::exists(path("label.BAK")));
     const std::string first = read(path("label.kqd"));
@@ -308,10 +308,10 @@ TEST(LayoutDocument, HistoryKeepsNineWithoutDuplicates) {
 
 TEST(LayoutDocument, NewLayoutFollowsTheLocaleMeasure) {
     const LayoutDocument metric;
-    EXPECT_EQ(metric.layout.Units, TQRUnit::MM);
+    EXPECT_EQ(metric.layout.Units, LengthUnit::MM);
     EXPECT_EQ(metric.layout.Page.paperSize(), kPaperA4);
     const LayoutDocument inches(true);
-    EXPECT_EQ(inches.layout.Units, TQRUnit::Inches);
+    EXPECT_EQ(inches.layout.Units, LengthUnit::Inches);
     EXPECT_EQ(inches.layout.Page.paperSize(), kPaperLetter);
     EXPECT_DOUBLE_EQ(inches.layout.Page.TopMargin, 127);
     EXPECT_EQ(inches.layout.labelBand()->Name, "Detailband1");
@@ -340,7 +340,7 @@ TEST(LayoutDocument, ZoomStepsAndUndo) {
     EXPECT_EQ(doc.layout.labelBand()->elements[0].Top, topAt200);
 
     doc.markModified();
-    const TDesignQuickReport before = doc.layout;
+    const LabelLayout before = doc.layout;
     doc.layout.labelBand()->elements.clear();
     ASSERT_TRUE(doc.canUndo());
     doc.undo();

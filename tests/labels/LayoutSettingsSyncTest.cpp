@@ -16,26 +16,26 @@ TEST(LayoutSettingsSync, CountsAndLastLayoutGoIntoTheSettings) {
     r.counts = {4, 1};
     r.lastKqd = "/layouts/qsl.kqd";
     LayoutSettingsSync::apply(r, settings);
-    EXPECT_EQ(settings.PriRows, 4);
-    EXPECT_EQ(settings.PriBoLN, 1);
-    EXPECT_EQ(settings.LastKQD, "/layouts/qsl.kqd");
+    EXPECT_EQ(settings.qsoLinesPerLabel, 4);
+    EXPECT_EQ(settings.footerLinesPerLabel, 1);
+    EXPECT_EQ(settings.lastLayoutFile, "/layouts/qsl.kqd");
     r.lastKqd.reset();  // a template without a name keeps the last layout
     r.counts = {6, 0};
     LayoutSettingsSync::apply(r, settings);
-    EXPECT_EQ(settings.LastKQD, "/layouts/qsl.kqd");
-    EXPECT_EQ(settings.PriRows, 6);
+    EXPECT_EQ(settings.lastLayoutFile, "/layouts/qsl.kqd");
+    EXPECT_EQ(settings.qsoLinesPerLabel, 6);
 }
 
 TEST(LayoutSettingsSync, LabelsPerPageGoesToTheDataModule) {
     kq::core::ScriptedUserInterface ui;
-    kq::core::TKQDM dm(fs::temp_directory_path() / "kq-sync-unused", ui);
+    kq::core::DataModule dm(fs::temp_directory_path() / "kq-sync-unused", ui);
     AfterLoadOrSaveResult r;
     r.counts = {3, 2};
     r.labelsPerPage = 24;
     LayoutSettingsSync::apply(r, dm);
-    EXPECT_EQ(dm.LabelsPerPage, 24);
-    EXPECT_EQ(dm.settings.PriRows, 3);
-    EXPECT_EQ(dm.settings.PriBoLN, 2);
+    EXPECT_EQ(dm.labelsPerPage, 24);
+    EXPECT_EQ(dm.settings.qsoLinesPerLabel, 3);
+    EXPECT_EQ(dm.settings.footerLinesPerLabel, 2);
 }
 
 TEST(LayoutSettingsSync, HistoryRoundTripsThroughTheIniFile) {

@@ -37,7 +37,7 @@ TEST(LayoutSettingsWizard, CatalogueFormatFillsTheSheetAndFinishStoresIt) {
 
     ScriptedUserInterface ui;
     w.finish(doc, {true, true, true}, ui);
-    const TQRPage& p = doc.layout.Page;
+    const PageSettings& p = doc.layout.Page;
     EXPECT_EQ(p.columns(), 2);
     EXPECT_EQ(p.rows(), 6);
     EXPECT_NEAR(p.labelWidth(), 902, 1e-9);
@@ -46,7 +46,7 @@ TEST(LayoutSettingsWizard, CatalogueFormatFillsTheSheetAndFinishStoresIt) {
     EXPECT_EQ(p.LabelType, "28171 (90,2 x 42,3)");
     EXPECT_TRUE(doc.modified);
     EXPECT_TRUE(doc.canUndo());
-    EXPECT_EQ(LayoutTools::CountQsoLines(doc.layout), 6);  // the template was made
+    EXPECT_EQ(LayoutTools::countQsoLines(doc.layout), 6);  // the template was made
     EXPECT_TRUE(ui.shown.empty());
 
     // Hand edits stored in the layout give way to the catalogue on reopening.

@@ -6,7 +6,7 @@
 
 #include "labels/LabelCatalogue.h"
 #include "labels/PaperTable.h"
-#include "labels/TQRPage.h"
+#include "labels/PageSettings.h"
 
 using namespace kq::labels;
 
@@ -14,19 +14,19 @@ namespace {
 
 UnitContext mm() { return UnitContext{}; }
 
-TEST(TQRPage, DefaultsByLocaleAndDerivedLabelSize) {
-    const TQRPage metric = TQRPage::defaults(false);
+TEST(PageSettings, DefaultsByLocaleAndDerivedLabelSize) {
+    const PageSettings metric = PageSettings::defaults(false);
     EXPECT_EQ(metric.paperSize(), kPaperA4);
     EXPECT_DOUBLE_EQ(metric.width(), 2100);
     EXPECT_DOUBLE_EQ(metric.length(), 2970);
     EXPECT_DOUBLE_EQ(metric.TopMargin, 100);
     EXPECT_EQ(metric.QSOLines, 6);
     EXPECT_EQ(metric.PageTo, 9999);
-    const TQRPage inch = TQRPage::defaults(true);
+    const PageSettings inch = PageSettings::defaults(true);
     EXPECT_EQ(inch.paperSize(), kPaperLetter);
     EXPECT_DOUBLE_EQ(inch.LeftMargin, 127);
 
-    TQRPage p = metric;
+    PageSettings p = metric;
     p.setColumns(3);
     p.setRows(8);
     p.setColumns(0);  // ignored
@@ -41,8 +41,8 @@ TEST(TQRPage, DefaultsByLocaleAndDerivedLabelSize) {
     EXPECT_DOUBLE_EQ(p.labelWidth(), 0);
 }
 
-TEST(TQRPage, PaperAndOrientationSetTheExtent) {
-    TQRPage p = TQRPage::defaults();
+TEST(PageSettings, PaperAndOrientationSetTheExtent) {
+    PageSettings p = PageSettings::defaults();
     p.setOrientation(Orientation::Landscape);
     EXPECT_DOUBLE_EQ(p.width(), 2970);
     EXPECT_DOUBLE_EQ(p.length(), 2100);
@@ -61,23 +61,23 @@ TEST(TQRPage, PaperAndOrientationSetTheExtent) {
 
 TEST(Units, ConversionsToTenthsOfAMillimetreAndBack) {
     struct Row {
-        TQRUnit unit;
+        LengthUnit unit;
         bool landscape;  // characters: across a line (80) or down the page (145.3)
         double pointSize;
         double value;
         double tenths;
     };
     const Row rows[] = {
-        {TQRUnit::MM, false, 10, 12.5, 125},
-        {TQRUnit::Inches, false, 10, 1, 254},
-        {TQRUnit::Pixels, false, 10, 96, 508},  // at zoom 200
+        {LengthUnit::MM, false, 10, 12.5, 125},
+        {LengthUnit::Inches, false, 10, 1, 254},
+        {LengthUnit::Pixels, false, 10, 96, 508},  // at zoom 200
         // k = 80 / (2.54 × 10) characters per centimetre: 3.175 mm each.
-        {TQRUnit::Characters, true, 10, 1, 31.75},
-        {TQRUnit::Characters, false, 10, 1, 2540 / 145.3},  // about 1.75 mm
-        {TQRUnit::Characters, true, 8, 10, 254},
-        {TQRUnit::Characters, true, -8, 10, 254},  // the absolute size
-        {TQRUnit::Characters, true, 0, 1, 31.75},  // no size reads as 10 point
-        {TQRUnit::Native, false, 10, 7, 7},
+        {LengthUnit::Characters, true, 10, 1, 31.75},
+        {LengthUnit::Characters, false, 10, 1, 2540 / 145.3},  // about 1.75 mm
+        {LengthUnit::Characters, true, 8, 10, 254},
+        {LengthUnit::Characters, true, -8, 10, 254},  // the absolute size
+        {LengthUnit::Characters, true, 0, 1, 31.75},  // no size reads as 10 point
+        {LengthUnit::Native, false, 10, 7, 7},
     };
     for (const Row& r : rows) {
         UnitContext u;
@@ -88,20 +88,20 @@ TEST(Units, ConversionsToTenthsOfAMillimetreAndBack) {
         EXPECT_NEAR(u.toTenths(r.value), r.tenths, 1e-9) << unitCaption(r.unit) << r.value;
         EXPECT_NEAR(u.fromTenths(r.tenths), r.value, 1e-9) << unitCaption(r.unit) << r.value;
     }
-    EXPECT_EQ(unitCaption(TQRUnit::Characters), "Chars");
-    EXPECT_EQ(unitCaption(TQRUnit::Native), "");
+    EXPECT_EQ(unitCaption(LengthUnit::Characters), "Chars");
+    EXPECT_EQ(unitCaption(LengthUnit::Native), "");
 }
 
 TEST(Units, DirectionsPickTheCharactersFactorAndFilesKeepTheirOwnReading) {
     UnitContext u;
-    u.unit = TQRUnit::Characters;
+    u.unit = LengthUnit::Characters;
     u.fontPointSize = 10;
     EXPECT_NEAR(u.across().toTenths(1), 31.75, 1e-9);
     EXPECT_NEAR(u.across().down().toTenths(1), 2540 / 145.3, 1e-9);
     // A layout file holds characters as v × k / 10 tenths, as it always did.
     EXPECT_NEAR(u.storedToTenths(100), 100 * (145.3 / 25.4) / 10, 1e-9);
     EXPECT_NEAR(u.tenthsToStored(u.storedToTenths(123.25)), 123.25, 1e-9);
-    u.unit = TQRUnit::Inches;
+    u.unit = LengthUnit::Inches;
     EXPECT_DOUBLE_EQ(u.storedToTenths(2), 508);
 }
 
@@ -180,7 +180,7 @@ TEST(LabelCatalogue, ListsManufacturersAndFormatsWithSizes) {
     EXPECT_EQ(z[0].display, "3474 (70 x 37)");
     EXPECT_TRUE(cat.formats("Nobody", mm(), ',').empty());
     UnitContext inches;
-    inches.unit = TQRUnit::Inches;
+    inches.unit = LengthUnit::Inches;
     EXPECT_EQ(cat.formats("AOne", inches, '.')[0].display, "28171 (3.55 x 1.67)");
 }
 

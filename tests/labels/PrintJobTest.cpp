@@ -28,8 +28,8 @@ class QueueFixture : public testing::Test {
           settings(dir_.string()) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        settings.LastPQ = (dir_ / "kq7pq.dbf").string();
-        settings.KQTmpPath = dir_.string();
+        settings.printQueueFile = (dir_ / "kq7pq.dbf").string();
+        settings.tempFolder = dir_.string();
     }
     ~QueueFixture() override {
         queue_.reset();
@@ -38,7 +38,7 @@ class QueueFixture : public testing::Test {
     printqueue::PrintQueue& queue() {
         if (!queue_) {
             queue_ = std::make_unique<printqueue::PrintQueue>(settings, ui);
-            EXPECT_TRUE(queue_->OpenPrintQueue());
+            EXPECT_TRUE(queue_->openPrintQueue());
         }
         return *queue_;
     }
@@ -89,7 +89,7 @@ class PrintJobTest : public QueueFixture {
             t.setField("HISCALL", "C" + std::to_string(i));
             t.post();
         }
-        queue().CountLabels();
+        queue().countLabels();
     }
     // Queue calls in FIFO order, "*" after a printed one.
     std::string queueCalls() {
@@ -104,13 +104,13 @@ class PrintJobTest : public QueueFixture {
         queue().restoreOrder();
         return s;
     }
-    TQRPage sheet(int columns, int rows) {
-        TQRPage p;
+    PageSettings sheet(int columns, int rows) {
+        PageSettings p;
         p.setColumns(columns);
         p.setRows(rows);
         return p;
     }
-    PrintResult print(RecordingOutput& out, const TQRPage& page, bool toPrinter = true) {
+    PrintResult print(RecordingOutput& out, const PageSettings& page, bool toPrinter = true) {
         PrintJob job(queue(), page, ui);
         return job.run(out, toPrinter);
     }
@@ -146,13 +146,13 @@ TEST_F(PrintJobTest, PageRangeMarksOnlyItsRecordsAndYesRemovesOnlyThem) {
               "C1 C2 C3 C4 C5 C6 C7 C8 C9* C10* C11* C12* C13* C14* C15* C16* C17 C18 C19 C20");
 
     ui.answers = {core::Answer::Yes};
-    EXPECT_TRUE(PrintJob::AfterPrint(queue(), page, settings, ui));
+    EXPECT_TRUE(PrintJob::afterPrint(queue(), page, settings, ui));
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, PrintJob::kEmptyNowQuestion);
     EXPECT_EQ(ui.shown[0].kind, core::MessageKind::Confirmation);
     EXPECT_EQ(ui.shown[0].buttons, core::ButtonYes | core::ButtonNo | core::ButtonCancel);
     EXPECT_EQ(queueCalls(), "C1 C2 C3 C4 C5 C6 C7 C8 C17 C18 C19 C20");
-    EXPECT_EQ(queue().LabelsInQueue(), 12);
+    EXPECT_EQ(queue().labelsInQueue(), 12);
     EXPECT_EQ(page.PageFrom, 1);
     EXPECT_EQ(page.PageTo, 9999);
     EXPECT_EQ(page.StartAt, 1);
@@ -179,7 +179,7 @@ TEST_F(PrintJobTest, ReverseWithFirstInFirstOutPrintsNewestFirst) {
 
 TEST_F(PrintJobTest, AlphabeticalOrderIsTheQueueOrderPrinted) {
     addLabels(3);
-    settings.IndexOnKQPQ = 1;
+    settings.printQueueOrder = 1;
     queue().restoreOrder();
     RecordingOutput out;
     print(out, sheet(3, 1));
@@ -201,17 +201,17 @@ TEST_F(PrintJobTest, AfterPrintAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.autoDelete) + " " + std::to_string(int(c.answer)));
-        queue().EmptyPrintQueue();
+        queue().emptyQueue();
         addLabels(3);
         auto page = sheet(2, 1);
         page.PageTo = 1;
         page.Reverse = true;
         RecordingOutput out;
         print(out, page);
-        settings.AutoDeleteKQPQ = c.autoDelete;
+        settings.emptyQueueAfterPrint = c.autoDelete;
         ui.shown.clear();
         ui.answers = {c.answer};
-        PrintJob::AfterPrint(queue(), page, settings, ui);
+        PrintJob::afterPrint(queue(), page, settings, ui);
         EXPECT_EQ(ui.shown.size(), c.asked ? 1u : 0u);
         EXPECT_EQ(queueCalls(), c.left);
         EXPECT_TRUE(page.Reverse);
@@ -275,8 +275,8 @@ TEST(QueueStatusTextTest, Wording) {
               "Print queue order: alphabetical");
 }
 
-TQRPage optionsPage(int columns, int rows) {
-    TQRPage p;
+PageSettings optionsPage(int columns, int rows) {
+    PageSettings p;
     p.setColumns(columns);
     p.setRows(rows);
     return p;

@@ -6,8 +6,8 @@ using namespace kq::labels;
 
 namespace {
 
-TQRPage twoByFour() {
-    TQRPage p = TQRPage::defaults();
+PageSettings twoByFour() {
+    PageSettings p = PageSettings::defaults();
     p.setColumns(2);
     p.setRows(4);
     p.LeftMargin = 50;
@@ -26,7 +26,7 @@ std::vector<int> records(const std::vector<LabelPlacement>& l) {
 }
 
 TEST(SheetPlacement, ColumnByColumnFromTheStartPosition) {
-    TQRPage p = twoByFour();
+    PageSettings p = twoByFour();
     p.StartAt = 3;
     const auto l = SheetPlacement::place(10, p);
     ASSERT_EQ(l.size(), 10u);
@@ -50,7 +50,7 @@ TEST(SheetPlacement, ColumnByColumnFromTheStartPosition) {
 }
 
 TEST(SheetPlacement, PageRangeAndReverse) {
-    TQRPage p = twoByFour();
+    PageSettings p = twoByFour();
     p.PageFrom = 2;
     p.PageTo = 2;
     auto l = SheetPlacement::place(20, p);
@@ -62,7 +62,7 @@ TEST(SheetPlacement, PageRangeAndReverse) {
     EXPECT_EQ(records(l), (std::vector<int>{8, 9}));
     EXPECT_EQ(l[0].position, 7);
 
-    TQRPage r = twoByFour();
+    PageSettings r = twoByFour();
     r.Reverse = true;
     l = SheetPlacement::place(3, r);
     EXPECT_EQ(records(l), (std::vector<int>{2, 1, 0}));

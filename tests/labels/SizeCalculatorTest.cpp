@@ -45,7 +45,7 @@ TEST(SizeCalculator, LabelWidthUsesUpTheSheetThroughTheColumnSpace) {
     ScriptedUserInterface ui;
     LayoutSettingsFields f = aoneFields();
     f[SizeField::LabelWidth] = "85";
-    EXPECT_TRUE(calc().CalculateSizes(f, SizeField::LabelWidth, ui));
+    EXPECT_TRUE(calc().calculateSizes(f, SizeField::LabelWidth, ui));
     EXPECT_EQ(f[SizeField::LabelWidth], "85,00");
     EXPECT_EQ(f[SizeField::ColumnSpace], "12,90");
     EXPECT_EQ(f[SizeField::RowSpace], "0,00");
@@ -54,17 +54,17 @@ TEST(SizeCalculator, LabelWidthUsesUpTheSheetThroughTheColumnSpace) {
     // One column: the space stays 0 whatever the width.
     f = aoneFields();
     f[SizeField::Columns] = "1";
-    EXPECT_TRUE(calc().CalculateSizes(f, SizeField::Columns, ui));
+    EXPECT_TRUE(calc().calculateSizes(f, SizeField::Columns, ui));
     EXPECT_FALSE(f.columnSpaceEnabled);
     EXPECT_EQ(f[SizeField::ColumnSpace], "0,00");
     EXPECT_EQ(f[SizeField::LabelWidth], "182,90");
     f[SizeField::LabelWidth] = "100";
-    calc().CalculateSizes(f, SizeField::LabelWidth, ui);
+    calc().calculateSizes(f, SizeField::LabelWidth, ui);
     EXPECT_EQ(f[SizeField::ColumnSpace], "0,00");
 
     // Back to two columns: enabled again, the width follows the remaining space.
     f[SizeField::Columns] = "2";
-    calc().CalculateSizes(f, SizeField::Columns, ui);
+    calc().calculateSizes(f, SizeField::Columns, ui);
     EXPECT_TRUE(f.columnSpaceEnabled);
     EXPECT_EQ(f[SizeField::LabelWidth], "91,45");
     EXPECT_TRUE(ui.shown.empty());
@@ -75,12 +75,12 @@ TEST(SizeCalculator, MarginAndSpaceErrors) {
     LayoutSettingsFields f = aoneFields();
     f[SizeField::TopMargin] = "150";
     f[SizeField::BottomMargin] = "147";
-    EXPECT_FALSE(calc().CalculateSizes(f, SizeField::BottomMargin, ui));
+    EXPECT_FALSE(calc().calculateSizes(f, SizeField::BottomMargin, ui));
     EXPECT_EQ(f[SizeField::LabelHeight], "42,30");  // unchanged
 
     f = aoneFields();
     f[SizeField::ColumnSpace] = "182,8";
-    EXPECT_FALSE(calc().CalculateSizes(f, SizeField::ColumnSpace, ui));
+    EXPECT_FALSE(calc().calculateSizes(f, SizeField::ColumnSpace, ui));
     EXPECT_EQ(f[SizeField::LabelWidth], "90,20");
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Error: Margins greater than page size!",
                                                     "Error: Space greater than label size!"}));
@@ -90,7 +90,7 @@ TEST(SizeCalculator, MarginAndSpaceErrors) {
     f = aoneFields();
     f[SizeField::LeftMargin] = "10,5";
     ui.shown.clear();
-    EXPECT_TRUE(calc().CalculateSizes(f, SizeField::LeftMargin, ui));
+    EXPECT_TRUE(calc().calculateSizes(f, SizeField::LeftMargin, ui));
     EXPECT_EQ(f[SizeField::LeftMargin], "10,50");
     EXPECT_EQ(f[SizeField::LabelWidth], "93,20");
 
@@ -98,7 +98,7 @@ TEST(SizeCalculator, MarginAndSpaceErrors) {
     f = aoneFields();
     f.recalcLock = true;
     f[SizeField::LabelWidth] = "10";
-    EXPECT_FALSE(calc().CalculateSizes(f, SizeField::LabelWidth, ui));
+    EXPECT_FALSE(calc().calculateSizes(f, SizeField::LabelWidth, ui));
     EXPECT_EQ(f[SizeField::LabelWidth], "10");
 }
 

@@ -37,7 +37,7 @@ TEST_F(LogFilesTest, FieldListsAndNames) {
 }
 
 TEST_F(LogFilesTest, CreateReplacesAnExistingLog) {
-    ASSERT_TRUE(LogFiles::CreateLogTable(folder(), "Mine.Log.adi"));
+    ASSERT_TRUE(LogFiles::createLogTable(folder(), "Mine.Log.adi"));
     {
         kq::dbase::OpenOptions o;
         o.fileName = (dir / "mine.dbf").string();
@@ -48,8 +48,8 @@ TEST_F(LogFilesTest, CreateReplacesAnExistingLog) {
         t.setField("TIME", "1200");
         t.post();
     }
-    ASSERT_TRUE(LogFiles::CreateLogTable(folder(), "MINE"));
-    ASSERT_TRUE(LogFiles::CreateLogDescriptor(folder(), "Mine.Log.adi"));
+    ASSERT_TRUE(LogFiles::createLogTable(folder(), "MINE"));
+    ASSERT_TRUE(LogFiles::createLogDescriptor(folder(), "Mine.Log.adi"));
     EXPECT_TRUE(fs::exists(dir / "mine.dbf"));
     EXPECT_TRUE(fs::exists(dir / "mine.mdx"));
     EXPECT_TRUE(fs::exists(dir / "mine.kq7"));
@@ -62,11 +62,11 @@ TEST_F(LogFilesTest, CreateReplacesAnExistingLog) {
     for (const auto& tag : t.tags()) tags.push_back(tag.name);
     std::sort(tags.begin(), tags.end());
     EXPECT_EQ(tags, (std::vector<std::string>{"CALL", "DATETIME"}));
-    EXPECT_FALSE(LogFiles::CreateLogTable((dir / "no/such/folder").string(), "x"));
+    EXPECT_FALSE(LogFiles::createLogTable((dir / "no/such/folder").string(), "x"));
 }
 
 TEST_F(LogFilesTest, DescriptorRowsRoundTrip) {
-    ASSERT_TRUE(LogFiles::CreateLogDescriptor(folder(), "log"));
+    ASSERT_TRUE(LogFiles::createLogDescriptor(folder(), "log"));
     const std::string file = (dir / "log.kq7").string();
     LogFiles::appendDescriptorCall(file, "Q9LUM  ");
     EXPECT_EQ(LogFiles::readDescriptor(file).call, "Q9LUM");

@@ -41,8 +41,8 @@ class LogFolder {
     void createLog(const std::string& name, const std::string& call, const std::vector<Qso>& qsos,
                    bool withManagerTag = true) const {
         using kq::logs::LogFiles;
-        if (!LogFiles::CreateLogTable(folder(), name) ||
-            !LogFiles::CreateLogDescriptor(folder(), name))
+        if (!LogFiles::createLogTable(folder(), name) ||
+            !LogFiles::createLogDescriptor(folder(), name))
             throw std::runtime_error("cannot create log " + name);
         LogFiles::appendDescriptorCall(LogFiles::descriptorPath(folder(), name), call);
         kq::dbase::OpenOptions o;

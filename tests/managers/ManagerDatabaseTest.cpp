@@ -19,11 +19,11 @@ struct Entry {
 
 class ManagerDatabaseTest : public ::testing::Test {
   protected:
-    ManagerDatabaseTest() { settings.KQManagerPath = home.path().string(); }
+    ManagerDatabaseTest() { settings.managerFolder = home.path().string(); }
 
     ManagerDatabase& open(const std::vector<Entry>& entries = {}) {
         db = std::make_unique<ManagerDatabase>(settings, ui);
-        EXPECT_TRUE(db->OpenManagerDatabase());
+        EXPECT_TRUE(db->openManagerDatabase());
         for (const Entry& e : entries) {
             kq::dbase::Table& t = *db->table();
             t.append();
@@ -38,7 +38,7 @@ class ManagerDatabaseTest : public ::testing::Test {
     // Every entry in CALL order as "CALL MGR DATEFROM".
     std::vector<std::string> entries() {
         std::vector<std::string> all;
-        db->ResetManagerView();
+        db->resetManagerView();
         kq::dbase::Table& t = *db->table();
         for (t.first(); !t.eof(); t.next())
             all.push_back(t.fieldText("CALL") + " " + t.fieldText("MGR") + " " +
@@ -78,34 +78,34 @@ TEST_F(ManagerDatabaseTest, CreatesTheTableWithItsFieldsAndTags) {
     t.setField("CALL", "K1ABC");
     EXPECT_THROW(t.post(), kq::dbase::Error);
     t.cancel();
-    EXPECT_EQ(db->ManagerRecordCount(), 0u);
+    EXPECT_EQ(db->managerRecordCount(), 0u);
 }
 
 TEST_F(ManagerDatabaseTest, ReopensWhatIsThere) {
     open({{"K1ABC", "W1XYZ", ""}});
-    db->CloseManagerDatabase();
-    EXPECT_EQ(db->ManagerRecordCount(), 0u);
+    db->closeManagerDatabase();
+    EXPECT_EQ(db->managerRecordCount(), 0u);
     std::filesystem::remove(home / "kqmgr.mdx");  // rebuilt from the table
-    ASSERT_TRUE(db->OpenManagerDatabase());
-    EXPECT_EQ(db->ManagerRecordCount(), 1u);
-    EXPECT_EQ(db->LookupManager("K1ABC", "20200101", "").manager, "W1XYZ");
+    ASSERT_TRUE(db->openManagerDatabase());
+    EXPECT_EQ(db->managerRecordCount(), 1u);
+    EXPECT_EQ(db->lookupManager("K1ABC", "20200101", "").manager, "W1XYZ");
 }
 
 TEST_F(ManagerDatabaseTest, CreationFailureSwitchesTheManagerFunctionsOff) {
     // The manager folder is a file: nothing can be created in it.
     std::ofstream(home / "notafolder") << "x";
-    settings.KQManagerPath = (home / "notafolder").string();
+    settings.managerFolder = (home / "notafolder").string();
     ManagerDatabase broken(settings, ui);
-    EXPECT_FALSE(broken.OpenManagerDatabase());
+    EXPECT_FALSE(broken.openManagerDatabase());
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].kind, MessageKind::Error);
     EXPECT_EQ(ui.shown[0].text, "Error: Manager database could not be created!");
-    EXPECT_FALSE(settings.UseManagerDB);
-    EXPECT_EQ(broken.ManagerRecordCount(), 0u);
-    EXPECT_EQ(broken.LookupManager("K1ABC", "20200101", "OWN").manager, "");
-    EXPECT_NO_THROW(broken.UpdateManagerEntry("K1ABC", "", "W1XYZ"));
+    EXPECT_FALSE(settings.useManagerDatabase);
+    EXPECT_EQ(broken.managerRecordCount(), 0u);
+    EXPECT_EQ(broken.lookupManager("K1ABC", "20200101", "OWN").manager, "");
+    EXPECT_NO_THROW(broken.updateManagerEntry("K1ABC", "", "W1XYZ"));
     // Off: not even tried again.
-    EXPECT_FALSE(broken.OpenManagerDatabase());
+    EXPECT_FALSE(broken.openManagerDatabase());
     EXPECT_EQ(ui.shown.size(), 1u);
 }
 
@@ -114,10 +114,10 @@ TEST_F(ManagerDatabaseTest, DamagedTableIsReportedAndKept) {
     const std::string garbage = "this is no dBase table";
     std::ofstream(home / "kqmgr.dbf", std::ios::binary) << garbage;
     ManagerDatabase damaged(settings, ui);
-    EXPECT_FALSE(damaged.OpenManagerDatabase());
+    EXPECT_FALSE(damaged.openManagerDatabase());
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, "Error: Manager database could not be created!");
-    EXPECT_EQ(damaged.LookupManager("K1ABC", "20200101", "").manager, "");
+    EXPECT_EQ(damaged.lookupManager("K1ABC", "20200101", "").manager, "");
     std::ifstream in(home / "kqmgr.dbf", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
@@ -151,19 +151,19 @@ TEST_F(ManagerDatabaseTest, LookupFollowsTheValidityDates) {
         {"VP8ABC", "20030101", "", "M2", 3, {"M2   (2003)", "M1", "-", "M3   (20050601)"}},
     };
     for (const Case& c : cases) {
-        const auto r = db->LookupManager(c.call, c.date, c.own);
+        const auto r = db->lookupManager(c.call, c.date, c.own);
         EXPECT_EQ(r.manager, c.manager) << c.call << " " << c.date << " " << c.own;
         EXPECT_EQ(r.count, c.count) << c.call << " " << c.date;
         EXPECT_EQ(db->candidates(), c.candidates) << c.call << " " << c.date << " " << c.own;
     }
     // The lookup leaves no range behind.
-    EXPECT_EQ(db->ManagerRecordCount(), 5u);
+    EXPECT_EQ(db->managerRecordCount(), 5u);
 }
 
 TEST_F(ManagerDatabaseTest, LookupIsOffWithTheSetting) {
     open(kThreeManagers);
-    settings.UseManagerDB = false;
-    const auto r = db->LookupManager("VP8ABC", "20040315", "OWN");
+    settings.useManagerDatabase = false;
+    const auto r = db->lookupManager("VP8ABC", "20040315", "OWN");
     EXPECT_EQ(r.manager, "");
     EXPECT_EQ(r.count, 0);
     EXPECT_TRUE(db->candidates().empty());
@@ -172,7 +172,7 @@ TEST_F(ManagerDatabaseTest, LookupIsOffWithTheSetting) {
 TEST_F(ManagerDatabaseTest, CallOfTheFullWidthFindsItsDatedEntries) {
     const std::string call = "ABCDEFGHIJKLMNOP";
     open({{call, "OLD", ""}, {call, "NEW", "2010"}});
-    const auto r = db->LookupManager(call, "20200101", "");
+    const auto r = db->lookupManager(call, "20200101", "");
     EXPECT_EQ(r.manager, "NEW");
     EXPECT_EQ(r.count, 2);
 }
@@ -180,40 +180,40 @@ TEST_F(ManagerDatabaseTest, CallOfTheFullWidthFindsItsDatedEntries) {
 TEST_F(ManagerDatabaseTest, LearningChangesDeletesAndAdds) {
     open(kThreeManagers);
     // A correction of the suggested manager changes that entry only.
-    db->UpdateManagerEntry("VP8ABC", "M2", "M9");
+    db->updateManagerEntry("VP8ABC", "M2", "M9");
     // A cleared field deletes the entry the suggestion came from.
-    db->UpdateManagerEntry("VP8ABC", "M1", "");
+    db->updateManagerEntry("VP8ABC", "M1", "");
     // A new manager for a call without entries becomes an undated entry.
-    db->UpdateManagerEntry("ZS6NEW", "", "ZS6MGR");
+    db->updateManagerEntry("ZS6NEW", "", "ZS6MGR");
     // Nothing when old and new are equal, nor for a call merely beginning
     // with the one asked for.
-    db->UpdateManagerEntry("VP8ABC", "M3", "M3");
-    db->UpdateManagerEntry("VP8AB", "PX", "");
+    db->updateManagerEntry("VP8ABC", "M3", "M3");
+    db->updateManagerEntry("VP8AB", "PX", "");
     EXPECT_EQ(entries(),
               (std::vector<std::string>{"VP8AB SHORT ", "VP8ABC M9 2003", "VP8ABC M3 20050601",
                                         "VP8ABC/P PX ", "ZS6NEW ZS6MGR "}));
     // An old manager the call does not have adds the new one.
-    db->UpdateManagerEntry("VP8AB", "NOSUCH", "SHORT2");
-    EXPECT_EQ(db->LookupManager("VP8AB", "20200101", "").count, 2);
-    EXPECT_EQ(db->LookupManager("ZS6NEW", "20200101", "").manager, "ZS6MGR");
+    db->updateManagerEntry("VP8AB", "NOSUCH", "SHORT2");
+    EXPECT_EQ(db->lookupManager("VP8AB", "20200101", "").count, 2);
+    EXPECT_EQ(db->lookupManager("ZS6NEW", "20200101", "").manager, "ZS6MGR");
 }
 
 TEST_F(ManagerDatabaseTest, EmptyAndPackKeepTheTableOpen) {
     open(kThreeManagers);
-    db->UpdateManagerEntry("VP8ABC", "M1", "");
-    EXPECT_EQ(db->ManagerRecordCount(), 4u);
+    db->updateManagerEntry("VP8ABC", "M1", "");
+    EXPECT_EQ(db->managerRecordCount(), 4u);
     const auto before = std::filesystem::file_size(home / "kqmgr.dbf");
-    db->PackManagerDatabase();
+    db->packManagerDatabase();
     ASSERT_TRUE(db->isOpen());
-    EXPECT_EQ(db->ManagerRecordCount(), 4u);
+    EXPECT_EQ(db->managerRecordCount(), 4u);
     EXPECT_LT(std::filesystem::file_size(home / "kqmgr.dbf"), before);
-    EXPECT_EQ(db->LookupManager("VP8ABC", "20040315", "").manager, "M2");
+    EXPECT_EQ(db->lookupManager("VP8ABC", "20040315", "").manager, "M2");
 
-    db->EmptyManagerDatabase();
+    db->emptyManagerDatabase();
     ASSERT_TRUE(db->isOpen());
-    EXPECT_EQ(db->ManagerRecordCount(), 0u);
+    EXPECT_EQ(db->managerRecordCount(), 0u);
     EXPECT_EQ(db->table()->physicalRecordCount(), 0u);
-    EXPECT_EQ(db->LookupManager("VP8ABC", "20040315", "").count, 0);
+    EXPECT_EQ(db->lookupManager("VP8ABC", "20040315", "").count, 0);
     EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -224,13 +224,13 @@ TEST_F(ManagerDatabaseTest, FailedPackStillReopensTheTable) {
     o.folder = home.path().string();
     o.fileName = "kqmgr.dbf";
     auto other = std::make_unique<kq::dbase::Table>(o);
-    EXPECT_THROW(db->PackManagerDatabase(), kq::dbase::Error);
+    EXPECT_THROW(db->packManagerDatabase(), kq::dbase::Error);
     EXPECT_TRUE(db->isOpen());
-    EXPECT_EQ(db->ManagerRecordCount(), 5u);
-    EXPECT_THROW(db->EmptyManagerDatabase(), kq::dbase::Error);
-    EXPECT_EQ(db->ManagerRecordCount(), 5u);
+    EXPECT_EQ(db->managerRecordCount(), 5u);
+    EXPECT_THROW(db->emptyManagerDatabase(), kq::dbase::Error);
+    EXPECT_EQ(db->managerRecordCount(), 5u);
     other.reset();
-    EXPECT_TRUE(settings.UseManagerDB);
+    EXPECT_TRUE(settings.useManagerDatabase);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ std::string readAll(const std::filesystem::path& path) {
 class ManagerListImportTest : public ::testing::Test {
   protected:
     ManagerListImportTest() {
-        settings.KQManagerPath = home.path().string();
+        settings.managerFolder = home.path().string();
         db = std::make_unique<ManagerDatabase>(settings, ui);
-        EXPECT_TRUE(db->OpenManagerDatabase());
+        EXPECT_TRUE(db->openManagerDatabase());
     }
 
     void add(const std::string& call, const std::string& manager, const std::string& from,
@@ -53,7 +53,7 @@ class ManagerListImportTest : public ::testing::Test {
     // Every entry in CALL order as "CALL MGR DATEFROM ADDRESS".
     std::vector<std::string> entries() {
         std::vector<std::string> all;
-        db->ResetManagerView();
+        db->resetManagerView();
         Table& t = *db->table();
         for (t.first(); !t.eof(); t.next())
             all.push_back(t.fieldText("CALL") + " " + t.fieldText("MGR") + " " +
@@ -100,7 +100,7 @@ TEST_F(ManagerListImportTest, ImportsEachTextLayoutFromItsFirstLine) {
         {"qsl.txt", {"A41XX G3ZZZ 1998 ", "A71ZZ N2ABC 2002 ", "D2BB EA5XX  "}, 3},
     };
     for (const Case& c : cases) {
-        db->EmptyManagerDatabase();
+        db->emptyManagerDatabase();
         const auto result = importer().importText((kData / c.file).string());
         EXPECT_FALSE(result.failed) << c.file;
         EXPECT_EQ(entries(), c.entries) << c.file;
@@ -243,7 +243,7 @@ TEST_F(ManagerListImportTest, EscapeKeepsWhatWasImported) {
     EXPECT_FALSE(stagingLeft());
 
     // Stopped during the merge: the entries merged so far stay.
-    db->EmptyManagerDatabase();
+    db->emptyManagerDatabase();
     ui.escapes.assign(1 + 100 + 10, false);
     ui.escapes.push_back(true);
     result = importer().importText(path);
@@ -278,11 +278,11 @@ TEST_F(ManagerListImportTest, ExportThenImportGivesTheSameEntries) {
               "VP8ABC,01/01/2003,G3XYZ\r\n");
     EXPECT_FALSE(std::filesystem::exists(semicolon + ".tmp"));
 
-    db->EmptyManagerDatabase();
+    db->emptyManagerDatabase();
     importer().importText(semicolon);
     EXPECT_EQ(entries(), before);
 
-    db->EmptyManagerDatabase();
+    db->emptyManagerDatabase();
     importer().importText(comma);
     EXPECT_EQ(entries(), (std::vector<std::string>{"3B8XY K2BBB 20050601 ", "JW5X LA5X 20010601 ",
                                                    "VP8ABC M1  ", "VP8ABC G3XYZ 20030101 "}));

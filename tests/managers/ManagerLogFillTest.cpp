@@ -15,8 +15,8 @@ using kq::managers::ManagerLogFill;
 class ManagerLogFillTest : public ::testing::Test {
   protected:
     ManagerLogFillTest() {
-        settings.KQManagerPath = home.path().string();
-        db.OpenManagerDatabase();
+        settings.managerFolder = home.path().string();
+        db.openManagerDatabase();
         for (auto [call, manager] : {std::pair{"VP8ABC", "M1"}, {"3B8X", "G4XYZ"}}) {
             db.table()->append();
             db.table()->setField("CALL", call);

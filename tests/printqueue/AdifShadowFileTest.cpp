@@ -24,12 +24,12 @@ TEST(AdifShadowFileTest, CreatesWithHeaderAndAppendsAcrossRuns) {
     {
         AdifShadowFile shadow(dir.str());
         EXPECT_EQ(shadow.path(), dir.file("KQADIFExport.adi"));
-        shadow.AppendAdifShadowFile(kLine1);
+        shadow.appendAdifShadowFile(kLine1);
         EXPECT_TRUE(shadow.isOpen());
-        shadow.CloseAdifShadowFile();
+        shadow.closeAdifShadowFile();
         EXPECT_FALSE(shadow.isOpen());
         // The next fill appends without a second header.
-        shadow.AppendAdifShadowFile(kLine2);
+        shadow.appendAdifShadowFile(kLine2);
     }
     EXPECT_EQ(readFile(dir.file("KQADIFExport.adi")), kHeader + kLine1 + "\r\n" + kLine2 + "\r\n");
 }
@@ -37,22 +37,22 @@ TEST(AdifShadowFileTest, CreatesWithHeaderAndAppendsAcrossRuns) {
 TEST(AdifShadowFileTest, LineThatCannotBeWrittenIsDroppedAndNextTriesAgain) {
     TempDir dir;
     AdifShadowFile shadow(dir.file("missing-folder"));
-    shadow.AppendAdifShadowFile(kLine1);
+    shadow.appendAdifShadowFile(kLine1);
     EXPECT_FALSE(shadow.isOpen());
     std::filesystem::create_directory(dir.file("missing-folder"));
-    shadow.AppendAdifShadowFile(kLine2);
-    shadow.CloseAdifShadowFile();
+    shadow.appendAdifShadowFile(kLine2);
+    shadow.closeAdifShadowFile();
     EXPECT_EQ(readFile(shadow.path()), kHeader + kLine2 + "\r\n");
 }
 
 TEST(AdifShadowFileTest, DiscardClosesAndDeletes) {
     TempDir dir;
     AdifShadowFile shadow(dir.str());
-    shadow.AppendAdifShadowFile(kLine1);
-    shadow.DiscardAdifShadowFile();
+    shadow.appendAdifShadowFile(kLine1);
+    shadow.discardAdifShadowFile();
     EXPECT_FALSE(shadow.isOpen());
     EXPECT_FALSE(std::filesystem::exists(shadow.path()));
-    shadow.DiscardAdifShadowFile();  // nothing to delete is no error
+    shadow.discardAdifShadowFile();  // nothing to delete is no error
 }
 
 struct ExportCase {
@@ -63,7 +63,7 @@ struct ExportCase {
     std::string expectedRecords;
 };
 
-void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.what; }
+void printTo(const ExportCase& c, std::ostream* os) { *os << c.what; }
 
 class ExportAdifShadowFileTest : public testing::TestWithParam<ExportCase> {};
 
@@ -74,7 +74,7 @@ TEST_P(ExportAdifShadowFileTest, WritesHeaderAndDistinctLines) {
     writeFile(shadow.path(), kHeader + c.shadowRecords);
     const std::string dest = dir.file("out.adi");
     if (!c.destination.empty()) writeFile(dest, c.destination);
-    shadow.ExportAdifShadowFile(dest, c.append);
+    shadow.exportAdifShadowFile(dest, c.append);
     EXPECT_EQ(readFile(dest), kHeader + c.expectedRecords);
     EXPECT_EQ(readFile(shadow.path()), kHeader + c.shadowRecords);  // left as it was
 }
@@ -98,29 +98,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExportAdifShadowFileTest, TwiceInAppendModeLeavesEachLineOnce) {
     TempDir dir;
     AdifShadowFile shadow(dir.str());
-    shadow.AppendAdifShadowFile(kLine1);
-    shadow.AppendAdifShadowFile(kLine2);
-    shadow.CloseAdifShadowFile();
+    shadow.appendAdifShadowFile(kLine1);
+    shadow.appendAdifShadowFile(kLine2);
+    shadow.closeAdifShadowFile();
     const std::string dest = dir.file("out.adi");
-    shadow.ExportAdifShadowFile(dest, true);
-    shadow.ExportAdifShadowFile(dest, true);
+    shadow.exportAdifShadowFile(dest, true);
+    shadow.exportAdifShadowFile(dest, true);
     EXPECT_EQ(readFile(dest), kHeader + kLine1 + "\r\n" + kLine2 + "\r\n");
 }
 
 TEST(ExportAdifShadowFileTest, NoShadowFileWritesNothing) {
     TempDir dir;
     AdifShadowFile shadow(dir.str());
-    shadow.ExportAdifShadowFile(dir.file("out.adi"), false);
+    shadow.exportAdifShadowFile(dir.file("out.adi"), false);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.adi")));
 }
 
 TEST(ExportAdifShadowFileTest, WriteErrorNamesTheDestination) {
     TempDir dir;
     AdifShadowFile shadow(dir.str());
-    shadow.AppendAdifShadowFile(kLine1);
+    shadow.appendAdifShadowFile(kLine1);
     const std::string dest = dir.file("no/such/folder/out.adi");
     try {
-        shadow.ExportAdifShadowFile(dest, false);
+        shadow.exportAdifShadowFile(dest, false);
         FAIL();
     } catch (const core::Error& e) {
         EXPECT_NE(std::string(e.what()).find(dest), std::string::npos);

@@ -10,12 +10,12 @@ struct KeyCase {
     const char* key;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.call; }
+void printTo(const KeyCase& c, std::ostream* os) { *os << c.call; }
 
 class BureauSortKeyTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(BureauSortKeyTest, GivesKey) {
-    EXPECT_EQ(BureauSortKey(GetParam().call), GetParam().key) << GetParam().call;
+    EXPECT_EQ(bureauSortKey(GetParam().call), GetParam().key) << GetParam().call;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -73,36 +73,36 @@ class FillCommandsTest : public QueueFixture {
 TEST_F(FillCommandsTest, F2AsksThenFillsAndTidiesUp) {
     auto& log = makeLog({qso("A1A"), qso("B1B")});
     FakeWindow window(rec, log, "Q9LUM");
-    settings.ClearSearchFields = true;
-    commands().F2ActionExecute(&window);
+    settings.clearSearchFieldsAfterFill = true;
+    commands().fillFromActiveLog(&window);
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Do you want to print all calls?"}));
     EXPECT_EQ(ui.shown[0].kind, core::MessageKind::Confirmation);
     EXPECT_EQ(rec.events, (std::vector<std::string>{
                               "message ' Printing...'", "refresh on", "grid off", "freeze", "thaw",
                               "grid on", "clear selection", "refresh off", "message ''",
                               "update commands", "wipe search", "focus search"}));
-    EXPECT_EQ(queue().LabelsInQueue(), 2);
-    EXPECT_FALSE(state.PrintRun);
-    EXPECT_EQ(state.Terminated, 0);
+    EXPECT_EQ(queue().labelsInQueue(), 2);
+    EXPECT_FALSE(state.printRun);
+    EXPECT_EQ(state.terminated, 0);
 }
 
 TEST_F(FillCommandsTest, NoToTheQuestionFillsNothing) {
     auto& log = makeLog({qso("A1A")});
     FakeWindow window(rec, log, "Q9LUM");
     ui.answers = {core::Answer::No};
-    commands().ShiftF2ActionExecute(&window);
+    commands().fillFromActiveLogAndPrint(&window);
     EXPECT_EQ(rec.events, (std::vector<std::string>{"focus search"}));
-    EXPECT_EQ(queue().LabelsInQueue(), 0);
+    EXPECT_EQ(queue().labelsInQueue(), 0);
 }
 
 TEST_F(FillCommandsTest, NoQuestionAfterAnExactSearchOrWhenSwitchedOff) {
     auto& log = makeLog({qso("A1A")});
     FakeWindow window(rec, log, "Q9LUM");
-    search.ExactMatch = true;
-    commands().F2ActionExecute(&window);
-    search.ExactMatch = false;
-    settings.ConfirmF2 = false;
-    commands().F2ActionExecute(&window);
+    search.exactMatch = true;
+    commands().fillFromActiveLog(&window);
+    search.exactMatch = false;
+    settings.confirmFillWithoutMatch = false;
+    commands().fillFromActiveLog(&window);
     EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -110,36 +110,36 @@ TEST_F(FillCommandsTest, F3FillsEveryLogAndEscapeSkipsTheRest) {
     auto& first = makeLog({qso("A1A"), qso("B1B")}, "first");
     auto& second = makeLog({qso("C1C")}, "second");
     FakeWindow w1(rec, first, "Q9LUM"), w2(rec, second, "Q9ABC");
-    settings.ConfirmF2 = false;
-    commands().F3ActionExecute({&w1, &w2});
-    EXPECT_EQ(queue().LabelsInQueue(), 3);
+    settings.confirmFillWithoutMatch = false;
+    commands().fillFromAllLogs({&w1, &w2});
+    EXPECT_EQ(queue().labelsInQueue(), 3);
 
-    queue().EmptyPrintQueue();
-    settings.CfmAgnQ = true;  // the QSOs were sent by the first run
+    queue().emptyQueue();
+    settings.confirmAgainIfConfirmed = true;  // the QSOs were sent by the first run
     first.first();
     second.first();
     ui.escapes = {false, false, true};  // forgotten, after A1A, after B1B
-    commands().ShiftF3ActionExecute({&w1, &w2});
-    EXPECT_EQ(queue().LabelsInQueue(), 1);  // A1A only; the second log is skipped
+    commands().fillFromAllLogsAndPrint({&w1, &w2});
+    EXPECT_EQ(queue().labelsInQueue(), 1);  // A1A only; the second log is skipped
     EXPECT_EQ(rec.events.back(), "print");  // printing still follows
-    EXPECT_EQ(state.Terminated, 0);
+    EXPECT_EQ(state.terminated, 0);
 }
 
 TEST_F(FillCommandsTest, PutSelectedTakesSelectionOrCurrentQso) {
     auto& log = makeLog({qso("A1A"), qso("B1B"), qso("C1C")});
     FakeWindow window(rec, log, "Q9LUM");
     window.selection = {3};
-    commands().PutSelectedIntoPrintQueue(window, false);
-    EXPECT_EQ(queue().LabelsInQueue(), 1);
+    commands().putSelectedIntoPrintQueue(window, false);
+    EXPECT_EQ(queue().labelsInQueue(), 1);
     EXPECT_TRUE(window.selection.empty());
     EXPECT_EQ(rec.events.back(), "next QSO");
     log.gotoRecord(1);
-    commands().PutSelectedIntoPrintQueue(window, false);
-    EXPECT_EQ(queue().LabelsInQueue(), 2);
+    commands().putSelectedIntoPrintQueue(window, false);
+    EXPECT_EQ(queue().labelsInQueue(), 2);
     rec.events.clear();
-    commands().PutSelectedIntoPrintQueue(window, true);  // SWL mode: nothing
+    commands().putSelectedIntoPrintQueue(window, true);  // SWL mode: nothing
     EXPECT_TRUE(rec.events.empty());
-    EXPECT_EQ(queue().LabelsInQueue(), 2);
+    EXPECT_EQ(queue().labelsInQueue(), 2);
     EXPECT_TRUE(ui.shown.empty());
 }
 

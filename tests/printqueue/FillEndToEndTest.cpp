@@ -81,7 +81,7 @@ class FillEndToEndTest : public QueueFixture {
 };
 
 TEST_F(FillEndToEndTest, FixtureLogGivesExpectedQueueAndShadowFile) {
-    settings.PriRows = 3;
+    settings.qsoLinesPerLabel = 3;
     footerLines = {"Tnx for the QSO", "73 de Q9LUM", "not printed: PriBoLN is 2"};
     auto& log = makeLog(readFixtureLog(kData + "fill-log.txt"));
     ASSERT_EQ(fill(log), PrintQueueFiller::kCompleted);
@@ -91,7 +91,7 @@ TEST_F(FillEndToEndTest, FixtureLogGivesExpectedQueueAndShadowFile) {
     EXPECT_EQ(column(log, "QSLS"), "N N Y Y Y Y Y ! Y Y Y Y Y Y");
     EXPECT_EQ(column(log, "QSLR"), "N N N N N Y N N N N N N N N");
     EXPECT_EQ(column(log, "MARK"), "F F F F F F F F F F F F F F");
-    queue().ClosePrintQueue();
+    queue().closePrintQueue();
     log.flush();
     EXPECT_EQ(xbaseProblems(dir.file("kq7pq.dbf"), kQueueTags), "");
     EXPECT_EQ(xbaseProblems(dir.file("log.dbf"), kLogTags), "");

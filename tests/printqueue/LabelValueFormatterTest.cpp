@@ -18,7 +18,7 @@ struct FormatCase {
     const char* expected;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.what; }
+void printTo(const FormatCase& c, std::ostream* os) { *os << c.what; }
 
 // The first 20 lines of the default frequency list: 13cm is line 19, 9cm 20.
 std::vector<std::string> twentyLines() {
@@ -29,17 +29,17 @@ std::vector<std::string> twentyLines() {
 
 LabelValueFormatter::Options dateFormat(const char* pattern) {
     LabelValueFormatter::Options o;
-    o.LabelDateFormat = pattern;
+    o.labelDateFormat = pattern;
     return o;
 }
 LabelValueFormatter::Options timeFormat(int f) {
     LabelValueFormatter::Options o;
-    o.LabelTimeFormat = f;
+    o.labelTimeFormat = f;
     return o;
 }
 LabelValueFormatter::Options bandFormat(int f, std::vector<std::string> lines = {}) {
     LabelValueFormatter::Options o;
-    o.LabelBandFormat = f;
+    o.labelBandFormat = f;
     o.frequencyList = lines.empty() ? core::Settings::defaultFrequencyList() : lines;
     return o;
 }
@@ -60,7 +60,7 @@ class FormatLabelValueTest : public testing::TestWithParam<FormatCase> {
 
 TEST_P(FormatLabelValueTest, Formats) {
     const auto& c = GetParam();
-    EXPECT_EQ(LabelValueFormatter(c.options).FormatLabelValue(c.value, c.kind), c.expected);
+    EXPECT_EQ(LabelValueFormatter(c.options).formatLabelValue(c.value, c.kind), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,7 +95,7 @@ TEST(FormatLabelValueErrorTest, DateThatIsNoDateThrowsNamingIt) {
     LabelValueFormatter f({});
     for (const char* bad : {"20240230", "2024AB05", "2024", "", "20241301"}) {
         try {
-            f.FormatLabelValue(bad, Kind::Date);
+            f.formatLabelValue(bad, Kind::Date);
             ADD_FAILURE() << bad;
         } catch (const core::Error& e) {
             EXPECT_NE(std::string(e.what()).find(std::string("\"") + bad + "\""),
@@ -106,14 +106,14 @@ TEST(FormatLabelValueErrorTest, DateThatIsNoDateThrowsNamingIt) {
 
 TEST(SlashZerosTest, ReplacesEveryZeroWithTheSetCharacter) {
     LabelValueFormatter::Options o;
-    EXPECT_EQ(LabelValueFormatter(o).SlashZeros("Q90ABC"),
+    EXPECT_EQ(LabelValueFormatter(o).slashZeros("Q90ABC"),
               "Q9\xD8"
               "ABC");
-    o.SlashedZero = 248;
-    EXPECT_EQ(LabelValueFormatter(o).SlashZeros("W0A0"),
+    o.slashedZeroCode = 248;
+    EXPECT_EQ(LabelValueFormatter(o).slashZeros("W0A0"),
               "W\xF8"
               "A\xF8");
-    EXPECT_EQ(LabelValueFormatter(o).SlashZeros(""), "");
+    EXPECT_EQ(LabelValueFormatter(o).slashZeros(""), "");
 }
 
 }  // namespace

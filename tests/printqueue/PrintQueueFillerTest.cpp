@@ -34,13 +34,13 @@ TEST_F(FillTest, SevenQsosOverSixLinesMakeTwoLabelsAndUpdateTheLog) {
     EXPECT_EQ(labels(), (Labels{"W1QQX||Q9LUM|6|160m SSB 01:00,80m SSB 02:00,40m SSB 03:00,"
                                 "30m SSB 04:00,20m SSB 05:00,17m SSB 06:00",
                                 "W1QQX||Q9LUM|1|15m SSB 07:00"}));
-    EXPECT_EQ(queue().LabelsInQueue(), 2);
+    EXPECT_EQ(queue().labelsInQueue(), 2);
     EXPECT_EQ(column(log, "QSLS"), "Y Y Y Y Y Y Y");
     EXPECT_EQ(column(log, "DATS"),
               "20240601 20240601 20240601 20240601 20240601 20240601 20240601");
     EXPECT_EQ(column(log, "QSLR"), "N N N N N N N");
     EXPECT_EQ(column(log, "DATR"), "_ _ _ _ _ _ _");
-    EXPECT_FALSE(state.Printing);
+    EXPECT_FALSE(state.printing);
     EXPECT_EQ(queue().table().activeTag(), "INDEXD");
     EXPECT_TRUE(ui.shown.empty());
 }
@@ -96,7 +96,7 @@ TEST_F(FillTest, MergesIntoLabelOfAnotherLogWithSameOwnCallAndManager) {
 }
 
 TEST_F(FillTest, WithoutMergingEveryQsoGetsItsOwnLabel) {
-    settings.MergeLabels = false;
+    settings.mergeLabels = false;
     auto& log = makeLog({qso("DL1ABC", "80m"), qso("DL1ABC", "40m"), qso("DL1ABC", "20m")});
     fill(log);
     EXPECT_EQ(labels(), (Labels{"DL1ABC||Q9LUM|1|80m SSB 10:00", "DL1ABC||Q9LUM|1|40m SSB 10:00",
@@ -104,7 +104,7 @@ TEST_F(FillTest, WithoutMergingEveryQsoGetsItsOwnLabel) {
 }
 
 TEST_F(FillTest, DashesFillFreeLinesAndLaterMergesReplaceThem) {
-    settings.FillDashes = true;
+    settings.fillEmptyLinesWithDashes = true;
     auto& logA = makeLog({qso("DL1ABC", "80m"), qso("DL1ABC", "40m")}, "loga");
     fill(logA);
     auto& t = queue().table();
@@ -133,14 +133,14 @@ struct MarkCase {
     const char* datr;
 };
 
-void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.what; }
+void printTo(const MarkCase& c, std::ostream* os) { *os << c.what; }
 
 class LogUpdateTest : public QueueFixture, public testing::WithParamInterface<MarkCase> {};
 
 TEST_P(LogUpdateTest, SetsFlagsDatesAndClearsMark) {
     const auto& c = GetParam();
-    settings.QSLsFlag = c.sentMark;
-    settings.QSLrFlag = c.receivedMark;
+    settings.qslSentMark = c.sentMark;
+    settings.qslReceivedMark = c.receivedMark;
     LogQso q = qso("DL1ABC");
     q.qslr = c.qslrBefore;
     q.mark = true;
@@ -183,8 +183,8 @@ TEST_F(FillTest, LeftOutQsosOnlyLoseTheirMark) {
 }
 
 TEST_F(FillTest, ContinueDialogEveryPageConfPages) {
-    settings.PageConf = 2;
-    state.LabelsPerPage = 4;
+    settings.askEveryPages = 2;
+    state.labelsPerPage = 4;
     std::vector<LogQso> qsos;
     for (int i = 0; i < 17; ++i) qsos.push_back(qso("K" + std::to_string(10 + i) + "AA"));
     auto& log = makeLog(qsos);
@@ -192,16 +192,16 @@ TEST_F(FillTest, ContinueDialogEveryPageConfPages) {
     EXPECT_EQ(dialog.texts,
               (std::vector<std::string>{"8 labels = 2 page(s) in print queue. Continue?",
                                         "16 labels = 4 page(s) in print queue. Continue?"}));
-    EXPECT_EQ(queue().LabelsInQueue(), 17);
+    EXPECT_EQ(queue().labelsInQueue(), 17);
 }
 
 TEST_F(FillTest, ContinueDialogNoStopsAfterUpdatingPlacedQsos) {
-    state.LabelsPerPage = 2;
+    state.labelsPerPage = 2;
     auto& log = makeLog({qso("A1A"), qso("B1B"), qso("C1C"), qso("D1D")});
     dialog.answers = {ContinueChoice::No};
     EXPECT_EQ(fill(log), PrintQueueFiller::kStopped);
     EXPECT_EQ(log.fieldText("CALL"), "C1C");  // the next fill goes on here
-    EXPECT_EQ(queue().LabelsInQueue(), 2);
+    EXPECT_EQ(queue().labelsInQueue(), 2);
     EXPECT_EQ(column(log, "QSLS"), "Y Y N N");
 }
 
@@ -210,12 +210,12 @@ TEST_F(FillTest, DontShowAgainSilencesTheDialog) {
     dialog.tickDontShow = true;
     fill(log);
     EXPECT_EQ(dialog.texts.size(), 1u);
-    EXPECT_FALSE(state.ContinueAsk);
-    EXPECT_EQ(queue().LabelsInQueue(), 3);
+    EXPECT_FALSE(state.askToContinue);
+    EXPECT_EQ(queue().labelsInQueue(), 3);
 }
 
 TEST_F(FillTest, MergingGoesOnInCallOrderAfterPrintingFromTheDialog) {
-    state.LabelsPerPage = 1;
+    state.labelsPerPage = 1;
     int printed = 0;
     hooks.printLabels = [&] {
         // What printing does: mark, delete the printed labels, restore the order.
@@ -225,7 +225,7 @@ TEST_F(FillTest, MergingGoesOnInCallOrderAfterPrintingFromTheDialog) {
             t.setField("XTRA3", "printed");
             t.post();
         }
-        queue().DeletePrintedLabels();
+        queue().deletePrintedLabels();
         ++printed;
     };
     dialog.answers = {ContinueChoice::PrintLabels};
@@ -241,7 +241,7 @@ TEST_F(FillTest, MergingGoesOnInCallOrderAfterPrintingFromTheDialog) {
 TEST_F(FillTest, WalkStopsAfterTheSearchKeyRange) {
     auto& log = makeLog({qso("EA1A"), qso("DL2XYZ"), qso("DA1A"), qso("DM1A"), qso("DL1ABC")});
     ASSERT_TRUE(log.findKey("DL1ABC"));
-    search.BeginKey = "DL";
+    search.beginKey = "DL";
     fill(log);
     EXPECT_EQ(labels(), (Labels{"DL1ABC||Q9LUM|1|20m SSB 10:00", "DL2XYZ||Q9LUM|1|20m SSB 10:00"}));
     EXPECT_EQ(log.fieldText("CALL"), "DM1A");
@@ -254,7 +254,7 @@ TEST_F(FillTest, EscapeDropsTheStationBeingCollected) {
     fill(log);
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Print aborted"}));
     EXPECT_EQ(ui.shown[0].kind, core::MessageKind::Information);
-    EXPECT_EQ(state.Terminated, -1);
+    EXPECT_EQ(state.terminated, -1);
     EXPECT_EQ(labels(), (Labels{"A1A||Q9LUM|1|20m SSB 10:00", "B1B||Q9LUM|1|20m SSB 10:00"}));
     EXPECT_EQ(column(log, "QSLS"), "Y Y N N");
 }
@@ -273,12 +273,12 @@ TEST_F(FillTest, DateThatIsNoDateStopsTheFillAndKeepsQueueAndLogConsistent) {
     EXPECT_EQ(log.state(), dbase::Table::State::Browse);
     EXPECT_FALSE(queue().shadowFile().isOpen());
     // An independent reader finds queue and log with indexes that match them.
-    queue().ClosePrintQueue();
+    queue().closePrintQueue();
     log.flush();
     EXPECT_EQ(xbaseProblems(dir.file("kq7pq.dbf"), kQueueTags), "");
     EXPECT_EQ(xbaseProblems(dir.file("log.dbf"), kLogTags), "");
     // Every tag of the queue, reopened, still sees the two labels.
-    ASSERT_TRUE(queue().OpenPrintQueue());
+    ASSERT_TRUE(queue().openPrintQueue());
     for (const char* tag : {"INDEXA", "INDEXB", "INDEXD"}) {
         queue().table().setActiveTag(tag);
         EXPECT_EQ(queue().table().recordCount(), 2u) << tag;
@@ -294,7 +294,7 @@ TEST_F(FillTest, SelectedRowsAndCurrentQso) {
     log.gotoRecord(2);
     fill(log, "Q9LUM", 2);
     EXPECT_EQ(log.recNo(), 2u);
-    EXPECT_EQ(queue().LabelsInQueue(), 3);
+    EXPECT_EQ(queue().labelsInQueue(), 3);
     EXPECT_EQ(column(log, "QSLS"), "Y Y Y");
 }
 
@@ -309,13 +309,13 @@ TEST_F(FillTest, CurrentQsoLeavingTheLogFilter) {
     // A walk over the filtered log places A1A once.
     log.first();
     fill(log);
-    EXPECT_EQ(queue().LabelsInQueue(), 2);
+    EXPECT_EQ(queue().labelsInQueue(), 2);
 }
 
 class StatisticsRunTest : public QueueFixture {};
 
 TEST_F(StatisticsRunTest, CountsLabelsAndStationsWithoutWriting) {
-    state.PrintRun = false;
+    state.printRun = false;
     LogQso never = qso("N1N");
     never.qsls = "!";
     auto& log = makeLog({qso("A1A", "20m", "1000"), qso("A1A", "20m", "1200"),
@@ -331,13 +331,13 @@ TEST_F(StatisticsRunTest, CountsLabelsAndStationsWithoutWriting) {
     EXPECT_EQ(stats.bandTotals[0], 1);
     EXPECT_EQ(stats.bandTotals[7], 8);
     EXPECT_EQ(stats.bandByMode[2][5], 1);  // CW on 40m
-    EXPECT_EQ(queue().LabelsInQueue(), 0);
+    EXPECT_EQ(queue().labelsInQueue(), 0);
     EXPECT_EQ(column(log, "QSLS"), "N N N N N N N N N N !");
     EXPECT_FALSE(std::filesystem::exists(queue().shadowFile().path()));
 }
 
 TEST_F(StatisticsRunTest, GroupsFollowTheLogOrder) {
-    state.PrintRun = false;
+    state.printRun = false;
     auto& log = makeLog({qso("A1A", "20m", "1000"), qso("B1B", "20m", "1100"),
                          qso("A1A", "40m", "1200"), qso("C1C", "20m", "1300")});
     fill(log);  // call order: A1A A1A B1B C1C
@@ -350,7 +350,7 @@ TEST_F(StatisticsRunTest, GroupsFollowTheLogOrder) {
     EXPECT_EQ(stats.bandsPerStation[1], 4);
     stats.reset();
     log.setActiveTag("CALL");
-    search.BeginKey = "B";  // a statistics run starts at the first record but ends after "B"
+    search.beginKey = "B";  // a statistics run starts at the first record but ends after "B"
     fill(log);
     EXPECT_EQ(stats.LabelsNeeded, 2);
     EXPECT_EQ(stats.LogSize, 3);  // C1C, beyond "B", is not counted
@@ -366,29 +366,29 @@ TEST_F(StatisticsRunTest, CountsTheLabelsAFillMakes) {
     auto& log = makeLog({qso("A1A", "20m"), withManager(qso("A1A", "40m"), "-"),
                          withManager(qso("A1A", "80m"), "W1MGR"),
                          withManager(qso("A1A", "15m"), "W1MGR"), qso("B1B")});
-    state.PrintRun = false;
+    state.printRun = false;
     fill(log);
     EXPECT_EQ(stats.LabelsNeeded, 3);
-    state.PrintRun = true;
+    state.printRun = true;
     log.first();
     fill(log);
-    EXPECT_EQ(queue().LabelsInQueue(), 3);
+    EXPECT_EQ(queue().labelsInQueue(), 3);
 }
 
 TEST_F(StatisticsRunTest, StopsWhenTerminated) {
     struct StoppingUi : core::ScriptedUserInterface {
         FillState* state = nullptr;
-        void processEvents() override { state->Terminated = -1; }
+        void processEvents() override { state->terminated = -1; }
     } stoppingUi;
     stoppingUi.state = &state;
-    state.PrintRun = false;
+    state.printRun = false;
     std::vector<LogQso> qsos;
     for (int i = 0; i < 40; ++i) qsos.push_back(qso("K" + std::to_string(10 + i) + "A"));
     auto& log = makeLog(qsos);
     PrintQueueFiller filler(queue(), settings, stoppingUi, dialog, state, search, stats, hooks);
     FillInput in;
     in.log = &log;
-    filler.FillPrintQueue(in);
+    filler.fillPrintQueue(in);
     EXPECT_EQ(stoppingUi.texts(), (std::vector<std::string>{"Statistics Run aborted"}));
     EXPECT_LT(stats.LogSize, 40);
 }

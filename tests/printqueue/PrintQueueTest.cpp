@@ -30,7 +30,7 @@ class PrintQueueTest : public QueueFixture {
             if (printed) t.setField("XTRA3", "printed");
             t.post();
         }
-        queue().CountLabels();
+        queue().countLabels();
     }
     std::vector<std::string> callsInOrder() {
         std::vector<std::string> calls;
@@ -42,8 +42,8 @@ class PrintQueueTest : public QueueFixture {
 
 TEST_F(PrintQueueTest, MissingFileCreatesEmptyQueueWithSchemaAndTags) {
     PrintQueue q(settings, ui);
-    ASSERT_TRUE(q.OpenPrintQueue());
-    EXPECT_EQ(q.LabelsInQueue(), 0);
+    ASSERT_TRUE(q.openPrintQueue());
+    EXPECT_EQ(q.labelsInQueue(), 0);
     EXPECT_TRUE(fs::exists(dir.file("kq7pq.dbf")));
     EXPECT_TRUE(fs::exists(dir.file("kq7pq.mdx")));
     EXPECT_FALSE(fs::exists(dir.file("kq7pq.MDX")));
@@ -64,20 +64,20 @@ TEST_F(PrintQueueTest, MissingFileCreatesEmptyQueueWithSchemaAndTags) {
 
 TEST_F(PrintQueueTest, OrderFollowsIndexOnKQPQ) {
     addLabels({"W1QQX", "DL1ABC", "K1ABC"});
-    queue().ClosePrintQueue();
-    settings.IndexOnKQPQ = 5;  // anything but 0 is bureau order
-    ASSERT_TRUE(queue().OpenPrintQueue());
+    queue().closePrintQueue();
+    settings.printQueueOrder = 5;  // anything but 0 is bureau order
+    ASSERT_TRUE(queue().openPrintQueue());
     EXPECT_EQ(queue().table().activeTag(), "INDEXB");
     EXPECT_EQ(callsInOrder(), (std::vector<std::string>{"DL1ABC", "K1ABC", "W1QQX"}));
-    EXPECT_EQ(queue().LabelsInQueue(), 3);
+    EXPECT_EQ(queue().labelsInQueue(), 3);
 
-    queue().SetPrintQueueOrder(0);
-    EXPECT_EQ(settings.IndexOnKQPQ, 0);
+    queue().setPrintQueueOrder(0);
+    EXPECT_EQ(settings.printQueueOrder, 0);
     EXPECT_EQ(callsInOrder(), (std::vector<std::string>{"W1QQX", "DL1ABC", "K1ABC"}));
-    queue().SetPrintQueueOrder(2);
+    queue().setPrintQueueOrder(2);
     EXPECT_EQ(queue().table().activeTag(), "INDEXA");
-    queue().SetPrintQueueOrder(7);  // only stored
-    EXPECT_EQ(settings.IndexOnKQPQ, 7);
+    queue().setPrintQueueOrder(7);  // only stored
+    EXPECT_EQ(settings.printQueueOrder, 7);
     EXPECT_EQ(queue().table().activeTag(), "INDEXA");
 }
 
@@ -86,44 +86,44 @@ TEST_F(PrintQueueTest, StartPacksDeletedRecords) {
     auto& t = queue().table();
     t.first();
     t.deleteRecord();
-    queue().ClosePrintQueue();
-    ASSERT_TRUE(queue().OpenPrintQueue());
+    queue().closePrintQueue();
+    ASSERT_TRUE(queue().openPrintQueue());
     EXPECT_EQ(queue().table().physicalRecordCount(), 2u);
-    EXPECT_EQ(queue().LabelsInQueue(), 2);
+    EXPECT_EQ(queue().labelsInQueue(), 2);
 }
 
 TEST_F(PrintQueueTest, DeletePrintedLabelsKeepsTheOthersInOrder) {
     addLabels({"A1A", "B1B", "C1C*", "D1D", "E1E*"});
     queue().table().setActiveTag("INDEXA");
     queue().table().setRange("A", "Z");
-    queue().DeletePrintedLabels();
+    queue().deletePrintedLabels();
     EXPECT_EQ(queue().table().activeTag(), "INDEXD");
     EXPECT_FALSE(queue().table().hasRange());
     EXPECT_EQ(callsInOrder(), (std::vector<std::string>{"A1A", "B1B", "D1D"}));
-    EXPECT_EQ(queue().LabelsInQueue(), 3);
+    EXPECT_EQ(queue().labelsInQueue(), 3);
 }
 
 TEST_F(PrintQueueTest, EmptyPrintQueueDeletesRecordsAndShadowFile) {
     addLabels({"A1A", "B1B"});
-    queue().shadowFile().AppendAdifShadowFile("<call:3>A1A <eor>");
-    queue().EmptyPrintQueue();
-    EXPECT_EQ(queue().LabelsInQueue(), 0);
-    EXPECT_EQ(queue().CountLabels(), 0);
+    queue().shadowFile().appendAdifShadowFile("<call:3>A1A <eor>");
+    queue().emptyQueue();
+    EXPECT_EQ(queue().labelsInQueue(), 0);
+    EXPECT_EQ(queue().countLabels(), 0);
     EXPECT_FALSE(fs::exists(queue().shadowFile().path()));
     // On an empty queue only the shadow file goes.
     writeFile(queue().shadowFile().path(), "x");
-    queue().EmptyPrintQueue();
+    queue().emptyQueue();
     EXPECT_FALSE(fs::exists(queue().shadowFile().path()));
 }
 
 TEST_F(PrintQueueTest, EmptyCommandAsksFirst) {
     addLabels({"A1A", "B1B"});
     ui.answers = {core::Answer::No, core::Answer::Cancel, core::Answer::Yes};
-    EXPECT_FALSE(queue().EmptyPrintQueueActionExecute());
-    EXPECT_FALSE(queue().EmptyPrintQueueActionExecute());
-    EXPECT_EQ(queue().LabelsInQueue(), 2);
-    EXPECT_TRUE(queue().EmptyPrintQueueActionExecute());
-    EXPECT_EQ(queue().CountLabels(), 0);
+    EXPECT_FALSE(queue().emptyQueueCommand());
+    EXPECT_FALSE(queue().emptyQueueCommand());
+    EXPECT_EQ(queue().labelsInQueue(), 2);
+    EXPECT_TRUE(queue().emptyQueueCommand());
+    EXPECT_EQ(queue().countLabels(), 0);
     ASSERT_EQ(ui.shown.size(), 3u);
     EXPECT_EQ(ui.shown[0].kind, core::MessageKind::Warning);
     EXPECT_EQ(ui.shown[0].text, "Are you sure to empty the label print queue?");
@@ -133,23 +133,23 @@ TEST_F(PrintQueueTest, EmptyCommandAsksFirst) {
 TEST_F(PrintQueueTest, DamagedFileShowsTheTwoFilesAndFails) {
     writeFile(dir.file("kq7pq.dbf"), "this is no table");
     PrintQueue q(settings, ui);
-    EXPECT_FALSE(q.OpenPrintQueue());
+    EXPECT_FALSE(q.openPrintQueue());
     const std::string p = dir.file("kq7pq");
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].kind, core::MessageKind::Error);
     EXPECT_EQ(ui.shown[0].text,
               "Error opening the print queue!\r\n\r\nDelete the print queue files \r\n" + p +
                   ".dbf and \r\n" + p + ".mdx\r\nor restart your computer.");
-    EXPECT_EQ(q.CountLabels(), 0);
+    EXPECT_EQ(q.countLabels(), 0);
     EXPECT_EQ(readFile(dir.file("kq7pq.dbf")), "this is no table");  // nothing overwritten
 }
 
 TEST_F(PrintQueueTest, CreationFailureShowsItsText) {
-    settings.LastPQ = dir.file("no/such/folder/kq7pq.dbf");
+    settings.printQueueFile = dir.file("no/such/folder/kq7pq.dbf");
     PrintQueue q(settings, ui);
-    EXPECT_FALSE(q.OpenPrintQueue());
+    EXPECT_FALSE(q.openPrintQueue());
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Error: Print Queue could not be created!"}));
-    EXPECT_EQ(q.LabelsInQueue(), 0);
+    EXPECT_EQ(q.labelsInQueue(), 0);
 }
 
 TEST_F(PrintQueueTest, HintListsOnlyUsedLines) {

@@ -26,7 +26,7 @@ std::vector<std::string> entries(const std::vector<GroupQso>& qsos, int sortTyp 
 }
 
 std::vector<long> chosen(std::vector<std::string> e, const ConfirmationRules& rules) {
-    ChooseQsos(e, rules);
+    chooseQsos(e, rules);
     std::vector<long> recs;
     for (const auto& s : e)
         if (!SelectionEntry::isLeftOut(s)) recs.push_back(SelectionEntry::recordNumber(s));
@@ -58,7 +58,7 @@ struct ChoiceCase {
     std::vector<long> expected;  // record numbers in sorted order
 };
 
-void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.what; }
+void printTo(const ChoiceCase& c, std::ostream* os) { *os << c.what; }
 
 class ChooseQsosTest : public testing::TestWithParam<ChoiceCase> {};
 
@@ -77,28 +77,28 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, ChooseQsosTest,
     testing::Values(
         ChoiceCase{"latest per band and mode", kUnsent, {}, {3, 2}},
-        ChoiceCase{"PriFiFo takes the earliest", kUnsent, {.PriFiFo = true}, {1, 3}},
+        ChoiceCase{"PriFiFo takes the earliest", kUnsent, {.earliestQsoFirst = true}, {1, 3}},
         ChoiceCase{"sent pair gets another QSO", kOneSent, {}, {3, 2}},
-        ChoiceCase{"CfmNewB skips a sent pair", kOneSent, {.CfmNewB = true}, {3}},
-        ChoiceCase{"CfmAgnQ confirms the latest again", kOneSent, {.CfmAgnQ = true}, {3, 2}},
+        ChoiceCase{"CfmNewB skips a sent pair", kOneSent, {.confirmOnlyNewBands = true}, {3}},
+        ChoiceCase{"CfmAgnQ confirms the latest again", kOneSent, {.confirmAgainIfConfirmed = true}, {3, 2}},
         ChoiceCase{"CfmAgnQ with PriFiFo takes the sent one",
                    kOneSent,
-                   {.CfmAgnQ = true, .PriFiFo = true},
+                   {.confirmAgainIfConfirmed = true, .earliestQsoFirst = true},
                    {1, 3}},
-        ChoiceCase{"CfmNewB wins over CfmAgnQ", kOneSent, {.CfmAgnQ = true, .CfmNewB = true}, {3}},
-        ChoiceCase{"CfmAllQ skips sent ones", kBureauSent, {.CfmAllQ = true}, {2, 3}},
+        ChoiceCase{"CfmNewB wins over CfmAgnQ", kOneSent, {.confirmAgainIfConfirmed = true, .confirmOnlyNewBands = true}, {3}},
+        ChoiceCase{"CfmAllQ skips sent ones", kBureauSent, {.confirmAllQsos = true}, {2, 3}},
         ChoiceCase{"CfmAllQ and CfmAgnQ take all",
                    kBureauSent,
-                   {.CfmAgnQ = true, .CfmAllQ = true},
+                   {.confirmAgainIfConfirmed = true, .confirmAllQsos = true},
                    {1, 2, 3}},
-        ChoiceCase{"QSLS B counts as sent", kBureauSent, {.CfmNewB = true}, {}},
+        ChoiceCase{"QSLS B counts as sent", kBureauSent, {.confirmOnlyNewBands = true}, {}},
         ChoiceCase{"all sent, nothing again", {{k20m, kSsb, "1000", "D"}}, {}, {}}));
 
 TEST(ChooseQsosTest, SortTypOrdersByBandOrModeFirst) {
     const std::vector<GroupQso> qsos = {
         {k20m, kSsb, "0900", "N"}, {k40m, kCw, "1000", "N"}, {k40m, kSsb, "1100", "N"}};
-    const ConfirmationRules byBand{.SortTyp = 1};
-    const ConfirmationRules byMode{.SortTyp = 2};
+    const ConfirmationRules byBand{.qsoOrderOnLabel = 1};
+    const ConfirmationRules byMode{.qsoOrderOnLabel = 2};
     EXPECT_EQ(chosen(entries(qsos, 1), byBand), (std::vector<long>{3, 2, 1}));
     EXPECT_EQ(chosen(entries(qsos, 2), byMode), (std::vector<long>{3, 1, 2}));
 }
@@ -109,7 +109,7 @@ TEST(ChooseQsosTest, ManagersAreHandledOneAfterTheOther) {
         SelectionEntry::build({"dl1abc", k40m, kSsb, "20240306", "1000", 2, "N"}, 3),
         SelectionEntry::build({"DL1ABC", k20m, kSsb, "20240307", "1000", 3, "N"}, 3),
     };
-    ChooseQsos(e, {.PriFiFo = true});
+    chooseQsos(e, {.earliestQsoFirst = true});
     // No manager (dots) first; both spellings of the manager sort together by date.
     EXPECT_EQ(SelectionEntry::recordNumber(e[0]), 1);
     EXPECT_EQ(SelectionEntry::recordNumber(e[1]), 2);

@@ -58,18 +58,18 @@ class ScriptedContinueDialog : public ContinueDialog {
 class QueueFixture : public testing::Test {
   protected:
     QueueFixture() : settings(dir.str()) {
-        settings.LastPQ = dir.file("kq7pq.dbf");
-        settings.KQTmpPath = dir.str();
-        settings.KQLogPath = dir.str();
+        settings.printQueueFile = dir.file("kq7pq.dbf");
+        settings.tempFolder = dir.str();
+        settings.logFolder = dir.str();
         settings.frequencyList = core::Settings::defaultFrequencyList();
-        settings.QSLSentDate = core::DateTime{2024, 6, 1};
-        settings.QSLReceivedDate = core::DateTime{2024, 6, 2};
+        settings.qslSentDate = core::DateTime{2024, 6, 1};
+        settings.qslReceivedDate = core::DateTime{2024, 6, 2};
     }
 
     PrintQueue& queue() {
         if (!queue_) {
             queue_ = std::make_unique<PrintQueue>(settings, ui);
-            EXPECT_TRUE(queue_->OpenPrintQueue());
+            EXPECT_TRUE(queue_->openPrintQueue());
         }
         return *queue_;
     }
@@ -77,7 +77,7 @@ class QueueFixture : public testing::Test {
     // Creates log `name` with the QSOs in physical order and opens it in
     // call order.
     dbase::Table& makeLog(const std::vector<LogQso>& qsos, const std::string& name = "log") {
-        EXPECT_TRUE(logs::LogFiles::CreateLogTable(dir.str(), name));
+        EXPECT_TRUE(logs::LogFiles::createLogTable(dir.str(), name));
         dbase::OpenOptions o;
         o.fileName = logs::LogFiles::tablePath(dir.str(), name);
         o.activeTag = "CALL";
@@ -115,7 +115,7 @@ class QueueFixture : public testing::Test {
         in.ownCall = ownCall;
         in.footerLines = footerLines;
         in.selectedRecords = std::move(selected);
-        return filler.FillPrintQueue(in);
+        return filler.fillPrintQueue(in);
     }
 
     // The queue's labels in creation order, one text each:

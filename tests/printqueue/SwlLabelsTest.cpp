@@ -25,7 +25,7 @@ class SwlTest : public QueueFixture {
     SwlTable& swl() {
         if (!swl_) {
             swl_ = std::make_unique<SwlTable>(dir.str());
-            EXPECT_TRUE(swl_->OpenSWLTable()) << swl_->lastError();
+            EXPECT_TRUE(swl_->openSWLTable()) << swl_->lastError();
         }
         return *swl_;
     }
@@ -39,7 +39,7 @@ class SwlTest : public QueueFixture {
     }
 
     int build(const std::string& listener = "Q9SWL") {
-        return SwlLabelBuilder(swl(), queue(), settings).BuildSWLLabels(listener);
+        return SwlLabelBuilder(swl(), queue(), settings).buildSWLLabels(listener);
     }
 
     // Every label in queue order (FIFO: physical order for SWL labels, whose
@@ -73,7 +73,7 @@ TEST_F(SwlTest, TheListIsCreatedWithItsFieldsAndKeepsRowsOverReopening) {
     // A deleted row goes at the next opening's pack.
     swl().table().gotoRecord(2);
     swl().table().deleteRecord();
-    swl().CloseSWLTable();
+    swl().closeSWLTable();
     EXPECT_EQ(swl().rowCount(), 0u);
 
     {
@@ -89,7 +89,7 @@ TEST_F(SwlTest, TheListIsCreatedWithItsFieldsAndKeepsRowsOverReopening) {
         EXPECT_EQ(t.physicalRecordCount(), 3u);
     }
 
-    ASSERT_TRUE(swl().OpenSWLTable());
+    ASSERT_TRUE(swl().openSWLTable());
     EXPECT_TRUE(swl().table().exclusive());
     EXPECT_EQ(swl().table().physicalRecordCount(), 2u);
     Strings calls;
@@ -99,11 +99,11 @@ TEST_F(SwlTest, TheListIsCreatedWithItsFieldsAndKeepsRowsOverReopening) {
     }
     EXPECT_EQ(calls, (Strings{"W1QQX", "W3QQX"}));
 
-    swl().ClearSWLTable();
+    swl().clearSWLTable();
     EXPECT_EQ(swl().rowCount(), 0u);
     // Also rows added since the opening.
     swl().addHeardQso(heard("W4QQX"));
-    swl().ClearSWLTable();
+    swl().clearSWLTable();
     EXPECT_EQ(swl().rowCount(), 0u);
     EXPECT_TRUE(swl().records().empty());
 }
@@ -111,7 +111,7 @@ TEST_F(SwlTest, TheListIsCreatedWithItsFieldsAndKeepsRowsOverReopening) {
 TEST_F(SwlTest, AnotherTableUnderTheNameIsNotTakenForTheList) {
     dbase::Table::create(dir.file("kq7swl.dbf"), {dbase::FieldDef::character("CALL", 10)});
     SwlTable list(dir.str());
-    EXPECT_FALSE(list.OpenSWLTable());
+    EXPECT_FALSE(list.openSWLTable());
     EXPECT_NE(list.lastError().find("kq7swl.dbf"), std::string::npos) << list.lastError();
     EXPECT_FALSE(list.isOpen());
     EXPECT_TRUE(std::filesystem::exists(dir.file("kq7swl.dbf")));
@@ -137,23 +137,23 @@ TEST_F(SwlTest, RowsSplitIntoLabelsByTheLayoutsQsoLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("PriRows " + std::to_string(c.priRows) + ", rows " + std::to_string(c.rows));
-        queue().EmptyPrintQueue();
-        settings.PriRows = c.priRows;
+        queue().emptyQueue();
+        settings.qsoLinesPerLabel = c.priRows;
         addRows(c.rows);
         EXPECT_EQ(build(), static_cast<int>(c.labels.size()));
         EXPECT_EQ(swlLabels(), c.labels);
         EXPECT_EQ(swl().rowCount(), 0u);
-        EXPECT_EQ(queue().LabelsInQueue(), static_cast<int>(c.labels.size()));
+        EXPECT_EQ(queue().labelsInQueue(), static_cast<int>(c.labels.size()));
     }
     EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(SwlTest, LabelFieldsAreFormattedAndTheRestStaysEmpty) {
-    settings.LabelDateFormat = "dd mmm yy";
-    settings.LabelTimeFormat = 0;
-    settings.LabelBandFormat = 1;
-    settings.PriBoLN = 2;
-    settings.FillDashes = true;
+    settings.labelDateFormat = "dd mmm yy";
+    settings.labelTimeFormat = 0;
+    settings.labelBandFormat = 1;
+    settings.footerLinesPerLabel = 2;
+    settings.fillEmptyLinesWithDashes = true;
     swl().addHeardQso({"Q90LUM", "Q90ABC", "20240305", "0915", "20m", "PSK", "PSK31-extra-long"});
     swl().addHeardQso({"Q90LUM", "W2QQX", "20231231", "2359", "12M", "CW", ""});
     ASSERT_EQ(build("Q90SWL"), 1);
@@ -189,7 +189,7 @@ TEST_F(SwlTest, LabelFieldsAreFormattedAndTheRestStaysEmpty) {
 }
 
 TEST_F(SwlTest, TimeFormatOneAndEmptyDateAndTimeOfARowTypedIn) {
-    settings.LabelTimeFormat = 1;
+    settings.labelTimeFormat = 1;
     swl().addHeardQso(heard("W1QQX", "40m", "0705"));
     swl().addHeardQso({"Q9LUM", "W2QQX", "", "", "", "", ""});
     build();
@@ -237,7 +237,7 @@ TEST_F(SwlTest, NeverMergedIntoALabelOfTheSameCallAndNoLogOrShadowChange) {
 }
 
 TEST_F(SwlTest, ALabelCarriesTheOwnCallOfItsOwnRows) {
-    settings.PriRows = 6;
+    settings.qsoLinesPerLabel = 6;
     addRows(2, "Q9LUM");
     addRows(1, "Q9LUM/P");
     addRows(1, "Q9LUM");
@@ -247,7 +247,7 @@ TEST_F(SwlTest, ALabelCarriesTheOwnCallOfItsOwnRows) {
 }
 
 TEST_F(SwlTest, AnErrorKeepsTheRowsNotOnAPostedLabel) {
-    settings.PriRows = 2;
+    settings.qsoLinesPerLabel = 2;
     addRows(3);
     swl().addHeardQso({"Q9LUM", "W9BAD", "20240231", "1000", "20m", "SSB", ""});
     try {
@@ -259,7 +259,7 @@ TEST_F(SwlTest, AnErrorKeepsTheRowsNotOnAPostedLabel) {
         EXPECT_NE(m.find("20240231"), std::string::npos) << m;
     }
     EXPECT_EQ(swlLabels(), (Strings{"Q9SWL|Q9LUM|2|W1QQX,W2QQX"}));
-    EXPECT_EQ(queue().LabelsInQueue(), 1);
+    EXPECT_EQ(queue().labelsInQueue(), 1);
     EXPECT_EQ(queue().table().state(), dbase::Table::State::Browse);
     Strings left;
     for (auto rec : swl().records()) {
@@ -272,7 +272,7 @@ TEST_F(SwlTest, AnErrorKeepsTheRowsNotOnAPostedLabel) {
 TEST_F(SwlTest, NoListenerCallChangesNothing) {
     addRows(2);
     EXPECT_THROW(build("   "), core::Error);
-    EXPECT_EQ(queue().LabelsInQueue(), 0);
+    EXPECT_EQ(queue().labelsInQueue(), 0);
     EXPECT_EQ(swl().rowCount(), 2u);
 }
 

@@ -77,8 +77,8 @@ QRgb at(const QImage& img, double xMm, double yMm) {
     return img.pixel(static_cast<int>(xMm * 10), static_cast<int>(yMm * 10));
 }
 
-TQRDesignElement placed(ElementKind kind, double left, double top, double width, double height) {
-    TQRDesignElement e = makeElement(kind);
+LayoutElement placed(ElementKind kind, double left, double top, double width, double height) {
+    LayoutElement e = makeElement(kind);
     e.sizeLeft = left * 10;
     e.sizeTop = top * 10;
     e.sizeWidth = width * 10;
@@ -87,7 +87,7 @@ TQRDesignElement placed(ElementKind kind, double left, double top, double width,
 }
 
 TEST_F(LabelRendererTest, TemplateMatchesTheReviewedReference) {
-    const TDesignQuickReport layout = templateLayout();
+    const LabelLayout layout = templateLayout();
     LabelRenderer renderer(layout);
     const QImage image = renderer.renderToImage(sampleRecord(), 150);
     const std::string reference = KQ_TEST_DATA_DIR "/render/template-label.png";
@@ -99,7 +99,7 @@ TEST_F(LabelRendererTest, TemplateMatchesTheReviewedReference) {
 }
 
 TEST_F(LabelRendererTest, ElementTextsComeFromTheRecord) {
-    TDesignQuickReport layout = templateLayout();
+    LabelLayout layout = templateLayout();
     LabelRenderer renderer(layout);
     const auto& els = layout.labelBand()->elements;
     const QueueRecord record =
@@ -109,10 +109,10 @@ TEST_F(LabelRendererTest, ElementTextsComeFromTheRecord) {
     EXPECT_EQ(texts[0], "To Radio:");
     EXPECT_EQ(texts[2], "OE3XYZ confirms the following QSO(s):");
     EXPECT_EQ(texts[3], "DL1ABC");  // padding of the table field is not printed
-    TQRDesignElement memo = makeElement(ElementKind::Memo);
+    LayoutElement memo = makeElement(ElementKind::Memo);
     memo.Lines = {"a", "b"};
     EXPECT_EQ(renderer.elementText(memo, record), "a\nb");
-    TQRDesignElement number = makeElement(ElementKind::Expr);
+    LayoutElement number = makeElement(ElementKind::Expr);
     number.Expression = "7 / 2";
     number.Mask = "0.00";
     EXPECT_EQ(renderer.elementText(number, record), "3.50");
@@ -121,7 +121,7 @@ TEST_F(LabelRendererTest, ElementTextsComeFromTheRecord) {
 }
 
 TEST_F(LabelRendererTest, ShapesFramesBackgroundsAndRotation) {
-    TDesignQuickReport layout = templateLayout();
+    LabelLayout layout = templateLayout();
     auto& els = layout.labelBand()->elements;
     els.clear();
     auto box = placed(ElementKind::Shape, 5, 5, 20, 10);
@@ -182,7 +182,7 @@ int inkRows(const QImage& img, int fromX, int toX) {
 }
 
 TEST_F(LabelRendererTest, WordWrapAutoStretchAndAutoSize) {
-    TDesignQuickReport layout = templateLayout();
+    LabelLayout layout = templateLayout();
     auto& els = layout.labelBand()->elements;
     els.clear();
     const std::vector<std::string> words = {"PSE QSL via bureau, TNX and 73 from Vienna"};
@@ -252,7 +252,7 @@ TEST_F(LabelRendererTest, PicturesInJpegBmpAndPng) {
     EXPECT_TRUE(PictureDecoder::decode("TJPEGImage", "\xFF\xD8garbage").isNull());
     EXPECT_TRUE(PictureDecoder::decode("TBitmap", "BMxx").isNull());
 
-    TDesignQuickReport layout = templateLayout();
+    LabelLayout layout = templateLayout();
     layout.labelBand()->elements.clear();
     auto stretched = placed(ElementKind::Image, 10, 10, 40, 20);
     stretched.PictureClass = "TJPEGImage";
@@ -276,7 +276,7 @@ TEST_F(LabelRendererTest, PictureFilesAreReadOrRefused) {
     std::filesystem::create_directories(dir);
     const std::string png = (dir / "logo.png").string();
     halfRedHalfBlue().save(QString::fromStdString(png));
-    TQRDesignElement image = makeElement(ElementKind::Image);
+    LayoutElement image = makeElement(ElementKind::Image);
     PictureDecoder::loadFile(png, image);
     EXPECT_EQ(image.PictureClass, "TPngImage");
     EXPECT_EQ(image.Filename, png);
@@ -295,7 +295,7 @@ TEST_F(LabelRendererTest, PictureFilesAreReadOrRefused) {
 }
 
 TEST_F(LabelRendererTest, SheetPutsEachRecordOnItsLabel) {
-    TDesignQuickReport layout = templateLayout();
+    LabelLayout layout = templateLayout();
     layout.labelBand()->elements.clear();
     layout.labelBand()->Color = clRed;
     layout.Page.StartAt = 2;

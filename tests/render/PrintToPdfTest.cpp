@@ -64,10 +64,10 @@ class PrintToPdfTest : public testing::Test {
         test::app();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        settings_.LastPQ = (dir_ / "kq7pq.dbf").string();
-        settings_.KQTmpPath = dir_.string();
+        settings_.printQueueFile = (dir_ / "kq7pq.dbf").string();
+        settings_.tempFolder = dir_.string();
         queue_ = std::make_unique<printqueue::PrintQueue>(settings_, ui_);
-        EXPECT_TRUE(queue_->OpenPrintQueue());
+        EXPECT_TRUE(queue_->openPrintQueue());
     }
     ~PrintToPdfTest() override {
         queue_.reset();
@@ -92,7 +92,7 @@ class PrintToPdfTest : public testing::Test {
             t.setField("A_MODE", "SSB");
             t.post();
         }
-        queue_->CountLabels();
+        queue_->countLabels();
     }
 
     fs::path dir_;
@@ -156,7 +156,7 @@ TEST_F(PrintToPdfTest, UnwritableFileFailsAndMarksNothing) {
 }
 
 TEST(UnprintableBorderTest, NamesTheSidesLabelsReachInto) {
-    labels::TQRPage page;  // A4, 10 mm margins all round
+    labels::PageSettings page;  // A4, 10 mm margins all round
     EXPECT_EQ(UnprintableBorder::warning(QMarginsF(4, 4, 4, 4), page), "");
     page.LeftMargin = 0;
     page.BottomMargin = 200;

@@ -8,7 +8,7 @@
 
 #include "labels/LayoutTools.h"
 #include "labels/QueueRecord.h"
-#include "labels/TDesignQuickReport.h"
+#include "labels/LabelLayout.h"
 
 namespace kq::render::test {
 
@@ -34,13 +34,13 @@ inline labels::QueueRecord sampleRecord() {
 }
 
 // The standard template on a 140 x 74 mm label.
-inline labels::TDesignQuickReport templateLayout() {
-    labels::TDesignQuickReport r;
+inline labels::LabelLayout templateLayout() {
+    labels::LabelLayout r;
     r.Page.LeftMargin = r.Page.RightMargin = r.Page.TopMargin = r.Page.BottomMargin = 0;
     r.Page.RightMargin = 700;
     r.Page.setRows(4);
     r.Zoom = 100;
-    labels::LayoutTools::NewEmptyLayout(r);
+    labels::LayoutTools::newEmptyLayout(r);
     r.Page.QSOLines = 3;
     r.Page.FooterLines = 1;
     labels::LayoutTools::buildLayoutTemplate(r);

@@ -26,13 +26,13 @@ std::string readFile(const std::string& path) {
 // its sheet, and prints as reviewed.
 TEST(SampleLayout, InstalledFileIsTheBuiltLayout) {
     app();
-    const TDesignQuickReport sample = SampleLayout::build();
+    const LabelLayout sample = SampleLayout::build();
     const std::string installed = KQ_SOURCE_DIR "/data/layouts/sample.kqd";
     if (updatingReferences())
         std::ofstream(installed, std::ios::binary) << KqdFile::toBytes(sample);
     EXPECT_EQ(readFile(installed), KqdFile::toBytes(sample));
 
-    const TDesignQuickReport loaded = KqdFile::load(installed);
+    const LabelLayout loaded = KqdFile::load(installed);
     EXPECT_EQ(loaded.Page.labelsPerSheet(), 24);
     EXPECT_DOUBLE_EQ(loaded.Page.labelWidth(), 700);
     EXPECT_DOUBLE_EQ(loaded.Page.labelHeight(), 371);
@@ -40,7 +40,7 @@ TEST(SampleLayout, InstalledFileIsTheBuiltLayout) {
     EXPECT_EQ(loaded.Page.QSOLines, 4);
     EXPECT_EQ(loaded.Page.FooterLines, 1);
     kq::core::ScriptedUserInterface ui;
-    EXPECT_EQ(LayoutTools::AnalyzeLayout(loaded, ui, false), 0);
+    EXPECT_EQ(LayoutTools::analyzeLayout(loaded, ui, false), 0);
 
     const QImage image = LabelRenderer(loaded).renderToImage(sampleRecord(), 300);
     const std::string reference = KQ_TEST_DATA_DIR "/render/sample-label.png";

@@ -26,7 +26,7 @@
 #include "convert/NewLogConversion.h"
 #include "core/DateTime.h"
 #include "core/Error.h"
-#include "core/TKQDM.h"
+#include "core/DataModule.h"
 #include "labels/LayoutDocument.h"
 #include "labels/PrintJob.h"
 #include "labels/PrintOptionsModel.h"
@@ -116,22 +116,22 @@ class Home {
     Home(const std::string& folder, CliUserInterface& ui) : ui_(ui) {
         if (!fs::is_directory(folder))
             throw Failure{"program folder " + folder + " does not exist"};
-        core::TKQDM::Operations ops;
-        ops.PrintersInstalled = [] { return true; };
-        ops.OpenPrintQueue = [this] { return openQueue(); };
-        ops.LogFieldNames = [] { return logs::LogFiles::fieldNames(); };
-        ops.LogFieldTitles = [] { return logs::LogFiles::fieldTitles(); };
-        dm_ = std::make_unique<core::TKQDM>(fs::path(folder), ui, ops);
+        core::DataModule::Operations ops;
+        ops.printersInstalled = [] { return true; };
+        ops.openPrintQueue = [this] { return openQueue(); };
+        ops.logFieldNamesOf = [] { return logs::LogFiles::fieldNames(); };
+        ops.logFieldTitlesOf = [] { return logs::LogFiles::fieldTitles(); };
+        dm_ = std::make_unique<core::DataModule>(fs::path(folder), ui, ops);
         dm_->create();
         if (!dm_->settingsLoaded())
             throw Failure{"cannot start in " + folder +
                           (dm_->engineError().empty() ? "" : ": " + dm_->engineError())};
     }
     ~Home() {
-        if (queue_) queue_->ClosePrintQueue();
+        if (queue_) queue_->closePrintQueue();
     }
 
-    core::TKQDM& dm() { return *dm_; }
+    core::DataModule& dm() { return *dm_; }
     core::Settings& settings() { return dm_->settings; }
 
     printqueue::PrintQueue& queue() {
@@ -143,11 +143,11 @@ class Home {
     bool openQueue() {
         if (!queue_) queue_ = std::make_unique<printqueue::PrintQueue>(dm_->settings, ui_);
         if (queue_->isOpen()) return true;
-        return queue_->OpenPrintQueue();
+        return queue_->openPrintQueue();
     }
 
     CliUserInterface& ui_;
-    std::unique_ptr<core::TKQDM> dm_;
+    std::unique_ptr<core::DataModule> dm_;
     std::unique_ptr<printqueue::PrintQueue> queue_;
 };
 
@@ -212,7 +212,7 @@ core::DateTime parseDate(const std::string& option, const std::string& text) {
 
 std::unique_ptr<logs::LogSession> openLog(Home& home, const std::string& name,
                                           logs::DisplayOrder order) {
-    const std::string folder = home.settings().KQLogPath;
+    const std::string folder = home.settings().logFolder;
     const std::string bare = lower(logs::LogFiles::logName(name));
     if (!convert::NewLogConversion::logExists(folder, bare))
         throw Failure{"there is no log " + name + " in " + folder};
@@ -273,9 +273,9 @@ void takeLayoutCounts(Home& home, const CliArguments& args, CliUserInterface& ui
         args.has("layout") ? args.value("layout") : home.dm().lastLayoutPath().string();
     if (!args.has("layout") && (path.empty() || !fs::is_regular_file(path))) return;
     const auto layout = loadLayout(home, args, ui);
-    home.settings().PriRows = layout->facts.counts.qsoLines;
-    home.settings().PriBoLN = layout->facts.counts.footerLines;
-    state.LabelsPerPage = std::max(1, layout->facts.labelsPerPage);
+    home.settings().qsoLinesPerLabel = layout->facts.counts.qsoLines;
+    home.settings().footerLinesPerLabel = layout->facts.counts.footerLines;
+    state.labelsPerPage = std::max(1, layout->facts.labelsPerPage);
 }
 
 int newLog(const CliArguments& args, CliUserInterface& ui) {
@@ -284,14 +284,14 @@ int newLog(const CliArguments& args, CliUserInterface& ui) {
     const std::string call = upper(args.required("call"));
     Home home(args.required("home"), ui);
     if (!fs::is_regular_file(adif)) throw Failure{"cannot read the ADIF file " + adif};
-    const std::string folder = home.settings().KQLogPath;
+    const std::string folder = home.settings().logFolder;
     if (convert::NewLogConversion::logExists(folder, name) && !args.has("overwrite"))
         throw Failure{"the log " + name + " exists in " + folder + " (--overwrite replaces it)"};
     convert::ConversionSettings conversion;
-    conversion.importDupes = home.settings().ImportDupes;
+    conversion.importDupes = home.settings().importDuplicates;
     conversion.logPath = folder;
-    conversion.tmpPath = home.settings().KQTmpPath;
-    conversion.adifCommentTag = home.settings().AdifComment;
+    conversion.tmpPath = home.settings().tempFolder;
+    conversion.adifCommentTag = home.settings().adifCommentTag;
     convert::ConversionEngine engine(ui, conversion);
     convert::NewLogConversion run(engine);
     const std::string logPath = convert::NewLogConversion::logPathFor(folder, name);
@@ -353,33 +353,33 @@ int fill(const CliArguments& args, CliUserInterface& ui) {
     printqueue::PrintQueue& queue = home.queue();
 
     core::Settings& settings = home.settings();
-    const bool useManagerDB = settings.UseManagerDB;
-    settings.UseManagerDB = false;
+    const bool useManagerDB = settings.useManagerDatabase;
+    settings.useManagerDatabase = false;
     const logs::SearchOutcome outcome =
         logs::LogSearch::run(order, fields, options, {session.get()});
-    settings.UseManagerDB = useManagerDB;
+    settings.useManagerDatabase = useManagerDB;
 
     printqueue::SearchState search{static_cast<int>(order), outcome.request.beginKey,
                                    outcome.request.endKey, outcome.exactMatch};
     printqueue::FillState state;
-    state.ContinueAsk = false;
-    state.Printing = true;
+    state.askToContinue = false;
+    state.printing = true;
     takeLayoutCounts(home, args, ui, state);
     printqueue::FillStatistics stats;
     NoContinueDialog dialog;
     QuietHost host;
     SessionTarget target(*session);
-    const int labelsBefore = queue.CountLabels();
+    const int labelsBefore = queue.countLabels();
     const long qsosBefore = countShadowRecords(queue.shadowFile().path());
     ui.reset();
     printqueue::FillCommands commands(queue, settings, ui, dialog, state, search, stats, host);
     ui.setTicker([&queue] {
         return "Filling: " + std::to_string(queue.table().physicalRecordCount()) + " labels";
     });
-    commands.F2ActionExecute(&target);
+    commands.fillFromActiveLog(&target);
     ui.setTicker({});
     ui.progressEnd();
-    const int labelsAfter = queue.CountLabels();
+    const int labelsAfter = queue.countLabels();
     const long qsosAfter = countShadowRecords(queue.shadowFile().path());
     std::printf("labels made: %d\nQSOs placed: %ld\nlabels in queue: %d\n",
                 labelsAfter - labelsBefore, qsosAfter - qsosBefore, labelsAfter);
@@ -395,7 +395,7 @@ int exportAdif(const CliArguments& args, CliUserInterface& ui) {
         throw Failure{"the shadow file " + out + " cannot be its own export"};
     const bool hadShadow = fs::exists(queue.shadowFile().path());
     try {
-        queue.shadowFile().ExportAdifShadowFile(out, !args.has("overwrite"));
+        queue.shadowFile().exportAdifShadowFile(out, !args.has("overwrite"));
     } catch (const std::exception& e) {
         // The queue is kept when its records did not reach the file.
         throw Failure{e.what()};
@@ -405,7 +405,7 @@ int exportAdif(const CliArguments& args, CliUserInterface& ui) {
     else
         std::printf("the print queue holds no QSO to export\n");
     if (args.has("empty-queue")) {
-        queue.EmptyPrintQueue();
+        queue.emptyQueue();
         std::printf("print queue emptied\n");
     }
     return kOk;
@@ -437,9 +437,9 @@ int print(const CliArguments& args, CliUserInterface& ui) {
     Home home(args.required("home"), ui);
     auto layout = loadLayout(home, args, ui);
     printqueue::PrintQueue& queue = home.queue();
-    const int labels = queue.CountLabels();
+    const int labels = queue.countLabels();
     if (labels <= 0) throw Failure{"the print queue is empty"};
-    labels::TQRPage& page = layout->doc.layout.Page;
+    labels::PageSettings& page = layout->doc.layout.Page;
     labels::PrintOptionsModel options(labels, page);
     if (start > 1) {
         if (!options.startEnabled() || start > options.perSheet())
@@ -469,9 +469,9 @@ int print(const CliArguments& args, CliUserInterface& ui) {
                       (result.error.empty() ? std::string() : ": " + result.error)};
     std::printf("labels printed: %d\nsheets: %d\n", result.labels, result.pages);
     if (args.has("keep")) {
-        labels::PrintJob::ResetPrintOptions(page);
-    } else if (labels::PrintJob::AfterPrint(queue, page, home.settings(), ui)) {
-        std::printf("printed labels removed, labels in queue: %d\n", queue.CountLabels());
+        labels::PrintJob::resetPrintOptions(page);
+    } else if (labels::PrintJob::afterPrint(queue, page, home.settings(), ui)) {
+        std::printf("printed labels removed, labels in queue: %d\n", queue.countLabels());
     }
     return kOk;
 }
@@ -482,13 +482,13 @@ int queueStatus(const CliArguments& args, CliUserInterface& ui) {
     auto layout = loadLayout(home, args, ui);
     printqueue::PrintQueue& queue = home.queue();
     labels::QueueStatusInput in;
-    in.labels = queue.CountLabels();
+    in.labels = queue.countLabels();
     in.perSheet = layout->doc.layout.Page.labelsPerSheet();
     in.startAt = layout->doc.layout.Page.StartAt;
     in.qsoLines = layout->facts.counts.qsoLines;
     in.footerLines = layout->facts.counts.footerLines;
     in.layoutFile = layout->doc.fileName;
-    in.indexOnKQPQ = home.settings().IndexOnKQPQ;
+    in.indexOnKQPQ = home.settings().printQueueOrder;
     std::string text = labels::QueueStatusText::make(in);
     for (std::size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
     std::printf("%s\n", text.c_str());
@@ -503,8 +503,8 @@ int stats(const CliArguments& args, CliUserInterface& ui) {
     printqueue::PrintQueue& queue = home.queue();
     core::Settings& settings = home.settings();
     printqueue::FillState state;
-    state.PrintRun = false;
-    state.ContinueAsk = false;
+    state.printRun = false;
+    state.askToContinue = false;
     takeLayoutCounts(home, args, ui, state);
     printqueue::SearchState search;
     printqueue::FillStatistics counters;
@@ -516,12 +516,12 @@ int stats(const CliArguments& args, CliUserInterface& ui) {
     input.ownCall = session->call();
     input.footerLines = session->footerLines();
     ui.reset();
-    const int result = filler.FillPrintQueue(input);
+    const int result = filler.fillPrintQueue(input);
     if (result == printqueue::PrintQueueFiller::kFailed || ui.failed())
         throw Failure{"the statistics run of " + logName + " failed"};
-    const std::string layout = fs::path(settings.LastKQD).filename().string();
+    const std::string layout = fs::path(settings.lastLayoutFile).filename().string();
     for (const auto& line : printqueue::StatisticsReport::lines(
-             counters, session->name(), session->call(), settings.PriRows, layout))
+             counters, session->name(), session->call(), settings.qsoLinesPerLabel, layout))
         std::printf("%s\n", line.c_str());
     return kOk;
 }

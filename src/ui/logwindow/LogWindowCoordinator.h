@@ -1,0 +1,84 @@
+#pragma once
+// Ties the search toolbar to the log windows of an MDI area: opens the logs
+// of the logs-to-open list, runs a search 500 ms after the last change in
+// every log window (back-most first, the active one last), steps the display
+// order (F5, Shift+F5), wipes the search fields (F11), and closes a broken
+// log window when it becomes active. The main window owns one and wires its
+// commands to these slots; see the report of the log windows for the list.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/DataModule.h"
+#include "core/UserInterface.h"
+#include "logs/SearchRequest.h"
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+
+namespace kq::ui {
+
+class SearchToolbar;
+class LogWindow;
+
+class LogWindowCoordinator : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr int kSearchPauseMs = 500;
+
+    LogWindowCoordinator(core::DataModule& dm, core::UserInterface& ui, QMdiArea* area,
+                         SearchToolbar* toolbar, QObject* parent = nullptr);
+
+    // Status bar panel 1 (" Sort: Call" ...); optional.
+    void setSortPanel(QLabel* panel);
+    // Called when the call-from field reads "EMPTY" (empty the print queue),
+    // and after anything that changes the enabled commands.
+    std::function<void()> emptyPrintQueue;
+    std::function<void()> updateCommands;
+    // Around every search: clear the main window's manager field before,
+    // show the active log window's manager after (manager lookup is off in between).
+    std::function<void()> beforeSearch;
+    std::function<void()> afterSearch;
+    // Opens a help topic; the "Open Log" dialog's "&Help" uses it.
+    std::function<void(const QString&)> showHelp;
+
+    // Log windows from the back-most to the active one.
+    std::vector<LogWindow*> logWindows() const;
+    LogWindow* activeLogWindow() const;
+    bool searchPending() const;
+
+  public slots:
+    // Opens every name of dm.logsToOpen (existing windows come to the front,
+    // names without a table are skipped), then empties the list.
+    void openLogs();
+    // "&Open Log...": the catalogue, the chosen logs, then a search.
+    bool openLogDialog(int& viewStyle, QWidget* parent);
+    // A change of a search field: searches after the pause.
+    void requestSearch();
+    // The search itself, without the pause.
+    void searchNow();
+    void toggleOrder(bool backward);
+    void wipe();
+    void closeActiveLog();
+
+  private:
+    void subWindowActivated(QMdiSubWindow* window);
+    void showSortCaption();
+    core::DateTime now() const;
+
+    core::DataModule& dm_;
+    core::UserInterface& ui_;
+    QMdiArea* area_;
+    SearchToolbar* toolbar_;
+    QPointer<QLabel> sortPanel_;
+    QTimer* pause_;
+    bool wiping_ = false;
+};
+
+}  // namespace kq::ui

@@ -1,0 +1,260 @@
+#include "ui/logwindow/NewLogDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QValidator>
+
+#include "convert/NewLogConversion.h"
+#include "ui/widgets/QtText.h"
+
+namespace kq::ui {
+
+namespace {
+
+// Calls are typed in upper case: letters, digits and "/" only.
+class CallValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        for (QChar c : input)
+            if (!(c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return Invalid;
+        return Acceptable;
+    }
+};
+
+QString bareName(const QString& typed) {
+    QString file = typed;
+    int slash = std::max(file.lastIndexOf('/'), file.lastIndexOf('\\'));
+    if (slash >= 0) file = file.mid(slash + 1);
+    int dot = file.indexOf('.');
+    return dot >= 0 ? file.left(dot) : file;
+}
+
+}  // namespace
+
+NewLogDialog::NewLogDialog(convert::ConversionEngine& engine, core::UserInterface& ui,
+                             const QString& presetAdif, QWidget* parent)
+    : QDialog(parent), engine_(engine), ui_(ui) {
+    setWindowTitle("New Log");
+    auto* grid = new QGridLayout;
+    adifEdit_ = new QLineEdit;
+    adifEdit_->setReadOnly(true);
+    browse_ = new QPushButton("&Browse...");
+    nameEdit_ = new QLineEdit;
+    callEdit_ = new QLineEdit;
+    callEdit_->setMaxLength(16);
+    callEdit_->setValidator(new CallValidator(callEdit_));
+    auto* adifLabel = new QLabel("&ADIF file:");
+    adifLabel->setBuddy(browse_);
+    auto* nameLabel = new QLabel("&Save log as:");
+    nameLabel->setBuddy(nameEdit_);
+    auto* callLabel = new QLabel("Ca&llsign:");
+    callLabel->setBuddy(callEdit_);
+    grid->addWidget(adifLabel, 0, 0);
+    grid->addWidget(adifEdit_, 0, 1);
+    grid->addWidget(browse_, 0, 2);
+    grid->addWidget(nameLabel, 1, 0);
+    grid->addWidget(nameEdit_, 1, 1, 1, 2);
+    grid->addWidget(callLabel, 2, 0);
+    grid->addWidget(callEdit_, 2, 1);
+
+    progressLabel_ = new QLabel;
+    progress_ = new QProgressBar;
+    progress_->setRange(0, 100);
+    progressLabel_->hide();
+    progress_->hide();
+    grid->addWidget(progressLabel_, 3, 0);
+    grid->addWidget(progress_, 3, 1, 1, 2);
+
+    start_ = new QPushButton("&Start Conversion");
+    start_->setDefault(true);
+    start_->setEnabled(false);
+    cancel_ = new QPushButton("&Cancel");
+    help_button_ = new QPushButton("&Help");
+    close_ = new QPushButton("Cl&ose");
+    close_->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (auto* b : {start_, close_, cancel_, help_button_}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    resize(480, kHeight);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &NewLogDialog::updateProgress);
+    connect(browse_, &QPushButton::clicked, this, &NewLogDialog::browse);
+    connect(nameEdit_, &QLineEdit::editingFinished, this, &NewLogDialog::nameEditingFinished);
+    connect(nameEdit_, &QLineEdit::textChanged, this, &NewLogDialog::updateStartButton);
+    connect(nameEdit_, &QLineEdit::textEdited, this, [this] { refused_.clear(); });
+    connect(callEdit_, &QLineEdit::textChanged, this, &NewLogDialog::updateStartButton);
+    connect(start_, &QPushButton::clicked, this, &NewLogDialog::startConversion);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (converting_) {
+            engine_.cancelConversion();
+        } else {
+            reject();
+        }
+    });
+    connect(help_button_, &QPushButton::clicked, this, [this] {
+        if (help_) help_("new_log");
+    });
+
+    if (!presetAdif.isEmpty() && QFileInfo::exists(presetAdif)) {
+        adifFile_ = presetAdif;
+        adifEdit_->setText(QFileInfo(presetAdif).fileName());
+        browse_->setEnabled(false);
+        nameEdit_->setText(QFileInfo(presetAdif).completeBaseName());
+        callEdit_->setFocus();
+    }
+}
+
+QString NewLogDialog::logFolder() const { return fromCp1252(engine_.settings().logPath); }
+
+void NewLogDialog::updateStartButton() {
+    start_->setEnabled(!converting_ && !nameEdit_->text().trimmed().isEmpty() &&
+                       callEdit_->text().size() > 2);
+}
+
+void NewLogDialog::browse() {
+    QString file = chooseFile_ ? chooseFile_()
+                               : QFileDialog::getOpenFileName(
+                                     this, "ADIF file", fromCp1252(engine_.settings().tmpPath),
+                                     "ADIF (*.adi)");
+    if (file.isEmpty()) return;
+    adifFile_ = file;
+    adifEdit_->setText(QFileInfo(file).fileName());
+    if (nameEdit_->text().isEmpty()) nameEdit_->setText(QFileInfo(file).completeBaseName());
+    nameEdit_->setFocus();
+}
+
+void NewLogDialog::askOverwrite() {
+    const QString path = nameEdit_->text();
+    if (asking_ ||
+        !convert::NewLogConversion::logExists(engine_.settings().logPath, toCp1252(path)))
+        return;
+    asking_ = true;
+    auto answer = ui_.message(core::MessageKind::Warning, "Log exists! Overwrite?",
+                              core::ButtonYes | core::ButtonCancel);
+    asking_ = false;
+    if (answer == core::Answer::Yes) {
+        overwriteAgreed_ = path;
+        refused_.clear();
+    } else {
+        overwriteAgreed_.clear();
+        refused_ = path;
+        nameEdit_->setFocus();
+    }
+}
+
+void NewLogDialog::normaliseName() {
+    const QString bare = bareName(nameEdit_->text());
+    if (bare.isEmpty()) return;
+    const QString path = QDir(logFolder()).filePath(bare);
+    if (path == nameEdit_->text()) return;
+    const QSignalBlocker block(nameEdit_);
+    nameEdit_->setText(path);
+    updateStartButton();
+}
+
+void NewLogDialog::nameEditingFinished() {
+    if (converting_ || asking_) return;
+    normaliseName();
+    const QString path = nameEdit_->text();
+    // Leaving the field again without a change does not repeat the question;
+    // starting the conversion does.
+    if (path == overwriteAgreed_ || path == refused_) return;
+    askOverwrite();
+}
+
+void NewLogDialog::updateProgress() {
+    if (reading_) {
+        if (engine_.QSOToRead > 0) progress_->setValue(engine_.QSORead * 100 / engine_.QSOToRead);
+    } else if (engine_.QSOToWrite > 0) {
+        progress_->setValue(engine_.QSOWritten * 100 / engine_.QSOToWrite);
+    }
+}
+
+void NewLogDialog::startConversion() {
+    if (converting_ || adifFile_.isEmpty()) return;
+    normaliseName();
+    const QString path = nameEdit_->text();
+    const std::string typed = toCp1252(path);
+    // An existing log is replaced only with the user's Yes for this very name.
+    if (convert::NewLogConversion::logExists(engine_.settings().logPath, typed) &&
+        overwriteAgreed_ != path) {
+        askOverwrite();
+        if (overwriteAgreed_ != path) return;
+    }
+    converting_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    start_->setEnabled(false);
+    browse_->setEnabled(false);
+    nameEdit_->setReadOnly(true);
+    callEdit_->setReadOnly(true);
+    resize(width(), kHeightConverting);
+    progress_->setValue(0);
+    progress_->show();
+    progressLabel_->setText("Reading...");
+    progressLabel_->show();
+    timer_->start();
+
+    convert::NewLogConversion conversion(engine_);
+    const std::string logPath =
+        convert::NewLogConversion::logPathFor(engine_.settings().logPath, typed);
+    reading_ = true;
+    result_ = conversion.run(toCp1252(adifFile_), logPath, toCp1252(callEdit_->text()),
+                             [this](convert::NewLogConversion::Phase phase) {
+                                 if (phase != convert::NewLogConversion::Phase::Writing) return;
+                                 reading_ = false;
+                                 progressLabel_->setText("Writing...");
+                                 progress_->setValue(0);
+                                 cancel_->setEnabled(false);
+                                 QApplication::processEvents();
+                             });
+    const bool cancelled = engine_.cancelRequested();
+
+    timer_->stop();
+    progress_->hide();
+    progressLabel_->clear();
+    progressLabel_->hide();
+    if (result_.empty() && !cancelled) {
+        // Say why no log came of it, instead of closing on an empty result.
+        std::string why = conversion.lastError();
+        if (why.empty()) why = "the file holds no valid QSO";
+        if (engine_.ErrorCount > 0) why += " (see " + engine_.ErrorLogFileName + ")";
+        progressLabel_->setText(fromCp1252("No log was made: " + why));
+        progressLabel_->setWordWrap(true);
+        progressLabel_->show();
+    }
+    start_->hide();
+    close_->show();
+    close_->setFocus();
+    cancel_->setEnabled(true);
+    resize(width(), kHeight);
+    converting_ = false;
+    QApplication::restoreOverrideCursor();
+    if (cancelled) reject();  // a cancel while reading leaves without a log
+}
+
+std::string NewLogDialog::newLogFromAdif(convert::ConversionEngine& engine,
+                                          core::UserInterface& ui, const std::string& presetAdif,
+                                          QWidget* parent) {
+    NewLogDialog form(engine, ui, fromCp1252(presetAdif), parent);
+    if (form.exec() != QDialog::Accepted) return {};
+    return form.result();
+}
+
+}  // namespace kq::ui
