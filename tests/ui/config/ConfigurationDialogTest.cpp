@@ -197,6 +197,28 @@ TEST_F(ConfigurationDialogTest, OkWritesExactlyTheChangedKeys) {
     EXPECT_EQ(s.modePickList, (std::vector<std::string>{"", "SSB", "RTTY", "PKT"}));
 }
 
+// Keys new to the file stand in it in one fixed order, whatever order the
+// user changed them in and whichever pages they are on.
+TEST_F(ConfigurationDialogTest, NewKeysFollowOneOrderAcrossThePages) {
+    ConfigurationDialog dlg(dm);
+    dlg.otherPage->FillDashesBox->setChecked(true);
+    dlg.confirmPage->PriFiFoBox->setChecked(true);
+    dlg.emptyQueuePage->AutoDeleteBox->setChecked(true);
+    dlg.handlingPage->ClearSearchFieldsBox->setChecked(true);
+    dlg.confirmPage->CfmAgnQBox->setChecked(true);
+    ASSERT_TRUE(dlg.applyAndWrite());
+    const std::string file = readFile(ini());
+    const char* const order[] = {"[System]", "ClearSearchFields=1", "[Print]",   "FillDashes=1",
+                                 "[Sort]",   "AutoDeleteKQPQ=1",    "CfmAgnQ=1", "PriFiFo=1",
+                                 "[Convert]"};
+    size_t at = 0;
+    for (const char* line : order) {
+        const size_t next = file.find(line, at);
+        ASSERT_NE(next, std::string::npos) << line << " after " << at << "\n" << file;
+        at = next;
+    }
+}
+
 TEST_F(ConfigurationDialogTest, OkWithoutChangesLeavesTheFileAlone) {
     ConfigurationDialog dlg(dm);
     dlg.otherPage->ManagerEdit->setText("mgr: ");  // the file drops the blank anyway
