@@ -1,7 +1,9 @@
 #include "ui/config/AutoOpenLogsPage.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +11,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include "core/IniFile.h"
+#include "core/Settings.h"
+#include "ui/config/ChangedKeyWriter.h"
+#include "ui/widgets/QtText.h"
 
 namespace kq::ui {
 
@@ -33,7 +42,8 @@ QStringList texts(const QListWidget* list) {
 
 }  // namespace
 
-AutoOpenLogsPage::AutoOpenLogsPage(QWidget* parent) : QWidget(parent) {
+AutoOpenLogsPage::AutoOpenLogsPage(const core::IniFile& ini, QWidget* parent)
+    : ConfigurationPage(QStringLiteral("Auto Open Logs"), "config10", parent), ini_(ini) {
     AvailableList = makeList(QStringLiteral("AvailableList"), this);
     OpenList = makeList(QStringLiteral("OpenList"), this);
     AvailableList->viewport()->installEventFilter(this);
@@ -50,8 +60,9 @@ AutoOpenLogsPage::AutoOpenLogsPage(QWidget* parent) : QWidget(parent) {
         buttons->addWidget(b);
     }
     buttons->addStretch();
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
+    body()->addLayout(grid, 1);
     grid->addWidget(new QLabel(QStringLiteral("Available logs:"), this), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Logs to be opened automatically:"), this), 0, 2);
     grid->addWidget(AvailableList, 1, 0);
@@ -64,7 +75,29 @@ AutoOpenLogsPage::AutoOpenLogsPage(QWidget* parent) : QWidget(parent) {
     updateButtons();
 }
 
-void AutoOpenLogsPage::load(const QStringList& available, const QStringList& toOpen) {
+void AutoOpenLogsPage::load(const core::Settings& s) {
+    QStringList available;
+    const QDir dir(fromCp1252(s.logFolder));
+    for (const QFileInfo& f : dir.entryInfoList({QStringLiteral("*.kq7")}, QDir::Files, QDir::Name))
+        available << f.completeBaseName();
+    storedLogs_.clear();
+    for (int i = 0; i < kMaxLogs; ++i) {
+        const QString name = fromCp1252(ini_.readString("OpenLogs", std::to_string(i), ""));
+        if (!name.isEmpty()) storedLogs_ << QFileInfo(name).completeBaseName();
+    }
+    showLogs(available, storedLogs_);
+}
+
+void AutoOpenLogsPage::writeChanged(ChangedKeyWriter& w) {
+    const QStringList logs = logsToOpen();
+    if (logs == storedLogs_) return;
+    std::vector<std::string> values;
+    for (const QString& l : logs) values.push_back(toCp1252(l));
+    w.replaceNumberedSection("OpenLogs", values);
+    storedLogs_ = logs;
+}
+
+void AutoOpenLogsPage::showLogs(const QStringList& available, const QStringList& toOpen) {
     AvailableList->clear();
     OpenList->clear();
     AvailableList->addItems(available);
@@ -162,7 +195,7 @@ bool AutoOpenLogsPage::eventFilter(QObject* watched, QEvent* event) {
                                                                  : nullptr;
     const auto type = event->type();
     if (!target || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
-        return QWidget::eventFilter(watched, event);
+        return ConfigurationPage::eventFilter(watched, event);
     auto* dropEvent = static_cast<QDropEvent*>(event);
     if (!acceptsDrop(dropEvent->source(), target)) {
         dropEvent->ignore();

@@ -6,24 +6,34 @@
 // reads, so that nothing the user sees in the list is left unwritten.
 
 #include <QStringList>
-#include <QWidget>
+
+#include "ui/config/ConfigurationPage.h"
 
 class QListWidget;
 class QPushButton;
 
+namespace kq::core {
+class IniFile;
+}
+
 namespace kq::ui {
 
-class AutoOpenLogsPage : public QWidget {
+class ChangedKeyWriter;
+
+class AutoOpenLogsPage : public ConfigurationPage {
     Q_OBJECT
   public:
     static constexpr int kArrowLimit = 16;
     static constexpr int kMaxLogs = 32;
 
-    explicit AutoOpenLogsPage(QWidget* parent = nullptr);
+    // ini: kq7.ini, which keeps the list; the settings name the log folder.
+    explicit AutoOpenLogsPage(const core::IniFile& ini, QWidget* parent = nullptr);
 
-    // available: the logs of the log folder; toOpen: the stored list. Names
-    // on the right are taken out of the left list.
-    void load(const QStringList& available, const QStringList& toOpen);
+    // The logs of the settings' log folder and the list stored in kq7.ini.
+    void load(const core::Settings& settings) override;
+    // The list, when it differs from the one loaded or last written.
+    void writeChanged(ChangedKeyWriter& writer);
+
     QStringList logsToOpen() const;
     QStringList availableLogs() const;
 
@@ -42,18 +52,21 @@ class AutoOpenLogsPage : public QWidget {
     QPushButton* LeftButton = nullptr;
     QPushButton* AllLeftButton = nullptr;
 
-  signals:
-    void changed();
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // available: the logs of the log folder; toOpen: the stored list. Names
+    // on the right are taken out of the left list.
+    void showLogs(const QStringList& available, const QStringList& toOpen);
     // Moves the selected rows of from to the end of to, then selects in
     // from the row now standing where the first moved one stood.
     void moveSelected(QListWidget* from, QListWidget* to, int limit);
     void removeOpenFromAvailable();
     void updateButtons();
+
+    const core::IniFile& ini_;
+    QStringList storedLogs_;
 };
 
 }  // namespace kq::ui

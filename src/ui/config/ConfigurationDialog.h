@@ -8,18 +8,10 @@
 #include <QDialog>
 #include <QStringList>
 #include <functional>
-#include <string>
 #include <vector>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -30,31 +22,43 @@ class DataModule;
 namespace kq::ui {
 
 class AutoOpenLogsPage;
+class BandsPage;
+class ConfigurationPage;
+class ConfirmPage;
+class DatabaseEnginePage;
+class EmptyQueuePage;
 class FoldersPage;
+class FrequenciesPage;
+class HandlingPage;
 class HelpButton;
+class ImportExportPage;
+class IntroPage;
+class LabelDatePage;
+class ModesPage;
+class OtherPage;
 class SlashedZeroPage;
+class SortingPage;
 
 class ConfigurationDialog : public QDialog {
     Q_OBJECT
   public:
-    // The pages in the order of the tree.
-    enum Page {
-        IntroPage,
-        HandlingPage,
-        ConfirmPage,
-        SortingPage,
-        EmptyPage,
-        DatePage,
-        OtherPage,
-        FrequencyPage,
-        SlashedZeroPageIndex,
-        ImportPage,
-        BandsPage,
-        ModesPage,
-        AutoOpenPage,
-        FoldersPageIndex,
-        BdePage,
-        PageCount
+    // The pages in the order of the page stack.
+    enum class Page {
+        Intro,
+        Handling,
+        Confirm,
+        Sorting,
+        EmptyQueue,
+        LabelDate,
+        Other,
+        Frequencies,
+        SlashedZero,
+        ImportExport,
+        Bands,
+        Modes,
+        AutoOpenLogs,
+        Folders,
+        DatabaseEngine
     };
 
     // Opens the dialog modally. showHelp opens a help topic; applied runs
@@ -73,7 +77,7 @@ class ConfigurationDialog : public QDialog {
     bool applyAndWrite();
 
     // The page shown and its help topic; selecting a tree node shows it.
-    int currentPage() const;
+    Page currentPage() const;
     QString currentTopic() const;
     void showNode(const QString& caption);
     QStringList nodeCaptions() const;
@@ -86,43 +90,21 @@ class ConfigurationDialog : public QDialog {
     QPushButton* ApplyButton = nullptr;
     HelpButton* Help = nullptr;
 
-    // Handling
-    QCheckBox* ConfirmF2Box = nullptr;
-    QLineEdit* PageConfEdit = nullptr;
-    QCheckBox* ClearSearchFieldsBox = nullptr;
-    // Confirm QSOs
-    QCheckBox* CfmAgnQBox = nullptr;
-    QCheckBox* CfmAllQBox = nullptr;
-    QCheckBox* CfmNewBBox = nullptr;
-    QCheckBox* CfmNewMBox = nullptr;
-    QCheckBox* PriFiFoBox = nullptr;
-    // Sorting
-    QButtonGroup* SortTypGroup = nullptr;
-    QButtonGroup* QueueOrderGroup = nullptr;
-    QCheckBox* MergeLabelsBox = nullptr;
-    // Empty
-    QCheckBox* AutoDeleteBox = nullptr;
-    // Date
-    QComboBox* DatePresetBox = nullptr;
-    QLineEdit* DateFormatEdit = nullptr;
-    QLabel* DateSample = nullptr;
-    // Other
-    QButtonGroup* TimeGroup = nullptr;
-    QLineEdit* PseEdit = nullptr;
-    QLineEdit* TnxEdit = nullptr;
-    QLineEdit* ManagerEdit = nullptr;
-    QCheckBox* FillDashesBox = nullptr;
-    // Bands/Frequencies
-    QButtonGroup* BandFormatGroup = nullptr;
-    QTableWidget* FrequencyTable = nullptr;
-    SlashedZeroPage* slashedZeroCode = nullptr;
-    QCheckBox* ImportDupesBox = nullptr;
-    QListWidget* BandList = nullptr;
-    QPushButton* BandDefaultButton = nullptr;
-    QListWidget* ModeList = nullptr;
-    QPushButton* ModeDefaultButton = nullptr;
-    AutoOpenLogsPage* AutoOpen = nullptr;
-    FoldersPage* Folders = nullptr;
+    IntroPage* introPage = nullptr;
+    HandlingPage* handlingPage = nullptr;
+    ConfirmPage* confirmPage = nullptr;
+    SortingPage* sortingPage = nullptr;
+    EmptyQueuePage* emptyQueuePage = nullptr;
+    LabelDatePage* labelDatePage = nullptr;
+    OtherPage* otherPage = nullptr;
+    FrequenciesPage* frequenciesPage = nullptr;
+    SlashedZeroPage* slashedZeroPage = nullptr;
+    ImportExportPage* importExportPage = nullptr;
+    BandsPage* bandsPage = nullptr;
+    ModesPage* modesPage = nullptr;
+    AutoOpenLogsPage* autoOpenLogsPage = nullptr;
+    FoldersPage* foldersPage = nullptr;
+    DatabaseEnginePage* databaseEnginePage = nullptr;
 
   signals:
     void helpRequested(const QString& topic);
@@ -130,32 +112,13 @@ class ConfigurationDialog : public QDialog {
     void applied();
 
   private:
-    QWidget* buildIntro();
-    QWidget* buildHandling();
-    QWidget* buildConfirm();
-    QWidget* buildSorting();
-    QWidget* buildEmpty();
-    QWidget* buildDate();
-    QWidget* buildOther();
-    QWidget* buildFrequencies();
-    QWidget* buildImport();
-    QWidget* buildBands();
-    QWidget* buildModes();
-    QWidget* buildBde();
+    void buildPages();
     void buildTree();
-    void load();
-    void watchChanges();
-    void markChanged();
-    void datePresetChosen(int index);
-    void updateDateSample();
     void writeSettings();
-    std::vector<bool> checks(const QListWidget* list) const;
-    QStringList availableLogs() const;
 
     core::DataModule& dm_;
-    std::vector<QTreeWidgetItem*> nodes_;  // one per page, intro twice
-    std::vector<int> nodePages_;
-    QStringList loadedOpenLogs_;
+    std::vector<ConfigurationPage*> pages_;  // in the order of Page
+    std::vector<QTreeWidgetItem*> nodes_;    // one per node, the intro twice
     bool applied_ = false;
 };
 

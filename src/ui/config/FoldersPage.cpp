@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include "core/Settings.h"
 #include "core/UserInterface.h"
@@ -27,7 +28,8 @@ QString stored(const QString& path) {
 
 }  // namespace
 
-FoldersPage::FoldersPage(core::UserInterface& ui, QWidget* parent) : QWidget(parent), ui_(ui) {
+FoldersPage::FoldersPage(core::UserInterface& ui, QWidget* parent)
+    : ConfigurationPage(QStringLiteral("Folders"), "config11", parent), ui_(ui) {
     KindList = new QListWidget(this);
     KindList->setObjectName(QStringLiteral("KindList"));
     KindList->addItems({QStringLiteral("Layouts"), QStringLiteral("Logs"),
@@ -54,8 +56,9 @@ FoldersPage::FoldersPage(core::UserInterface& ui, QWidget* parent) : QWidget(par
     SetButton = new QPushButton(QStringLiteral("&Set new folder"), this);
     SetButton->setAutoDefault(false);
 
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
+    body()->addLayout(grid, 1);
     grid->addWidget(KindList, 0, 0);
     grid->addWidget(FolderTree, 0, 1);
     auto* paths = new QGridLayout;

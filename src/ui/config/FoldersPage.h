@@ -4,9 +4,10 @@
 // "&Set new folder" takes the folder selected in the tree after a warning
 // that it only takes effect at the next start and that no file is moved.
 
-#include <QWidget>
 #include <array>
 #include <string>
+
+#include "ui/config/ConfigurationPage.h"
 
 class QFileSystemModel;
 class QLabel;
@@ -15,13 +16,12 @@ class QPushButton;
 class QTreeView;
 
 namespace kq::core {
-class Settings;
 class UserInterface;
 }  // namespace kq::core
 
 namespace kq::ui {
 
-class FoldersPage : public QWidget {
+class FoldersPage : public ConfigurationPage {
     Q_OBJECT
   public:
     static constexpr const char* kWarning =
@@ -31,9 +31,9 @@ class FoldersPage : public QWidget {
 
     FoldersPage(core::UserInterface& ui, QWidget* parent = nullptr);
 
-    void load(const core::Settings& settings);
+    void load(const core::Settings& settings) override;
     // Puts the pending new folders into the settings' new-folder values.
-    void apply(core::Settings& settings) const;
+    void apply(core::Settings& settings) const override;
 
     void chooseKind(int kind);
     // The folder selected in the tree becomes the pending one of the kind
@@ -48,9 +48,6 @@ class FoldersPage : public QWidget {
     QLabel* OldFolder = nullptr;
     QLabel* NewFolder = nullptr;
     QPushButton* SetButton = nullptr;
-
-  signals:
-    void changed();
 
   private:
     QString selectedFolder() const;

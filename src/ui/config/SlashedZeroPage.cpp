@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
+#include "core/Settings.h"
 #include "ui/widgets/QtText.h"
 
 namespace kq::ui {
@@ -23,7 +25,8 @@ QString character(int code) { return fromCp1252(std::string(1, static_cast<char>
 
 }  // namespace
 
-SlashedZeroPage::SlashedZeroPage(QWidget* parent) : QWidget(parent) {
+SlashedZeroPage::SlashedZeroPage(QWidget* parent)
+    : ConfigurationPage(QStringLiteral("Slashed Zero"), "config07", parent) {
     CodeEdit = new QComboBox(this);
     CodeEdit->setObjectName(QStringLiteral("CodeEdit"));
     CodeEdit->setEditable(true);
@@ -68,8 +71,9 @@ SlashedZeroPage::SlashedZeroPage(QWidget* parent) : QWidget(parent) {
     codeLabel->setBuddy(CodeEdit);
     auto* fontLabel = new QLabel(QStringLiteral("&Font:"), this);
     fontLabel->setBuddy(FontBox);
-    auto* grid = new QGridLayout(this);
+    auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
+    body()->addLayout(grid, 1);
     grid->addWidget(codeLabel, 0, 0);
     grid->addWidget(CodeEdit, 0, 1);
     grid->addWidget(Sample, 0, 2, 2, 1);
@@ -110,12 +114,15 @@ void SlashedZeroPage::fillTable() {
     CellSample->setFont(big);
 }
 
-void SlashedZeroPage::load(int code) {
+void SlashedZeroPage::load(const core::Settings& s) {
+    const int code = s.slashedZeroCode;
     current_ = code >= kFirst && code <= kLast ? code : 216;
     const QSignalBlocker block(CodeEdit);
     CodeEdit->setEditText(QString::number(current_));
     showCode(current_);
 }
+
+void SlashedZeroPage::apply(core::Settings& s) const { s.slashedZeroCode = code(); }
 
 int SlashedZeroPage::code() const {
     bool ok = false;

@@ -4,7 +4,7 @@
 // double-clicked in a table of the characters 32 to 255 in a chosen font.
 // A code outside 32..255 falls back to the current setting.
 
-#include <QWidget>
+#include "ui/config/ConfigurationPage.h"
 
 class QComboBox;
 class QFontComboBox;
@@ -13,7 +13,7 @@ class QTableWidget;
 
 namespace kq::ui {
 
-class SlashedZeroPage : public QWidget {
+class SlashedZeroPage : public ConfigurationPage {
     Q_OBJECT
   public:
     static constexpr int kColumns = 16;
@@ -22,7 +22,8 @@ class SlashedZeroPage : public QWidget {
     explicit SlashedZeroPage(QWidget* parent = nullptr);
 
     // The current setting, shown and used for codes out of range.
-    void load(int code);
+    void load(const core::Settings& settings) override;
+    void apply(core::Settings& settings) const override;
     // The code the page holds (the current setting when the field is not
     // a code of 32..255).
     int code() const;
@@ -33,9 +34,6 @@ class SlashedZeroPage : public QWidget {
     QLabel* Sample = nullptr;
     QLabel* CellSample = nullptr;
     QLabel* CellCode = nullptr;
-
-  signals:
-    void changed();
 
   private:
     void codeTyped();

@@ -22,15 +22,25 @@
 #include <set>
 #include <sstream>
 
-#include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
+#include "core/ScriptedUserInterface.h"
 #include "core/TempFolder.h"
-#include "ui/config/AutoOpenLogsPage.h"
-#include "ui/config/FoldersPage.h"
-#include "ui/widgets/HelpButton.h"
 #include "support/QtApp.h"
-#include "ui/config/SlashedZeroPage.h"
+#include "ui/config/AutoOpenLogsPage.h"
+#include "ui/config/BandsPage.h"
 #include "ui/config/ConfigurationDialog.h"
+#include "ui/config/ConfirmPage.h"
+#include "ui/config/EmptyQueuePage.h"
+#include "ui/config/FoldersPage.h"
+#include "ui/config/FrequenciesPage.h"
+#include "ui/config/HandlingPage.h"
+#include "ui/config/ImportExportPage.h"
+#include "ui/config/LabelDatePage.h"
+#include "ui/config/ModesPage.h"
+#include "ui/config/OtherPage.h"
+#include "ui/config/SlashedZeroPage.h"
+#include "ui/config/SortingPage.h"
+#include "ui/widgets/HelpButton.h"
 
 namespace {
 
@@ -117,39 +127,39 @@ QString listChecks(const QListWidget* l, int count) {
 TEST_F(ConfigurationDialogTest, OpensWithTheStoredValues) {
     ConfigurationDialog dlg(dm);
     const std::pair<const char*, std::function<QString()>> cases[] = {
-        {"0", [&] { return yes(dlg.ConfirmF2Box); }},
-        {"5", [&] { return dlg.PageConfEdit->text(); }},
-        {"0", [&] { return yes(dlg.ClearSearchFieldsBox); }},
-        {"1", [&] { return yes(dlg.CfmNewBBox); }},
-        {"1", [&] { return checked(dlg.SortTypGroup); }},  // SortTyp 2: "by modes"
-        {"1", [&] { return checked(dlg.QueueOrderGroup); }},
-        {"1", [&] { return yes(dlg.MergeLabelsBox); }},
-        {"dd.mm.yy", [&] { return dlg.DateFormatEdit->text(); }},
+        {"0", [&] { return yes(dlg.handlingPage->ConfirmF2Box); }},
+        {"5", [&] { return dlg.handlingPage->PageConfEdit->text(); }},
+        {"0", [&] { return yes(dlg.handlingPage->ClearSearchFieldsBox); }},
+        {"1", [&] { return yes(dlg.confirmPage->CfmNewBBox); }},
+        {"1", [&] { return checked(dlg.sortingPage->SortTypGroup); }},  // SortTyp 2: "by modes"
+        {"1", [&] { return checked(dlg.sortingPage->QueueOrderGroup); }},
+        {"1", [&] { return yes(dlg.sortingPage->MergeLabelsBox); }},
+        {"dd.mm.yy", [&] { return dlg.labelDatePage->DateFormatEdit->text(); }},
         {"1",
          [&] {
              const QRegularExpression sample(QStringLiteral("^ \\d\\d\\.\\d\\d\\.\\d\\d$"));
-             return QString::number(sample.match(dlg.DateSample->text()).hasMatch());
+             return QString::number(sample.match(dlg.labelDatePage->DateSample->text()).hasMatch());
          }},
-        {"1", [&] { return checked(dlg.TimeGroup); }},
-        {"PLS", [&] { return dlg.PseEdit->text(); }},
-        {"TNX", [&] { return dlg.TnxEdit->text(); }},
-        {"mgr:", [&] { return dlg.ManagerEdit->text(); }},
-        {"232", [&] { return dlg.slashedZeroCode->CodeEdit->currentText(); }},
-        {"1", [&] { return yes(dlg.ImportDupesBox); }},
-        {"0", [&] { return checked(dlg.BandFormatGroup); }},
+        {"1", [&] { return checked(dlg.otherPage->TimeGroup); }},
+        {"PLS", [&] { return dlg.otherPage->PseEdit->text(); }},
+        {"TNX", [&] { return dlg.otherPage->TnxEdit->text(); }},
+        {"mgr:", [&] { return dlg.otherPage->ManagerEdit->text(); }},
+        {"232", [&] { return dlg.slashedZeroPage->CodeEdit->currentText(); }},
+        {"1", [&] { return yes(dlg.importExportPage->ImportDupesBox); }},
+        {"0", [&] { return checked(dlg.frequenciesPage->BandFormatGroup); }},
         // Missing keys as at start-up: "2" offered, "4" not.
-        {"01101111111100", [&] { return listChecks(dlg.BandList, 14); }},
-        {"10101", [&] { return listChecks(dlg.ModeList, 5); }},
+        {"01101111111100", [&] { return listChecks(dlg.bandsPage->List, 14); }},
+        {"10101", [&] { return listChecks(dlg.modesPage->List, 5); }},
         {"80m|3.5|2m|144 MHz",
          [&] {
              QStringList s;
-             for (int r = 0; r < dlg.FrequencyTable->rowCount(); ++r)
-                 s << dlg.FrequencyTable->item(r, 0)->text()
-                   << dlg.FrequencyTable->item(r, 1)->text();
+             for (int r = 0; r < dlg.frequenciesPage->FrequencyTable->rowCount(); ++r)
+                 s << dlg.frequenciesPage->FrequencyTable->item(r, 0)->text()
+                   << dlg.frequenciesPage->FrequencyTable->item(r, 1)->text();
              return s.join('|');
          }},
-        {"beta|alpha", [&] { return dlg.AutoOpen->logsToOpen().join('|'); }},
-        {"delta|gamma", [&] { return dlg.AutoOpen->availableLogs().join('|'); }},
+        {"beta|alpha", [&] { return dlg.autoOpenLogsPage->logsToOpen().join('|'); }},
+        {"delta|gamma", [&] { return dlg.autoOpenLogsPage->availableLogs().join('|'); }},
         {"0", [&] { return QString::number(dlg.ApplyButton->isEnabled()); }},
         {"config00", [&] { return dlg.currentTopic(); }},
     };
@@ -159,14 +169,14 @@ TEST_F(ConfigurationDialogTest, OpensWithTheStoredValues) {
 
 TEST_F(ConfigurationDialogTest, OkWritesExactlyTheChangedKeys) {
     ConfigurationDialog dlg(dm);
-    dlg.ConfirmF2Box->setChecked(true);
+    dlg.handlingPage->ConfirmF2Box->setChecked(true);
     EXPECT_TRUE(dlg.ApplyButton->isEnabled());
-    dlg.PseEdit->setText("QSL?");
-    dlg.CfmAllQBox->setChecked(true);
-    dlg.BandList->item(1)->setCheckState(Qt::Unchecked);  // 160m, missing key
-    dlg.BandList->item(13)->setCheckState(Qt::Checked);   // 2m
-    dlg.FrequencyTable->item(1, 1)->setText("145");
-    dlg.BandFormatGroup->button(1)->setChecked(true);
+    dlg.otherPage->PseEdit->setText("QSL?");
+    dlg.confirmPage->CfmAllQBox->setChecked(true);
+    dlg.bandsPage->List->item(1)->setCheckState(Qt::Unchecked);  // 160m, missing key
+    dlg.bandsPage->List->item(13)->setCheckState(Qt::Checked);   // 2m
+    dlg.frequenciesPage->FrequencyTable->item(1, 1)->setText("145");
+    dlg.frequenciesPage->BandFormatGroup->button(1)->setChecked(true);
     const auto old = entries(ini());
     ASSERT_TRUE(dlg.applyAndWrite());
     const auto now = entries(ini());
@@ -187,9 +197,31 @@ TEST_F(ConfigurationDialogTest, OkWritesExactlyTheChangedKeys) {
     EXPECT_EQ(s.modePickList, (std::vector<std::string>{"", "SSB", "RTTY", "PKT"}));
 }
 
+// Keys new to the file stand in it in one fixed order, whatever order the
+// user changed them in and whichever pages they are on.
+TEST_F(ConfigurationDialogTest, NewKeysFollowOneOrderAcrossThePages) {
+    ConfigurationDialog dlg(dm);
+    dlg.otherPage->FillDashesBox->setChecked(true);
+    dlg.confirmPage->PriFiFoBox->setChecked(true);
+    dlg.emptyQueuePage->AutoDeleteBox->setChecked(true);
+    dlg.handlingPage->ClearSearchFieldsBox->setChecked(true);
+    dlg.confirmPage->CfmAgnQBox->setChecked(true);
+    ASSERT_TRUE(dlg.applyAndWrite());
+    const std::string file = readFile(ini());
+    const char* const order[] = {"[System]", "ClearSearchFields=1", "[Print]",   "FillDashes=1",
+                                 "[Sort]",   "AutoDeleteKQPQ=1",    "CfmAgnQ=1", "PriFiFo=1",
+                                 "[Convert]"};
+    size_t at = 0;
+    for (const char* line : order) {
+        const size_t next = file.find(line, at);
+        ASSERT_NE(next, std::string::npos) << line << " after " << at << "\n" << file;
+        at = next;
+    }
+}
+
 TEST_F(ConfigurationDialogTest, OkWithoutChangesLeavesTheFileAlone) {
     ConfigurationDialog dlg(dm);
-    dlg.ManagerEdit->setText("mgr: ");  // the file drops the blank anyway
+    dlg.otherPage->ManagerEdit->setText("mgr: ");  // the file drops the blank anyway
     ASSERT_TRUE(dlg.applyAndWrite());
     EXPECT_EQ(readFile(ini()), before);
 }
@@ -197,14 +229,14 @@ TEST_F(ConfigurationDialogTest, OkWithoutChangesLeavesTheFileAlone) {
 TEST_F(ConfigurationDialogTest, CancelWritesNothingApplyKeepsWorkingValues) {
     {
         ConfigurationDialog dlg(dm);
-        dlg.ManagerEdit->setText("via ");
+        dlg.otherPage->ManagerEdit->setText("via ");
         dlg.CancelButton->click();
         EXPECT_EQ(dm.settings.managerText, "mgr:");
     }
     {
         ConfigurationDialog dlg(dm);
-        dlg.QueueOrderGroup->button(0)->setChecked(true);
-        dlg.ModeList->item(1)->setCheckState(Qt::Checked);
+        dlg.sortingPage->QueueOrderGroup->button(0)->setChecked(true);
+        dlg.modesPage->List->item(1)->setCheckState(Qt::Checked);
         int applied = 0;
         QObject::connect(&dlg, &ConfigurationDialog::applied, [&] { ++applied; });
         dlg.ApplyButton->click();
@@ -222,22 +254,23 @@ TEST_F(ConfigurationDialogTest, CancelWritesNothingApplyKeepsWorkingValues) {
 
 TEST_F(ConfigurationDialogTest, TypedNumbersAndTextsAreRefusedOrFallBack) {
     ConfigurationDialog dlg(dm);
-    dlg.PageConfEdit->clear();
-    type(dlg.PageConfEdit, "1x2-");
-    EXPECT_EQ(dlg.PageConfEdit->text(), "12");
-    type(dlg.PseEdit, "ABCDEFGH");
-    EXPECT_EQ(dlg.PseEdit->text(), "PLSABC");  // at most 6 characters
-    dlg.ManagerEdit->clear();
-    type(dlg.ManagerEdit, "QSL manager text is long");
-    EXPECT_EQ(dlg.ManagerEdit->text(), "QSL manager text");
+    dlg.handlingPage->PageConfEdit->clear();
+    type(dlg.handlingPage->PageConfEdit, "1x2-");
+    EXPECT_EQ(dlg.handlingPage->PageConfEdit->text(), "12");
+    type(dlg.otherPage->PseEdit, "ABCDEFGH");
+    EXPECT_EQ(dlg.otherPage->PseEdit->text(), "PLSABC");  // at most 6 characters
+    dlg.otherPage->ManagerEdit->clear();
+    type(dlg.otherPage->ManagerEdit, "QSL manager text is long");
+    EXPECT_EQ(dlg.otherPage->ManagerEdit->text(), "QSL manager text");
     // Characters a label cannot print are refused.
-    dlg.TnxEdit->clear();
-    type(dlg.TnxEdit, QString::fromUtf8("T\u2192N\u00c4X\u20ac"));
-    EXPECT_EQ(dlg.TnxEdit->text(), QString::fromUtf8("TN\u00c4X\u20ac"));
+    dlg.otherPage->TnxEdit->clear();
+    type(dlg.otherPage->TnxEdit, QString::fromUtf8("T\u2192N\u00c4X\u20ac"));
+    EXPECT_EQ(dlg.otherPage->TnxEdit->text(), QString::fromUtf8("TN\u00c4X\u20ac"));
     // The frequency editor likewise.
-    const QModelIndex cell = dlg.FrequencyTable->model()->index(1, 1);
-    std::unique_ptr<QWidget> editor(dlg.FrequencyTable->itemDelegate()->createEditor(
-        dlg.FrequencyTable->viewport(), QStyleOptionViewItem(), cell));
+    const QModelIndex cell = dlg.frequenciesPage->FrequencyTable->model()->index(1, 1);
+    std::unique_ptr<QWidget> editor(
+        dlg.frequenciesPage->FrequencyTable->itemDelegate()->createEditor(
+            dlg.frequenciesPage->FrequencyTable->viewport(), QStyleOptionViewItem(), cell));
     auto* line = qobject_cast<QLineEdit*>(editor.get());
     ASSERT_NE(line, nullptr);
     type(line, QString::fromUtf8("145\u2192"));
@@ -245,7 +278,7 @@ TEST_F(ConfigurationDialogTest, TypedNumbersAndTextsAreRefusedOrFallBack) {
     dlg.apply();
     EXPECT_EQ(dm.settings.tnxText, "TN\xC4X\x80");
     EXPECT_EQ(dm.settings.askEveryPages, 12);
-    dlg.PageConfEdit->clear();
+    dlg.handlingPage->PageConfEdit->clear();
     dlg.apply();
     EXPECT_EQ(dm.settings.askEveryPages, 0);  // empty means no prompt
 
@@ -254,16 +287,16 @@ TEST_F(ConfigurationDialogTest, TypedNumbersAndTextsAreRefusedOrFallBack) {
                                                  {"31", 232},  {"256", 232}, {"", 232},
                                                  {"2a4", 232} /* "24" */};
     for (const auto& [typed, code] : codes) {
-        auto* edit = dlg.slashedZeroCode->CodeEdit->lineEdit();
+        auto* edit = dlg.slashedZeroPage->CodeEdit->lineEdit();
         edit->clear();
         type(edit, typed);
-        EXPECT_EQ(dlg.slashedZeroCode->code(), code) << typed;
+        EXPECT_EQ(dlg.slashedZeroPage->code(), code) << typed;
     }
 }
 
 TEST_F(ConfigurationDialogTest, SlashedZeroTableFollowsTheCode) {
     ConfigurationDialog dlg(dm);
-    auto* page = dlg.slashedZeroCode;
+    auto* page = dlg.slashedZeroPage;
     EXPECT_EQ(page->CharTable->currentRow(), (232 - 32) / 16);
     EXPECT_EQ(page->CharTable->currentColumn(), (232 - 32) % 16);
     emit page->CharTable->cellDoubleClicked(13, 8);  // 13 * 16 + 8 + 32 = 248
@@ -277,38 +310,41 @@ TEST_F(ConfigurationDialogTest, DatePresetsAndSample) {
     ConfigurationDialog dlg(dm);
     const std::pair<int, const char*> presets[] = {{2, "yyyy-mm-dd"}, {1, "c"}, {0, "dd.mm.yy"}};
     for (const auto& [index, pattern] : presets) {
-        dlg.DatePresetBox->setCurrentIndex(index);
-        emit dlg.DatePresetBox->activated(index);
-        EXPECT_EQ(dlg.DateFormatEdit->text(), pattern);
+        dlg.labelDatePage->DatePresetBox->setCurrentIndex(index);
+        emit dlg.labelDatePage->DatePresetBox->activated(index);
+        EXPECT_EQ(dlg.labelDatePage->DateFormatEdit->text(), pattern);
     }
-    dlg.DateFormatEdit->setText("'Y'yyyy");
-    EXPECT_TRUE(dlg.DateSample->text().startsWith(" Y20")) << dlg.DateSample->text().toStdString();
+    dlg.labelDatePage->DateFormatEdit->setText("'Y'yyyy");
+    EXPECT_TRUE(dlg.labelDatePage->DateSample->text().startsWith(" Y20"))
+        << dlg.labelDatePage->DateSample->text().toStdString();
 }
 
 TEST_F(ConfigurationDialogTest, PagesAndHelpTopics) {
     ConfigurationDialog dlg(dm);
-    const std::tuple<const char*, int, const char*> nodes[] = {
-        {"Print Queue", ConfigurationDialog::IntroPage, "config00"},
-        {"Handling", ConfigurationDialog::HandlingPage, "config01"},
-        {"Confirm QSOs", ConfigurationDialog::ConfirmPage, "config02"},
-        {"Sorting", ConfigurationDialog::SortingPage, "config03"},
-        {"Empty", ConfigurationDialog::EmptyPage, "config04"},
-        {"Print Formats", ConfigurationDialog::IntroPage, "config00"},
-        {"Date", ConfigurationDialog::DatePage, "config05"},
-        {"Other", ConfigurationDialog::OtherPage, "config06"},
-        {"Bands/Frequencies", ConfigurationDialog::FrequencyPage, "config15"},
-        {"Slashed Zero", ConfigurationDialog::SlashedZeroPageIndex, "config07"},
-        {"Import/Export", ConfigurationDialog::ImportPage, "config13"},
-        {"Bands", ConfigurationDialog::BandsPage, "config08"},
-        {"Modes", ConfigurationDialog::ModesPage, "config09"},
-        {"Auto Open Logs", ConfigurationDialog::AutoOpenPage, "config10"},
-        {"Folders", ConfigurationDialog::FoldersPageIndex, "config11"},
-        {"BDE", ConfigurationDialog::BdePage, "config12"}};
+    using Page = ConfigurationDialog::Page;
+    const std::tuple<const char*, Page, const char*> nodes[] = {
+        {"Print Queue", Page::Intro, "config00"},
+        {"Handling", Page::Handling, "config01"},
+        {"Confirm QSOs", Page::Confirm, "config02"},
+        {"Sorting", Page::Sorting, "config03"},
+        {"Empty", Page::EmptyQueue, "config04"},
+        {"Print Formats", Page::Intro, "config00"},
+        {"Date", Page::LabelDate, "config05"},
+        {"Other", Page::Other, "config06"},
+        {"Bands/Frequencies", Page::Frequencies, "config15"},
+        {"Slashed Zero", Page::SlashedZero, "config07"},
+        {"Import/Export", Page::ImportExport, "config13"},
+        {"Bands", Page::Bands, "config08"},
+        {"Modes", Page::Modes, "config09"},
+        {"Auto Open Logs", Page::AutoOpenLogs, "config10"},
+        {"Folders", Page::Folders, "config11"},
+        {"BDE", Page::DatabaseEngine, "config12"}};
     QStringList captions;
     for (const auto& n : nodes) captions << std::get<0>(n);
     EXPECT_EQ(dlg.nodeCaptions(), captions);
     QStringList topics;
-    QObject::connect(&dlg, &ConfigurationDialog::helpRequested, [&](const QString& t) { topics << t; });
+    QObject::connect(&dlg, &ConfigurationDialog::helpRequested,
+                     [&](const QString& t) { topics << t; });
     for (const auto& [caption, page, topic] : nodes) {
         dlg.showNode(caption);
         EXPECT_EQ(dlg.currentPage(), page) << caption;
@@ -325,12 +361,12 @@ TEST_F(ConfigurationDialogTest, PagesAndHelpTopics) {
 
 TEST_F(ConfigurationDialogTest, DefaultButtonsCheckTheStartUpSets) {
     ConfigurationDialog dlg(dm);
-    dlg.BandDefaultButton->click();
-    dlg.ModeDefaultButton->click();
-    EXPECT_EQ(listChecks(dlg.BandList, 29), "01101111111000000000000000000");
-    EXPECT_EQ(listChecks(dlg.ModeList, 32), "11100000000000000000000000000000");
+    dlg.bandsPage->DefaultButton->click();
+    dlg.modesPage->DefaultButton->click();
+    EXPECT_EQ(listChecks(dlg.bandsPage->List, 29), "01101111111000000000000000000");
+    EXPECT_EQ(listChecks(dlg.modesPage->List, 32), "11100000000000000000000000000000");
     // Unchecking every band leaves only the empty entry.
-    for (int i = 0; i < 29; ++i) dlg.BandList->item(i)->setCheckState(Qt::Unchecked);
+    for (int i = 0; i < 29; ++i) dlg.bandsPage->List->item(i)->setCheckState(Qt::Unchecked);
     dlg.apply();
     EXPECT_EQ(dm.settings.bandPickList, std::vector<std::string>{""});
 }
@@ -339,7 +375,7 @@ TEST_F(ConfigurationDialogTest, AutoOpenListsMoveAndAreWrittenInOrder) {
     for (int i = 0; i < 40; ++i)
         std::ofstream(home / "logs" / ("log" + std::to_string(10 + i) + ".kq7")) << "x";
     ConfigurationDialog dlg(dm);
-    auto* page = dlg.AutoOpen;
+    auto* page = dlg.autoOpenLogsPage;
     ASSERT_EQ(page->availableLogs().size(), 42);  // delta, gamma, log10..log49
     // ">" moves the selection and selects what now stands in its place.
     page->AvailableList->item(1)->setSelected(true);  // gamma
@@ -376,8 +412,8 @@ TEST_F(ConfigurationDialogTest, AutoOpenListsMoveAndAreWrittenInOrder) {
     EXPECT_EQ(file.readSection("OpenLogs").size(), 32u);
     // "<<" empties the list; OK erases the section's keys.
     ConfigurationDialog again(dm);
-    again.AutoOpen->AllLeftButton->click();
-    EXPECT_FALSE(again.AutoOpen->LeftButton->isEnabled());
+    again.autoOpenLogsPage->AllLeftButton->click();
+    EXPECT_FALSE(again.autoOpenLogsPage->LeftButton->isEnabled());
     ASSERT_TRUE(again.applyAndWrite());
     EXPECT_TRUE(file.readSection("OpenLogs").empty());
 }
@@ -385,7 +421,7 @@ TEST_F(ConfigurationDialogTest, AutoOpenListsMoveAndAreWrittenInOrder) {
 TEST_F(ConfigurationDialogTest, NewFoldersWaitForTheNextStart) {
     fs::create_directory(home / "elsewhere");
     ConfigurationDialog dlg(dm);
-    auto* page = dlg.Folders;
+    auto* page = dlg.foldersPage;
     EXPECT_EQ(page->KindList->currentRow(), kq::ui::FoldersPage::Layouts);
     page->KindList->setCurrentRow(kq::ui::FoldersPage::Logs);
     EXPECT_EQ(page->OldFolder->text().toStdString(), dm.settings.logFolder);
@@ -406,7 +442,7 @@ TEST_F(ConfigurationDialogTest, NewFoldersWaitForTheNextStart) {
 
 TEST_F(ConfigurationDialogTest, AFileThatCannotBeWrittenKeepsTheDialogOpen) {
     ConfigurationDialog dlg(dm);
-    dlg.ConfirmF2Box->setChecked(true);
+    dlg.handlingPage->ConfirmF2Box->setChecked(true);
     fs::remove(ini());
     fs::create_directory(ini());  // no file can replace a folder
     ui.defaultAnswer = Answer::Ok;
