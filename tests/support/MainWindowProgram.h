@@ -76,7 +76,7 @@ struct MainWindowProgram {
         dm->operations().openLogWindows(dm->logsToOpen);
         form->updateCommands();
     }
-    QAction* command(const char* name) const { return form->command(QString::fromLatin1(name)); }
+    QAction* command(ui::MainCommand id) const { return form->command(id); }
 };
 
 }  // namespace kq::test

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/widgets/HelpButton.h"
 #include "ui/widgets/QtText.h"
 
 namespace kq::ui {
@@ -70,15 +71,14 @@ AdifImportOptionsDialog::AdifImportOptionsDialog(std::string& adifCommentTag,
     ok_ = new QPushButton("&OK");
     ok_->setDefault(true);
     cancel_ = new QPushButton("&Cancel");
-    auto* help = new QPushButton("&Help");
+    auto* help = new HelpButton(QStringLiteral("tools33"), nullptr);
+    help->setAutoDefault(true);  // Enter on the focused button asks for help
     connect(ok_, &QPushButton::clicked, this, [this] {
         if (save_) save_(tag_);
         accept();
     });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        if (help_) help_("tools33");
-    });
+    connect(help, &HelpButton::helpRequested, this, &AdifImportOptionsDialog::helpRequested);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok_);

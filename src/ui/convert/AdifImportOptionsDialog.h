@@ -23,16 +23,16 @@ class AdifImportOptionsDialog : public QDialog {
     AdifImportOptionsDialog(std::string& adifCommentTag, std::function<void(const std::string&)> save,
                      QWidget* parent = nullptr);
 
-    void setHelpHandler(std::function<void(const QString&)> handler) { help_ = std::move(handler); }
-
     QComboBox* comboBox() const { return combo_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
 
+  signals:
+    void helpRequested(const QString& topic);
+
   private:
     std::string& tag_;
     std::function<void(const std::string&)> save_;
-    std::function<void(const QString&)> help_;
     QComboBox* combo_;
     QPushButton* ok_;
     QPushButton* cancel_;

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -791,10 +792,18 @@ void DesignerWindow::applyFontToSelection(
 
 void DesignerWindow::notAvailable() { dm_.ui().information("Printing is not available yet."); }
 
-void DesignerWindow::printOptions() { onPrintOptions ? onPrintOptions() : notAvailable(); }
-void DesignerWindow::printPreview() { onPrintPreview ? onPrintPreview() : notAvailable(); }
-void DesignerWindow::printLabels() { onPrintLabels ? onPrintLabels() : notAvailable(); }
-void DesignerWindow::printerSetup() { onPrinterSetup ? onPrinterSetup() : notAvailable(); }
+void DesignerWindow::requestPrinting(void (DesignerWindow::*request)()) {
+    // A connection made with a context object goes when that object does.
+    if (isSignalConnected(QMetaMethod::fromSignal(request)))
+        emit(this->*request)();
+    else
+        notAvailable();
+}
+
+void DesignerWindow::printOptions() { requestPrinting(&DesignerWindow::printOptionsRequested); }
+void DesignerWindow::printPreview() { requestPrinting(&DesignerWindow::printPreviewRequested); }
+void DesignerWindow::printLabels() { requestPrinting(&DesignerWindow::printLabelsRequested); }
+void DesignerWindow::printerSetup() { requestPrinting(&DesignerWindow::printerSetupRequested); }
 
 // ---------------------------------------------------------------- window
 

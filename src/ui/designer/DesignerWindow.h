@@ -60,24 +60,28 @@ class DesignerWindow : public QMainWindow {
     void windowActivated();
     void updateCommands();
 
-    // The queue record the expression dialog validates on.
+    // The queue record the expression dialog validates on; unset, an empty
+    // record. Whoever sets it must outlive this window or reset it.
     std::function<labels::QueueRecord()> currentQueueRecord;
-    // Printing, when connected; unset, the commands say it is not available.
-    std::function<void()> onPrintOptions, onPrintPreview, onPrintLabels, onPrinterSetup;
 
   public slots:
     void newLayout();
     void loadLayout();
     void saveLayoutAs();
     void backToLogWindow();
-    // Printing entry points; they say "not available yet" until printing
-    // is connected (override or connect to the signals below).
+    // Printing entry points; they say "not available yet" until something
+    // listens to the matching signal below.
     virtual void printOptions();
     virtual void printPreview();
     virtual void printLabels();
     virtual void printerSetup();
 
   signals:
+    // The printing commands, for whoever prints the queue.
+    void printOptionsRequested();
+    void printPreviewRequested();
+    void printLabelsRequested();
+    void printerSetupRequested();
     // Layout loaded, saved or changed: the main window refreshes its commands.
     void layoutStateChanged();
     void mainWindowWanted();
@@ -108,6 +112,7 @@ class DesignerWindow : public QMainWindow {
     void updateStatus();
     void applyFontToSelection(const std::function<void(labels::LayoutElement&)>& change);
     void notAvailable();
+    void requestPrinting(void (DesignerWindow::*request)());
     void resetDockPositions();
     QString layoutFolder() const;
     // Where the layout analysis speaks: its warning offers Help.

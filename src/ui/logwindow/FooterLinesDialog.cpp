@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "logs/FooterLines.h"
+#include "ui/widgets/HelpButton.h"
 #include "ui/widgets/QtText.h"
 
 namespace kq::ui {
@@ -61,7 +62,10 @@ FooterLinesDialog::FooterLinesDialog(const QString& logCaption,
     clear_ = new QPushButton("Clear &all lines");
     saveDefault_ = new QPushButton("&Save as default");
     getDefault_ = new QPushButton("&Get default");
-    helpButton_ = new QPushButton("&Help");
+    auto* help = new HelpButton(QStringLiteral("footer_lines"), nullptr);
+    help->setAutoDefault(true);  // Enter on the focused button asks for help
+    connect(help, &HelpButton::helpRequested, this, &FooterLinesDialog::helpRequested);
+    helpButton_ = help;
     ok_->setDefault(true);
 
     auto* text = new QHBoxLayout;
@@ -100,9 +104,6 @@ FooterLinesDialog::FooterLinesDialog(const QString& logCaption,
     });
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(helpButton_, &QPushButton::clicked, this, [this] {
-        if (help_) help_("footer_lines");
-    });
 
     setLines(lines);
     updateIndicators();

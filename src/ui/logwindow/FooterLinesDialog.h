@@ -5,7 +5,6 @@
 // settings file. The caller stores the lines after "&OK" (FooterLines).
 
 #include <QDialog>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +31,6 @@ class FooterLinesDialog : public QDialog {
                                                         QWidget* parent = nullptr);
 
     std::vector<std::string> lines() const;
-    void setHelpHandler(std::function<void(const QString&)> handler) { help_ = std::move(handler); }
 
     QPlainTextEdit* memo() const { return memo_; }
     QPlainTextEdit* staticMemo() const { return staticMemo_; }
@@ -44,6 +42,9 @@ class FooterLinesDialog : public QDialog {
     QPushButton* clearButton() const { return clear_; }
     QPushButton* saveDefaultButton() const { return saveDefault_; }
     QPushButton* getDefaultButton() const { return getDefault_; }
+
+  signals:
+    void helpRequested(const QString& topic);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,7 +67,6 @@ class FooterLinesDialog : public QDialog {
     QPushButton* saveDefault_;
     QPushButton* getDefault_;
     QPushButton* helpButton_;
-    std::function<void(const QString&)> help_;
 };
 
 }  // namespace kq::ui

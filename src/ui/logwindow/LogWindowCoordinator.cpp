@@ -5,20 +5,21 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMetaMethod>
 #include <QTimer>
 #include <filesystem>
 
 #include "logs/LogFiles.h"
 #include "logs/LogSearch.h"
-#include "ui/logwindow/OpenLogDialog.h"
-#include "ui/widgets/QtText.h"
-#include "ui/logwindow/SearchToolbar.h"
 #include "ui/logwindow/LogWindow.h"
+#include "ui/logwindow/OpenLogDialog.h"
+#include "ui/logwindow/SearchToolbar.h"
+#include "ui/widgets/QtText.h"
 
 namespace kq::ui {
 
-LogWindowCoordinator::LogWindowCoordinator(core::DataModule& dm, core::UserInterface& ui, QMdiArea* area,
-                                           SearchToolbar* toolbar, QObject* parent)
+LogWindowCoordinator::LogWindowCoordinator(core::DataModule& dm, core::UserInterface& ui,
+                                           QMdiArea* area, SearchToolbar* toolbar, QObject* parent)
     : QObject(parent), dm_(dm), ui_(ui), area_(area), toolbar_(toolbar) {
     pause_ = new QTimer(this);
     pause_->setSingleShot(true);
@@ -103,17 +104,21 @@ void LogWindowCoordinator::openLogs() {
         if (!child->session().notice().empty()) ui_.error(child->session().notice());
     }
     QApplication::restoreOverrideCursor();
-    if (updateCommands) updateCommands();
+    emit commandsChanged();
 }
 
 bool LogWindowCoordinator::openLogDialog(int& viewStyle, QWidget* parent) {
     dm_.logsToOpen.clear();
-    const bool confirmed = OpenLogDialog::run(dm_, viewStyle, parent, showHelp);
+    OpenLogDialog dialog(dm_, viewStyle, parent);
+    if (isSignalConnected(QMetaMethod::fromSignal(&LogWindowCoordinator::helpRequested)))
+        connect(&dialog, &OpenLogDialog::helpRequested, this, &LogWindowCoordinator::helpRequested);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    viewStyle = dialog.viewStyle();
     if (confirmed) {
         openLogs();
         searchNow();
     }
-    if (updateCommands) updateCommands();
+    emit commandsChanged();
     toolbar_->focusCurrentSearchField();
     return confirmed;
 }
@@ -132,9 +137,9 @@ void LogWindowCoordinator::subWindowActivated(QMdiSubWindow* window) {
 
 void LogWindowCoordinator::requestSearch() {
     if (toolbar_->fields().callFrom == "EMPTY") {
-        if (emptyPrintQueue) emptyPrintQueue();
+        emit emptyQueueRequested();
         toolbar_->clearCallFrom();
-        if (updateCommands) updateCommands();
+        emit commandsChanged();
         return;
     }
     // Changes during the pause ride along with the waiting search.
@@ -146,13 +151,13 @@ void LogWindowCoordinator::searchNow() {
     pause_->stop();
     const auto windows = logWindows();
     if (windows.empty()) {
-        if (updateCommands) updateCommands();
+        emit commandsChanged();
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool useManagerDB = dm_.settings.useManagerDatabase;
     dm_.settings.useManagerDatabase = false;
-    if (beforeSearch) beforeSearch();
+    emit searchStarting();
     std::vector<logs::LogSession*> sessions;
     for (LogWindow* w : windows) sessions.push_back(&w->session());
     logs::SearchOptions options;
@@ -172,7 +177,7 @@ void LogWindowCoordinator::searchNow() {
     }
     for (LogWindow* w : windows) w->showTableState();
     dm_.settings.useManagerDatabase = useManagerDB;
-    if (afterSearch) afterSearch();
+    emit searchFinished();
     QApplication::restoreOverrideCursor();
 }
 
@@ -191,7 +196,7 @@ void LogWindowCoordinator::toggleOrder(bool backward) {
     toolbar_->show();
     toolbar_->showOrder(order);
     toolbar_->prefill(order, keys, now());
-    if (updateCommands) updateCommands();
+    emit commandsChanged();
     toolbar_->focusCurrentSearchField();
     searchNow();
 }
@@ -211,7 +216,7 @@ void LogWindowCoordinator::wipe() {
 
 void LogWindowCoordinator::closeActiveLog() {
     if (QMdiSubWindow* sub = area_->activeSubWindow()) sub->close();
-    if (updateCommands) updateCommands();
+    emit commandsChanged();
     toolbar_->focusCurrentSearchField();
 }
 

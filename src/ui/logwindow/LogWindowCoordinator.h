@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,21 +36,23 @@ class LogWindowCoordinator : public QObject {
 
     // Status bar panel 1 (" Sort: Call" ...); optional.
     void setSortPanel(QLabel* panel);
-    // Called when the call-from field reads "EMPTY" (empty the print queue),
-    // and after anything that changes the enabled commands.
-    std::function<void()> emptyPrintQueue;
-    std::function<void()> updateCommands;
-    // Around every search: clear the main window's manager field before,
-    // show the active log window's manager after (manager lookup is off in between).
-    std::function<void()> beforeSearch;
-    std::function<void()> afterSearch;
-    // Opens a help topic; the "Open Log" dialog's "&Help" uses it.
-    std::function<void(const QString&)> showHelp;
-
     // Log windows from the back-most to the active one.
     std::vector<LogWindow*> logWindows() const;
     LogWindow* activeLogWindow() const;
     bool searchPending() const;
+
+  signals:
+    // The call-from field reads "EMPTY": empty the print queue.
+    void emptyQueueRequested();
+    // After anything that changes the enabled commands.
+    void commandsChanged();
+    // Around every search: the main window clears its manager field before
+    // and shows the active log window's manager after (manager lookup is
+    // off in between).
+    void searchStarting();
+    void searchFinished();
+    // The "Open Log" dialog's "&Help"; without a listener it is disabled.
+    void helpRequested(const QString& topic);
 
   public slots:
     // Opens every name of dm.logsToOpen (existing windows come to the front,

@@ -14,6 +14,7 @@
 #include <QValidator>
 
 #include "convert/NewLogConversion.h"
+#include "ui/widgets/HelpButton.h"
 #include "ui/widgets/QtText.h"
 
 namespace kq::ui {
@@ -80,7 +81,10 @@ NewLogDialog::NewLogDialog(convert::ConversionEngine& engine, core::UserInterfac
     start_->setDefault(true);
     start_->setEnabled(false);
     cancel_ = new QPushButton("&Cancel");
-    help_button_ = new QPushButton("&Help");
+    auto* help = new HelpButton(QStringLiteral("new_log"), nullptr);
+    help->setAutoDefault(true);  // Enter on the focused button asks for help
+    connect(help, &HelpButton::helpRequested, this, &NewLogDialog::helpRequested);
+    help_button_ = help;
     close_ = new QPushButton("Cl&ose");
     close_->hide();
     auto* buttons = new QHBoxLayout;
@@ -107,9 +111,6 @@ NewLogDialog::NewLogDialog(convert::ConversionEngine& engine, core::UserInterfac
         } else {
             reject();
         }
-    });
-    connect(help_button_, &QPushButton::clicked, this, [this] {
-        if (help_) help_("new_log");
     });
 
     if (!presetAdif.isEmpty() && QFileInfo::exists(presetAdif)) {

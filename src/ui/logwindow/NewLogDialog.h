@@ -37,8 +37,6 @@ class NewLogDialog : public QDialog {
 
     // Replaces the file dialog of "&Browse..." (tests); returns the chosen file or "".
     void setFileChooser(std::function<QString()> chooser) { chooseFile_ = std::move(chooser); }
-    // Called with the help topic when "&Help" is pressed.
-    void setHelpHandler(std::function<void(const QString&)> handler) { help_ = std::move(handler); }
 
     const std::string& result() const { return result_; }
     const QString& adifFile() const { return adifFile_; }
@@ -58,6 +56,10 @@ class NewLogDialog : public QDialog {
     void nameEditingFinished();
     void startConversion();
 
+  signals:
+    // "&Help" or F1, with the dialog's topic.
+    void helpRequested(const QString& topic);
+
   private:
     void updateStartButton();
     void updateProgress();
@@ -75,7 +77,6 @@ class NewLogDialog : public QDialog {
     bool reading_ = false;
     std::string result_;
     std::function<QString()> chooseFile_;
-    std::function<void(const QString&)> help_;
 
     QLineEdit* adifEdit_;
     QLineEdit* nameEdit_;

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "ui/widgets/HelpButton.h"
 #include "ui/widgets/QtText.h"
 
 namespace kq::ui {
@@ -80,11 +82,10 @@ OpenLogDialog::OpenLogDialog(core::DataModule& dm, int viewStyle, QWidget* paren
     OpenButton = new QPushButton(tr("&Open"), this);
     OpenButton->setDefault(true);
     CancelButton = new QPushButton(tr("&Cancel"), this);
-    HelpButton = new QPushButton(tr("&Help"), this);
+    HelpButton = new ui::HelpButton(QStringLiteral("open_log"), this);
+    HelpButton->setAutoDefault(true);  // Enter on the focused button asks for help
     HelpButton->setEnabled(false);
-    connect(HelpButton, &QPushButton::clicked, this, [this] {
-        if (showHelp_) showHelp_(QStringLiteral("open_log"));
-    });
+    connect(HelpButton, &ui::HelpButton::helpRequested, this, &OpenLogDialog::helpRequested);
     connect(OpenButton, &QPushButton::clicked, this, &OpenLogDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &OpenLogDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -211,18 +212,10 @@ void OpenLogDialog::reject() {
     QDialog::reject();
 }
 
-void OpenLogDialog::setHelp(std::function<void(const QString&)> showHelp) {
-    showHelp_ = std::move(showHelp);
-    HelpButton->setEnabled(static_cast<bool>(showHelp_));
-}
-
-bool OpenLogDialog::run(core::DataModule& dm, int& viewStyle, QWidget* parent,
-                     std::function<void(const QString&)> showHelp) {
-    OpenLogDialog dialog(dm, viewStyle, parent);
-    dialog.setHelp(std::move(showHelp));
-    const bool confirmed = dialog.exec() == QDialog::Accepted;
-    viewStyle = dialog.viewStyle();
-    return confirmed;
+void OpenLogDialog::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&OpenLogDialog::helpRequested))
+        HelpButton->setEnabled(true);
+    QDialog::connectNotify(signal);
 }
 
 }  // namespace kq::ui

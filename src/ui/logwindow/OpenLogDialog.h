@@ -5,12 +5,12 @@
 // names, in list order, into the logs-to-open list.
 
 #include <QDialog>
-#include <functional>
 #include <vector>
 
 #include "core/DataModule.h"
 #include "logs/CatalogueEntry.h"
 #include "logs/LogCatalogue.h"
+#include "ui/widgets/HelpButton.h"
 
 class QLabel;
 class QListView;
@@ -28,12 +28,8 @@ class OpenLogDialog : public QDialog {
   public:
     OpenLogDialog(core::DataModule& dm, int viewStyle, QWidget* parent = nullptr);
 
-    // Shows the dialog; on confirmation dm.logsToOpen holds the chosen logs.
-    // viewStyle comes back as the style last shown.
-    // showHelp opens a help topic ("open_log"); without it "&Help" is disabled.
-    static bool run(core::DataModule& dm, int& viewStyle, QWidget* parent = nullptr,
-                    std::function<void(const QString&)> showHelp = {});
-    void setHelp(std::function<void(const QString&)> showHelp);
+    // On confirmation dm.logsToOpen holds the chosen logs. "&Help" stays
+    // disabled until something listens to helpRequested ("open_log").
 
     int viewStyle() const { return viewStyle_; }
     void setViewStyle(int style);
@@ -46,13 +42,19 @@ class OpenLogDialog : public QDialog {
     QListView* IconView = nullptr;
     QPushButton* OpenButton = nullptr;
     QPushButton* CancelButton = nullptr;
-    QPushButton* HelpButton = nullptr;
+    ui::HelpButton* HelpButton = nullptr;
     QLabel* CountPanel = nullptr;
     QLabel* InfoPanel = nullptr;
 
   public slots:
     void accept() override;
     void reject() override;
+
+  signals:
+    void helpRequested(const QString& topic);
+
+  protected:
+    void connectNotify(const QMetaMethod& signal) override;
 
   private:
     void fillModel();
@@ -66,7 +68,6 @@ class OpenLogDialog : public QDialog {
     int viewStyle_ = 3;
     logs::LogCatalogue::Column sortColumn_ = logs::LogCatalogue::Column::Name;
     bool ascending_ = true;
-    std::function<void(const QString&)> showHelp_;
 };
 
 }  // namespace kq::ui

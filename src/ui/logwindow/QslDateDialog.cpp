@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/widgets/HelpButton.h"
+
 namespace kq::ui {
 
 QslDateDialog::QslDateDialog(std::optional<core::DateTime>& sentDate,
@@ -24,7 +26,10 @@ QslDateDialog::QslDateDialog(std::optional<core::DateTime>& sentDate,
     rcvdNoDate_ = new QPushButton("No date");
     ok_ = new QPushButton("&OK");
     cancel_ = new QPushButton("&Cancel");
-    helpButton_ = new QPushButton("&Help");
+    auto* help = new HelpButton(QStringLiteral("logsearch5"), nullptr);
+    help->setAutoDefault(true);  // Enter on the focused button asks for help
+    connect(help, &HelpButton::helpRequested, this, &QslDateDialog::helpRequested);
+    helpButton_ = help;
     ok_->setDefault(true);
 
     auto* grid = new QGridLayout;
@@ -67,9 +72,6 @@ QslDateDialog::QslDateDialog(std::optional<core::DateTime>& sentDate,
     });
     connect(ok_, &QPushButton::clicked, this, [this] { applyAndClose(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(helpButton_, &QPushButton::clicked, this, [this] {
-        if (help_) help_("logsearch5");
-    });
 }
 
 std::optional<core::DateTime> QslDateDialog::parse(const QString& text) {

@@ -4,7 +4,6 @@
 // empties its field; "&OK" applies both fields when each is empty or a date.
 
 #include <QDialog>
-#include <functional>
 #include <optional>
 
 #include "core/DateTime.h"
@@ -28,8 +27,6 @@ class QslDateDialog : public QDialog {
         return text.isEmpty() || parse(text).has_value();
     }
 
-    void setHelpHandler(std::function<void(const QString&)> handler) { help_ = std::move(handler); }
-
     QLineEdit* sentEdit() const { return sentEdit_; }
     QLineEdit* rcvdEdit() const { return rcvdEdit_; }
     QPushButton* sentTodayButton() const { return sentToday_; }
@@ -41,6 +38,9 @@ class QslDateDialog : public QDialog {
 
     // "&OK": false (dialog stays open) while a field holds no date.
     bool applyAndClose();
+
+  signals:
+    void helpRequested(const QString& topic);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,7 +58,6 @@ class QslDateDialog : public QDialog {
     QPushButton* ok_;
     QPushButton* cancel_;
     QPushButton* helpButton_;
-    std::function<void(const QString&)> help_;
 };
 
 }  // namespace kq::ui

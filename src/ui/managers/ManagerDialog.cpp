@@ -24,6 +24,7 @@
 #include "ui/managers/ManagerCallValidator.h"
 #include "ui/managers/ManagerGridDelegate.h"
 #include "ui/managers/ManagerTableModel.h"
+#include "ui/widgets/HelpButton.h"
 #include "ui/widgets/QtText.h"
 
 namespace kq::ui {
@@ -157,16 +158,15 @@ ManagerDialog::ManagerDialog(managers::ManagerDatabase& database, core::UserInte
     ProgressBar->setRange(0, 100);
     ProgressBar->hide();
     CloseButton = button(QStringLiteral("&Close"), "CloseButton");
-    HelpButton = button(QStringLiteral("&Help"), "HelpButton");
+    HelpButton = new ui::HelpButton(QString::fromLatin1(kHelpTopic), this);
+    HelpButton->setObjectName("HelpButton");
     connect(DeleteButton, &QPushButton::clicked, this, &ManagerDialog::deleteDatabase);
     connect(PackButton, &QPushButton::clicked, this, &ManagerDialog::packDatabase);
     connect(ExportButton, &QPushButton::clicked, this, &ManagerDialog::exportTextFile);
     connect(ImportDbButton, &QPushButton::clicked, this, &ManagerDialog::importDatabase);
     connect(ImportTextButton, &QPushButton::clicked, this, &ManagerDialog::importTextFile);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(HelpButton, &QPushButton::clicked, this, [this] {
-        if (help_) help_(QString::fromLatin1(kHelpTopic));
-    });
+    connect(HelpButton, &ui::HelpButton::helpRequested, this, &ManagerDialog::helpRequested);
 
     auto* right = new QVBoxLayout;
     right->addWidget(FindPanel);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/UserInterface.h"
+#include "ui/widgets/HelpButton.h"
 
 class QLabel;
 class QLineEdit;
@@ -41,8 +42,6 @@ class ManagerDialog : public QDialog {
     ManagerDialog(managers::ManagerDatabase& database, core::UserInterface& ui,
                   const std::string& call, QWidget* parent = nullptr);
     ~ManagerDialog() override;
-
-    void setHelpHandler(std::function<void(const QString&)> handler) { help_ = std::move(handler); }
 
     enum class FileDialogKind { ImportDatabase, ImportText, ExportText };
     // Asks for a file: the path chosen, empty when cancelled. filters are
@@ -77,10 +76,13 @@ class ManagerDialog : public QDialog {
     QPushButton* ImportTextButton = nullptr;
     QPushButton* PackButton = nullptr;
     QPushButton* CloseButton = nullptr;
-    QPushButton* HelpButton = nullptr;
+    ui::HelpButton* HelpButton = nullptr;
 
   public slots:
     void done(int result) override;
+
+  signals:
+    void helpRequested(const QString& topic);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -103,7 +105,6 @@ class ManagerDialog : public QDialog {
     core::UserInterface& ui_;
     std::string call_;
     ManagerTableModel* model_ = nullptr;
-    std::function<void(const QString&)> help_;
     FileChooser chooser_;
     bool shown_ = false;
     bool busy_ = false;

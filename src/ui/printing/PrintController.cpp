@@ -117,8 +117,7 @@ void PrintController::queueStatus() {
 
 void PrintController::printOptions() {
     PrintOptionsDialog dialog(queue_.labelsInQueue(), doc_.layout.Page, parent_);
-    connect(&dialog, &PrintOptionsDialog::helpRequested, this,
-            [this] { emit helpRequested(QStringLiteral("print_options")); });
+    connect(&dialog, &PrintOptionsDialog::helpRequested, this, &PrintController::helpRequested);
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.apply(doc_.layout.Page);
     doc_.keptReverse = doc_.layout.Page.Reverse;

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/widgets/HelpButton.h"
+
 namespace kq::ui {
 
 PrintOptionsDialog::PrintOptionsDialog(std::int64_t labelsInQueue, const labels::PageSettings& page,
@@ -53,7 +55,8 @@ PrintOptionsDialog::PrintOptionsDialog(std::int64_t labelsInQueue, const labels:
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&OK"));
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
-    auto* help = new QPushButton(QStringLiteral("&Help"));
+    auto* help = new HelpButton(QStringLiteral("print_options"), nullptr);
+    help->setAutoDefault(true);  // Enter on the focused button asks for help
     ok->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -62,7 +65,7 @@ PrintOptionsDialog::PrintOptionsDialog(std::int64_t labelsInQueue, const labels:
     top->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, &PrintOptionsDialog::helpRequested);
+    connect(help, &HelpButton::helpRequested, this, &PrintOptionsDialog::helpRequested);
 
     start_->setRange(1, model_.perSheet());
     showModel();

@@ -32,7 +32,7 @@ class PrintOptionsDialog : public QDialog {
     QLabel* pagesText() const { return pagesText_; }
 
   signals:
-    void helpRequested();
+    void helpRequested(const QString& topic);
 
   private:
     void showModel();

@@ -5,63 +5,41 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDir>
 #include <QDockWidget>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 #include <filesystem>
-#include <tuple>
 
-#include "convert/ConversionEngine.h"
 #include "core/WindowPlacement.h"
-#include "logs/FooterLines.h"
-#include "logs/LogFiles.h"
 #include "logs/LogSession.h"
 #include "logs/QslMarks.h"
-#include "logs/QsoEditor.h"
-#include "managers/ManagerDatabase.h"
 #include "managers/ManagerLogFill.h"
 #include "printqueue/FillCommands.h"
 #include "printqueue/PrintQueue.h"
 #include "printqueue/SwlTable.h"
-#include "ui/shell/HelpWindow.h"
-#include "ui/printing/LabelCountText.h"
-#include "ui/logwindow/LogStatisticsDialog.h"
-#include "ui/logwindow/LogWindowCoordinator.h"
-#include "ui/logwindow/LogWindowFillTarget.h"
-#include "ui/managers/ManagerField.h"
-#include "ui/printing/PrintController.h"
-#include "ui/logwindow/QslDateDialog.h"
-#include "ui/logwindow/QsoEditWindow.h"
-#include "ui/widgets/QtText.h"
-#include "ui/logwindow/SearchToolbar.h"
-#include "ui/printing/SwlWindow.h"
 #include "ui/config/ConfigurationDialog.h"
-#include "ui/printing/FillContinueDialog.h"
 #include "ui/designer/DesignerWindow.h"
-#include "ui/logwindow/FooterLinesDialog.h"
-#include "ui/logwindow/gridsetup/LogGridSetupDialog.h"
-#include "ui/managers/ManagerDialog.h"
-#include "ui/logwindow/NewLogDialog.h"
-#include "ui/printing/PrintQueuePanel.h"
-#include "ui/printing/QueueAdifExportDialog.h"
-#include "ui/shell/SplashWindow.h"
 #include "ui/logwindow/LogWindow.h"
+#include "ui/logwindow/LogWindowCoordinator.h"
+#include "ui/logwindow/QsoEditWindow.h"
+#include "ui/logwindow/SearchToolbar.h"
+#include "ui/managers/ManagerField.h"
+#include "ui/printing/FillContinueDialog.h"
+#include "ui/printing/LabelCountText.h"
+#include "ui/printing/PrintController.h"
+#include "ui/printing/PrintQueuePanel.h"
+#include "ui/printing/SwlWindow.h"
+#include "ui/shell/HelpWindow.h"
+#include "ui/shell/SplashWindow.h"
+#include "ui/widgets/QtText.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initIconResources() { Q_INIT_RESOURCE(kqicons); }
@@ -94,8 +72,8 @@ constexpr QslMark kReceivedMarks[] = {
 
 }  // namespace
 
-MainWindow::MainWindow(core::DataModule& dm, const std::vector<std::string>& arguments, Services services,
-                 QWidget* parent)
+MainWindow::MainWindow(core::DataModule& dm, const std::vector<std::string>& arguments,
+                       Services services, QWidget* parent)
     : QMainWindow(parent), dm_(dm), services_(services), lifecycle_(dm, *this) {
     initIconResources();
     setObjectName("KQForm");
@@ -181,11 +159,9 @@ MainWindow::~MainWindow() {
     closing_ = true;
     qApp->removeEventFilter(this);
     disconnect(mdiArea_, nullptr, this, nullptr);
-    coordinator_->updateCommands = nullptr;
-    coordinator_->emptyPrintQueue = nullptr;
-    coordinator_->showHelp = nullptr;
-    coordinator_->beforeSearch = nullptr;
-    coordinator_->afterSearch = nullptr;
+    // Qt drops a receiver's connections only in QObject's destructor, after
+    // the children that send them (the coordinator) are gone.
+    disconnect(coordinator_, nullptr, this, nullptr);
     // The operations must not reach a window that is gone.
     auto& ops = dm_.operations();
     ops.openLogWindows = [](const std::vector<std::string>&) {};
@@ -197,51 +173,46 @@ MainWindow::~MainWindow() {
 
 void MainWindow::createCommands() {
     for (const CommandSpec& spec : mainCommands()) {
-        if (!spec.name) continue;
         auto* a = new QAction(QString::fromUtf8(spec.caption), this);
-        a->setObjectName(QString::fromLatin1(spec.name));
+        a->setObjectName(QString::fromLatin1(spec.objectName));
         if (*spec.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-        a->setCheckable(spec.checkable);
+        a->setCheckable(spec.checkable());
         a->setToolTip(QString::fromUtf8(spec.caption).remove('&'));
         a->setStatusTip(a->toolTip());
-        commands_[a->objectName()] = a;
+        commands_[static_cast<std::size_t>(spec.id)] = a;
         // Commands outside the menus still answer their keys.
         if (spec.menu == CommandMenu::None) addAction(a);
     }
-    ExitAction = command("ExitAction");
-    AboutAction = command("AboutAction");
-    DesignerWindowAction = command("DesignerWindowAction");
-    F2Action = command("F2Action");
-    F3Action = command("F3Action");
-    PrintAction = command("PrintAction");
-    const std::pair<const char*, const char*> pictures[] = {
-        {"OpenLogAction", "document-open"},
-        {"NewLogAction", "document-new"},
-        {"ExportADIFAction", "document-save-as"},
-        {"PreviewAction", "document-print-preview"},
-        {"PrintAction", "document-print"},
-        {"PrinterSetupAction", "document-page-setup"},
-        {"QueueStatusAction", "printer"},
-        {"EmptyQueueAction", "edit-clear-all"},
-        {"ConfigurationAction", "preferences-system"},
-        {"LoadLayoutAction", "insert-image"},
-        {"DesignerWindowAction", "applications-graphics"},
-        {"ToolsAction", "applications-utilities"},
-        {"PriorWindowAction", "go-previous"},
-        {"NextWindowAction", "go-next"},
-        {"CascadeAction", "view-paged"},
-        {"TileHorizontalAction", "view-continuous"},
-        {"TileVerticalAction", "view-dual"},
-        {"MaximizeAllAction", "view-fullscreen"},
-        {"PrintOptionsAction", "document-properties"},
-        {"HelpContentsAction", "help-contents"},
+    using C = MainCommand;
+    ExitAction = command(C::Exit);
+    AboutAction = command(C::About);
+    DesignerWindowAction = command(C::DesignerWindow);
+    F2Action = command(C::FillFromActiveLog);
+    F3Action = command(C::FillFromAllLogs);
+    PrintAction = command(C::PrintLabels);
+    const std::pair<MainCommand, const char*> pictures[] = {
+        {C::OpenLog, "document-open"},
+        {C::NewLog, "document-new"},
+        {C::ExportQueueToAdif, "document-save-as"},
+        {C::PrintPreview, "document-print-preview"},
+        {C::PrintLabels, "document-print"},
+        {C::PrinterSetup, "document-page-setup"},
+        {C::QueueStatus, "printer"},
+        {C::EmptyQueue, "edit-clear-all"},
+        {C::Configuration, "preferences-system"},
+        {C::LoadLayout, "insert-image"},
+        {C::DesignerWindow, "applications-graphics"},
+        {C::ToolsWindow, "applications-utilities"},
+        {C::PriorLogWindow, "go-previous"},
+        {C::NextLogWindow, "go-next"},
+        {C::CascadeLogWindows, "view-paged"},
+        {C::TileHorizontally, "view-continuous"},
+        {C::TileVertically, "view-dual"},
+        {C::MaximizeLogWindows, "view-fullscreen"},
+        {C::PrintOptions, "document-properties"},
+        {C::HelpContents, "help-contents"},
     };
-    for (const auto& [name, picture] : pictures) command(name)->setIcon(icon(picture));
-}
-
-QAction* MainWindow::command(const QString& name) const {
-    const auto it = commands_.find(name);
-    return it == commands_.end() ? nullptr : it->second;
+    for (const auto& [id, picture] : pictures) command(id)->setIcon(icon(picture));
 }
 
 QMenu* MainWindow::menu(CommandMenu which) const {
@@ -266,14 +237,10 @@ void MainWindow::createMenus() {
     for (const CommandSpec& spec : mainCommands()) {
         if (spec.menu == CommandMenu::None) continue;
         QMenu* m = menus_[spec.menu];
-        if (!spec.name) {
-            m->addSeparator();
-            continue;
-        }
-        m->addAction(command(spec.name));
+        if (spec.separatorBefore()) m->addSeparator();
+        m->addAction(command(spec.id));
         // The QSL mark submenus sit between the display order and the date.
-        if (std::string_view(spec.name) == "ShiftF5Action") continue;
-        if (std::string_view(spec.name) == "F5Action") {
+        if (spec.id == MainCommand::ToggleDisplayOrder) {
             createQslMarkMenu(m, false);
             createQslMarkMenu(m, true);
         }
@@ -353,12 +320,12 @@ void MainWindow::createToolWindows() {
     SearchToolbar->insertAction(firstOwn, F2Action);
     SearchToolbar->insertAction(firstOwn, F3Action);
     SearchToolbar->insertSeparator(firstOwn);
-    SearchToolbar->addAction(command("RemoveMarksAction"));
+    SearchToolbar->addAction(command(MainCommand::RemoveMarks));
     // The toolbar buttons show their keys, the menus the captions.
     SearchToolbar->F7Action->setText(QStringLiteral("Filter ma&rked QSO's"));
     SearchToolbar->WipeAction->setText(QStringLiteral("&Wipe search fields"));
-    for (QAction* a : {F2Action, F3Action, command("RemoveMarksAction"), SearchToolbar->F7Action,
-                       SearchToolbar->WipeAction})
+    for (QAction* a : {F2Action, F3Action, command(MainCommand::RemoveMarks),
+                       SearchToolbar->F7Action, SearchToolbar->WipeAction})
         a->setIconText(a->shortcut().toString());
 
     ManagerToolbar = addToolBar(QStringLiteral("Manager"));
@@ -388,7 +355,7 @@ void MainWindow::createToolWindows() {
             this);
         SWLLogWindow = swlWindow_;
         connect(swlWindow_, &SwlWindow::modeChanged, this, [this](bool on) {
-            command("SWLAction")->setChecked(on);
+            command(MainCommand::AnswerSwlReports)->setChecked(on);
             if (queueFrame_) queueFrame_->refresh();
             updateCommands();
         });
@@ -424,27 +391,29 @@ void MainWindow::createToolWindows() {
     positions_->add("BatchInputWindow", BatchInputWindow);
 
     coordinator_ = new LogWindowCoordinator(dm_, dm_.ui(), mdiArea_, SearchToolbar, this);
-    coordinator_->updateCommands = [this] { updateCommands(); };
-    coordinator_->showHelp = [this](const QString& topic) { showHelp(topic); };
-    coordinator_->emptyPrintQueue = [this] {
+    connect(coordinator_, &LogWindowCoordinator::commandsChanged, this,
+            &MainWindow::updateCommands);
+    connect(coordinator_, &LogWindowCoordinator::helpRequested, this, &MainWindow::showHelp);
+    connect(coordinator_, &LogWindowCoordinator::emptyQueueRequested, this, [this] {
         if (!services_.queue) return;
         services_.queue->emptyQueue();
         syncQueueCount();
-    };
+    });
     managerField_->activeLogWindow = [this] { return coordinator_->activeLogWindow(); };
     managerField_->displayBlocked = [this] { return managerDisplayBlocked(); };
     // A search clears the manager field and shows the found QSO's manager
     // once it is done.
-    coordinator_->beforeSearch = [this] {
+    connect(coordinator_, &LogWindowCoordinator::searchStarting, this, [this] {
         managerSearching_ = true;
         managerField_->clear();
-    };
-    coordinator_->afterSearch = [this] {
+    });
+    connect(coordinator_, &LogWindowCoordinator::searchFinished, this, [this] {
         managerSearching_ = false;
         managerField_->showCurrentQso();
-    };
+    });
     connect(managerField_, &ManagerField::maintenanceRequested, this, [this] {
-        if (command("ManagerWindowAction")->isEnabled()) command("ManagerWindowAction")->trigger();
+        if (command(MainCommand::ManagerMaintenance)->isEnabled())
+            command(MainCommand::ManagerMaintenance)->trigger();
     });
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) lifecycle_.logWindowActivated();
@@ -457,14 +426,17 @@ void MainWindow::createToolWindows() {
 }
 
 void MainWindow::createMainToolbar() {
-    const char* buttons[] = {
-        "OpenLogAction",       "NewLogAction",       "ExportADIFAction",     "PreviewAction",
-        "PrintAction",         "PrinterSetupAction", "QueueStatusAction",    "EmptyQueueAction",
-        "ConfigurationAction", "LoadLayoutAction",   "DesignerWindowAction", "ToolsAction",
-        "PriorWindowAction",   "NextWindowAction",   "CascadeAction",        "TileHorizontalAction",
-        "TileVerticalAction",  "MaximizeAllAction",  "PrintOptionsAction",   "HelpContentsAction",
+    using C = MainCommand;
+    const MainCommand buttons[] = {
+        C::OpenLog,          C::NewLog,         C::ExportQueueToAdif,
+        C::PrintPreview,     C::PrintLabels,    C::PrinterSetup,
+        C::QueueStatus,      C::EmptyQueue,     C::Configuration,
+        C::LoadLayout,       C::DesignerWindow, C::ToolsWindow,
+        C::PriorLogWindow,   C::NextLogWindow,  C::CascadeLogWindows,
+        C::TileHorizontally, C::TileVertically, C::MaximizeLogWindows,
+        C::PrintOptions,     C::HelpContents,
     };
-    for (const char* name : buttons) MainToolbar->addAction(command(name));
+    for (MainCommand id : buttons) MainToolbar->addAction(command(id));
 }
 
 void MainWindow::createStatusBar() {
@@ -497,9 +469,8 @@ void MainWindow::createStatusBar() {
     coordinator_->setSortPanel(panels_[0]);
 }
 
-void MainWindow::run(const char* name, std::function<void()> handler) {
-    QAction* a = command(name);
-    connect(a, &QAction::triggered, this, [this, handler = std::move(handler)] {
+void MainWindow::run(MainCommand id, std::function<void()> handler) {
+    connect(command(id), &QAction::triggered, this, [this, handler = std::move(handler)] {
         try {
             handler();
         } catch (const std::exception& e) {
@@ -515,205 +486,62 @@ void MainWindow::notAvailable(const QString& what) {
 }
 
 void MainWindow::connectCommands() {
+    connectLogCommands();
+    connectPrintCommands();
+    connectManagerCommands();
+    connectWindowCommands();
+
+    using C = MainCommand;
     // Commands of work still to come say so instead of doing nothing.
-    const char* later[] = {
-        "CheckBatchAction",
-        "RunBatchAction",
-        "BatchMaintenanceAction",
-        "BatchWindowAction",
-    };
-    for (const char* name : later) {
-        QAction* a = command(name);
-        run(name, [this, a] {
+    for (MainCommand id :
+         {C::CheckBatchInput, C::RunBatchInput, C::BatchMaintenance, C::BatchInputWindow}) {
+        QAction* a = command(id);
+        run(id, [this, a] {
             if (a->isCheckable()) a->setChecked(false);
             notAvailable(a->text());
         });
     }
-    const std::pair<const char*, void (PrintController::*)()> printing[] = {
-        {"PrintAction", &PrintController::printLabels},
-        {"PreviewAction", &PrintController::printPreview},
-        {"PrinterSetupAction", &PrintController::printerSetup},
-        {"QueueStatusAction", &PrintController::queueStatus},
-        {"PrintOptionsAction", &PrintController::printOptions},
-    };
-    for (const auto& [name, slot] : printing) {
-        QAction* a = command(name);
-        run(name, [this, a, slot] {
-            if (!printController_) return notAvailable(a->text());
-            (printController_.get()->*slot)();
-        });
-    }
-    run("NewLogAction", [this] { newLog(); });
-    run("OpenLogAction", [this] { openLog(); });
-    run("CloseLogAction", [this] { closeLog(); });
-    run("F2Action", [this] { fill(false, false); });
-    run("ShiftF2Action", [this] { fill(false, true); });
-    run("F3Action", [this] { fill(true, false); });
-    run("ShiftF3Action", [this] { fill(true, true); });
-    run("PutSelectedAction", [this] { putSelected(); });
-    run("ExportADIFAction", [this] { exportQueue(); });
-    run("EmptyQueueAction", [this] { emptyQueue(); });
-    run("ExitAction", [this] {
+    run(C::Exit, [this] {
         if (designer_) designer_->close();
         close();
     });
-    run("F5Action", [this] { coordinator_->toggleOrder(false); });
-    run("ShiftF5Action", [this] { coordinator_->toggleOrder(true); });
-
-    auto active = [this] { return coordinator_->activeLogWindow(); };
-    run("FirstAction", [active] {
-        if (auto* w = active()) w->moveFirst();
-    });
-    run("PriorPageAction", [active] {
-        if (auto* w = active()) w->moveBy(-10);
-    });
-    run("PriorAction", [active] {
-        if (auto* w = active()) w->moveBy(-1);
-    });
-    run("NextAction", [active] {
-        if (auto* w = active()) w->moveBy(1);
-    });
-    run("NextPageAction", [active] {
-        if (auto* w = active()) w->moveBy(10);
-    });
-    run("LastAction", [active] {
-        if (auto* w = active()) w->moveLast();
-    });
-    run("SelectDownAction", [active] {
-        if (auto* w = active()) w->selectRow(true);
-    });
-    run("SelectUpAction", [active] {
-        if (auto* w = active()) w->selectRow(false);
-    });
-    run("UnselectAction", [this] { escape(); });
-
-    // QSL flags and marks of the active log window's QSOs.
-    auto editor = [this](LogWindow* w) {
-        return logs::QsoEditor(*w->session().table(), dm_.ui(), [w] { w->showTableState(); });
-    };
-    auto cycle = [this, active, editor](const char* field,
-                                        const std::optional<core::DateTime>& date) {
-        LogWindow* w = active();
-        if (!w || w->broken()) return;
-        editor(w).cycleFlag(field, w->session().selection(), date);
-    };
-    run("ToggleSentAction", [this, cycle] { cycle("QSLS", dm_.settings.qslSentDate); });
-    run("ToggleReceivedAction", [this, cycle] { cycle("QSLR", dm_.settings.qslReceivedDate); });
-    run("QSLDateAction", [this] {
-        QslDateDialog dialog(dm_.settings.qslSentDate, dm_.settings.qslReceivedDate,
-                             core::DateTime::today(), this);
-        dialog.setHelpHandler([this](const QString& topic) { showHelp(topic); });
-        dialog.exec();
-    });
-    run("SelectAllOfCallAction", [active, editor] {
-        LogWindow* w = active();
-        if (!w || w->broken()) return;
-        const auto run = editor(w).selectAllOfCall();
-        w->showTableState();  // the table now stands on the run's last QSO
-        w->selectRunToCurrent(run);
-    });
-    run("MarkAction", [this, active, editor] {
-        LogWindow* w = active();
-        if (!w || w->broken() || dm_.swlMode) return;
-        if (editor(w).toggleMark()) w->moveBy(1);
-    });
-    run("RemoveMarksAction", [this, active, editor] {
-        LogWindow* w = active();
-        if (!w || w->broken()) return;
-        coordinator_->wipe();
-        editor(w).removeAllMarks();
-        focusSearchField();
-    });
-
-    run("FillManagerAction", [this] { fillManager(); });
-    run("FillLogManagerAction", [this] { fillLogWithManagers(); });
-    run("ManagerWindowAction", [this] { managerMaintenance(); });
-
-    run("QSOEditAction", [this] { setEditMode(command("QSOEditAction")->isChecked()); });
-    run("StatisticsAction", [this, active] {
-        LogWindow* w = active();
-        if (!w || w->broken()) return;
-        if (!services_.queue) return notAvailable(command("StatisticsAction")->text());
-        LogStatisticsDialog::showFor(
-            *w, dm_, *services_.queue, [this](const QString& text) { showStatusMessage(text); },
-            [this](const QString& topic) { showHelp(topic); }, this);
-    });
-    run("ConfigurationAction", [this] {
+    run(C::Configuration, [this] {
         ConfigurationDialog::edit(
             dm_, [this](const QString& topic) { showHelp(topic); },
             [this] { applyConfiguration(); }, this);
     });
-    run("GridSetupAction", [this, active] {
-        LogWindow* w = active();
-        if (!w || w->broken()) return;
-        if (LogGridSetupDialog::edit(
-                dm_, w, [this](const QString& t) { showHelp(t); }, this))
-            for (LogWindow* each : logWindows()) each->reloadAppearance();
-    });
-    run("SWLAction", [this] {
-        QAction* a = command("SWLAction");
-        if (!swlWindow_) {
-            a->setChecked(false);
-            return notAvailable(a->text());
-        }
-        a->setChecked(swlWindow_->setSwlMode(a->isChecked()));
-    });
-    run("FooterLinesAction", [this, active] {
-        LogWindow* w = active();
-        if (!w || w->broken()) return;
-        logs::LogSession& session = w->session();
-        const auto lines = FooterLinesDialog::edit(w->caption(), session.footerLines(), dm_.ini(),
-                                                    dm_.ui(), this);
-        if (!lines) return;
-        // The window takes the new lines even when the descriptor cannot be
-        // rewritten, so the next fill prints what the user just typed.
-        session.setFooterLines(*lines);
-        logs::FooterLines::saveReporting(dm_.ui(), session.logFolder(), session.name(),
-                                         session.call(), *lines);
-        focusSearchField();
-    });
-    run("LoadLayoutAction", [this] {
-        if (!designer_) return notAvailable(command("LoadLayoutAction")->text());
-        bringDesignerToFront();
-        designer_->loadLayout();
-        show();
-        raise();
-        activateWindow();
-    });
-    run("DesignerWindowAction", [this] { bringDesignerToFront(); });
-    run("ToolsAction", [this] { toolsWindow(); });
-    run("MainToolbarAction",
-        [this] { MainToolbar->setVisible(command("MainToolbarAction")->isChecked()); });
-    // Shown or hidden only until the next command update shows them again.
-    connect(command("SearchToolbarAction"), &QAction::triggered, this,
-            [this](bool on) { SearchToolbar->setVisible(on); });
-    connect(command("ManagerToolbarAction"), &QAction::triggered, this,
-            [this](bool on) { ManagerToolbar->setVisible(on); });
-    run("PrintQueueWindowAction",
-        [this] { togglePrintQueueWindow(command("PrintQueueWindowAction")->isChecked()); });
-    run("StatusBarAction",
-        [this] { statusBar()->setVisible(command("StatusBarAction")->isChecked()); });
-    run("NextWindowAction", [this] { activateLogWindow(true); });
-    run("PriorWindowAction", [this] { activateLogWindow(false); });
-    run("CascadeAction", [this] { mdiArea_->cascadeSubWindows(); });
-    run("TileHorizontalAction", [this] { tileLogWindows(true); });
-    run("TileVerticalAction", [this] { tileLogWindows(false); });
-    run("MaximizeAllAction", [this] { maximizeLogWindows(); });
-    run("ResetDocksAction", [this] { resetDockPositions(); });
+    run(C::ToolsWindow, [this] { toolsWindow(); });
 
-    run("HelpContentsAction", [this] { help().showContents(); });
-    run("HelpOnKQAction", [this] { showHelp(QStringLiteral("contents")); });
-    run("HelpLogWindowAction", [this] { showHelp(QStringLiteral("step0")); });
-    run("SearchHelpAction", [this] { help().showSearch(QString()); });
-    run("ChangesAction", [this] {
+    run(C::HelpContents, [this] { help().showContents(); });
+    run(C::HelpOnKq, [this] { showHelp(QStringLiteral("contents")); });
+    run(C::HelpOnLogWindow, [this] { showHelp(QStringLiteral("step0")); });
+    run(C::SearchHelp, [this] { help().showSearch(QString()); });
+    run(C::ViewChanges, [this] {
         const auto file = dm_.programFolderPath() / "kqchanges.txt";
         if (!std::filesystem::exists(file) ||
             !QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string()))))
             dm_.ui().error("Cannot show the changes file " + file.string());
     });
-    run("HomepageAction",
+    run(C::Homepage,
         [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(SplashWindow::kHomepage))); });
-    run("AboutAction", [this] { showAbout(); });
+    run(C::About, [this] { showAbout(); });
+}
+
+void MainWindow::toolsWindow() {
+    dm_.logsToOpen.clear();
+    for (LogWindow* w : logWindows())
+        dm_.logsToOpen.push_back(toCp1252(w->caption().toLower()) + ".kq7");
+    struct Restore {
+        MainWindow& f;
+        ~Restore() {
+            f.dm_.logsToOpen.clear();
+            f.dm_.activationStep = 10;
+            f.focusSearchField();
+        }
+    } restore{*this};
+    dm_.ui().information(
+        "KQ Tools Wizard\r\n\r\nThe import and export of other log formats is not available yet "
+        "in this version of KQ. A new log from an ADIF file: File, New Log.");
 }
 
 // ---------------------------------------------------------------- state
@@ -743,7 +571,7 @@ void MainWindow::updateCommands() {
 
     const CommandState state = commandState();
     for (const CommandSpec& spec : mainCommands())
-        if (spec.name) command(spec.name)->setEnabled(commandEnabled(spec.rule, state));
+        command(spec.id)->setEnabled(commandEnabled(spec.rule, state));
     // The search toolbar's commands in the Search menu.
     static const CommandRule focusRules[] = {
         CommandRule::CallFromShown, CommandRule::CallToShown,   CommandRule::SearchShown,
@@ -759,14 +587,14 @@ void MainWindow::updateCommands() {
     menus_[CommandMenu::Search]->menuAction()->setEnabled(logsOpen);
     menus_[CommandMenu::Log]->menuAction()->setEnabled(logsOpen);
 
-    command("MainToolbarAction")->setChecked(!MainToolbar->isHidden());
-    command("SearchToolbarAction")->setChecked(!SearchToolbar->isHidden());
-    command("ManagerToolbarAction")->setChecked(!ManagerToolbar->isHidden());
-    command("PrintQueueWindowAction")->setChecked(!KQPQWindow->isHidden());
-    command("StatusBarAction")->setChecked(!statusBar()->isHidden());
+    command(MainCommand::MainToolbar)->setChecked(!MainToolbar->isHidden());
+    command(MainCommand::SearchToolbar)->setChecked(!SearchToolbar->isHidden());
+    command(MainCommand::ManagerToolbar)->setChecked(!ManagerToolbar->isHidden());
+    command(MainCommand::PrintQueueWindow)->setChecked(!KQPQWindow->isHidden());
+    command(MainCommand::StatusBar)->setChecked(!statusBar()->isHidden());
     if (editMode_ && logWindows().empty()) setEditMode(false);
-    command("QSOEditAction")->setChecked(editMode_);
-    command("BatchWindowAction")->setChecked(!BatchInputWindow->isHidden());
+    command(MainCommand::QsoEditWindow)->setChecked(editMode_);
+    command(MainCommand::BatchInputWindow)->setChecked(!BatchInputWindow->isHidden());
     for (LogWindow* w : logWindows()) {
         if (w->PutSelectedAction) w->PutSelectedAction->setEnabled(services_.queue != nullptr);
         wireLogWindow(w);
@@ -833,65 +661,6 @@ void MainWindow::setLabelCountRefresh(bool running) {
 
 void MainWindow::wipeSearchFields() { coordinator_->wipe(); }
 
-void MainWindow::printLabels() {
-    if (!printController_) return notAvailable(QStringLiteral("Printing labels"));
-    printController_->printLabels();
-}
-
-void MainWindow::setEditMode(bool on) {
-    LogWindow* w = coordinator_->activeLogWindow();
-    if (on && !w) on = false;  // nothing to edit without a log window
-    editMode_ = on;
-    command("QSOEditAction")->setChecked(on);
-    if (on) {
-        if (!qsoEdit_) {
-            qsoEdit_ = new QsoEditWindow(dm_.ui(), fromCp1252(dm_.settings.bandPickList),
-                                         fromCp1252(dm_.settings.modePickList), QSOEditWindow);
-            qsoEdit_->sentDate = [this] { return dm_.settings.qslSentDate; };
-            qsoEdit_->rcvdDate = [this] { return dm_.settings.qslReceivedDate; };
-            // The dock is the floating window; the edit form is its plain content.
-            qsoEdit_->setWindowFlags(Qt::Widget);
-            QSOEditWindow->setWidget(qsoEdit_);
-            // Closing the floating window ends edit mode like F4 does.
-            connect(QSOEditWindow, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-                if (!visible && editMode_ && !closing_ && !switchingEditMode_) setEditMode(false);
-            });
-        }
-        bindQsoEdit();
-        switchingEditMode_ = true;
-        QSOEditWindow->show();
-        QSOEditWindow->raise();
-        switchingEditMode_ = false;
-        if (QLineEdit* call = qsoEdit_->edit("CALL")) call->setFocus();
-    } else {
-        switchingEditMode_ = true;
-        QSOEditWindow->hide();
-        switchingEditMode_ = false;
-        if (qsoEdit_) qsoEdit_->bind(nullptr, {});
-        focusSearchField();
-    }
-    refreshStatusBar();
-}
-
-void MainWindow::bindQsoEdit() {
-    if (!qsoEdit_) return;
-    LogWindow* w = coordinator_->activeLogWindow();
-    if (!w || w->broken()) {
-        qsoEdit_->bind(nullptr, {});
-        return;
-    }
-    if (qsoEdit_->table() != w->session().table()) {
-        qsoEdit_->bind(w->session().table(), [w] { w->showTableState(); });
-        // The edit window follows the QSO the grid stands on.
-        disconnect(qsoEditFollow_);
-        if (w->LogGrid && w->LogGrid->selectionModel())
-            qsoEditFollow_ =
-                connect(w->LogGrid->selectionModel(), &QItemSelectionModel::currentChanged,
-                        qsoEdit_, [this] { qsoEdit_->reload(); });
-    }
-    qsoEdit_->reload();
-}
-
 void MainWindow::clickStatusPanel(int number) {
     switch (number) {
         case 1:
@@ -905,11 +674,13 @@ void MainWindow::clickStatusPanel(int number) {
             applyQslMarks();
             break;
         case 4:
-            dm_.settings.qslReceivedMark = logs::QslMarks::nextPanelFlag(dm_.settings.qslReceivedMark);
+            dm_.settings.qslReceivedMark =
+                logs::QslMarks::nextPanelFlag(dm_.settings.qslReceivedMark);
             applyQslMarks();
             break;
         case 5:
-            if (command("QueueStatusAction")->isEnabled()) command("QueueStatusAction")->trigger();
+            if (command(MainCommand::QueueStatus)->isEnabled())
+                command(MainCommand::QueueStatus)->trigger();
             break;
         default:
             break;
@@ -924,19 +695,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         managerFillStop_ = true;
         event->ignore();
         return true;
-    }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        // F1 in a dialog opens the dialog's own page through its "&Help".
-        auto* widget = qobject_cast<QWidget*>(watched);
-        auto* dialog = widget ? qobject_cast<QDialog*>(widget->window()) : nullptr;
-        if (dialog && dialog != help_.data()) {
-            for (QPushButton* b : dialog->findChildren<QPushButton*>())
-                if (b->text() == QLatin1String("&Help") && b->isEnabled() && b->isVisible()) {
-                    b->click();
-                    return true;
-                }
-        }
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 5; ++i)
@@ -954,201 +712,6 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
-}
-
-void MainWindow::escape() {
-    if (fillState_.printing) fillState_.terminated = -1;
-    if (dm_.printing) dm_.terminated = -1;
-    if (LogWindow* w = coordinator_->activeLogWindow()) w->unselect();
-    focusSearchField();
-}
-
-// ---------------------------------------------------------------- commands
-
-std::string MainWindow::newLogFromAdif(const std::string& adifFile) {
-    if (!services_.engine) {
-        notAvailable(QStringLiteral("A new log from an ADIF file"));
-        return {};
-    }
-    NewLogDialog form(*services_.engine, dm_.ui(), fromCp1252(adifFile), this);
-    form.setHelpHandler([this](const QString& topic) { showHelp(topic); });
-    if (form.exec() != QDialog::Accepted || form.result().empty()) return {};
-    return logs::LogFiles::logName(form.result());
-}
-
-void MainWindow::newLog() {
-    const std::string name = dm_.operations().newLogFromAdif(std::string());
-    if (name.empty()) return;
-    dm_.logsInFolder = true;
-    dm_.logsToOpen.assign(1, name);
-    coordinator_->openLogs();
-}
-
-void MainWindow::openLog() {
-    coordinator_->openLogDialog(openLogViewStyle_, this);
-    focusSearchField();
-}
-
-void MainWindow::closeLog() {
-    coordinator_->closeActiveLog();
-    focusSearchField();
-}
-
-void MainWindow::fill(bool allWindows, bool thenPrint) {
-    if (!fillCommands_) return notAvailable(QStringLiteral("The print queue"));
-    std::vector<std::unique_ptr<LogWindowFillTarget>> targets;
-    std::vector<printqueue::FillTarget*> windows;
-    if (allWindows) {
-        for (LogWindow* w : logWindows())
-            targets.push_back(std::make_unique<LogWindowFillTarget>(*w));
-    } else if (LogWindow* w = coordinator_->activeLogWindow()) {
-        targets.push_back(std::make_unique<LogWindowFillTarget>(*w));
-    }
-    for (auto& t : targets) windows.push_back(t.get());
-    if (windows.empty()) return;
-    searchState_ = {dm_.displayOrder, dm_.beginKey, dm_.endKey, dm_.exactMatch};
-    fillState_.labelsPerPage = std::max(1, layoutFacts_().labelsPerSheet);
-    fillState_.askToContinue = dm_.askToContinue;
-    dm_.printing = true;
-    struct Done {
-        MainWindow& f;
-        ~Done() {
-            f.dm_.printing = false;
-            f.dm_.askToContinue = f.fillState_.askToContinue;
-            f.syncQueueCount();
-        }
-    } done{*this};
-    if (allWindows)
-        thenPrint ? fillCommands_->fillFromAllLogsAndPrint(windows)
-                  : fillCommands_->fillFromAllLogs(windows);
-    else
-        thenPrint ? fillCommands_->fillFromActiveLogAndPrint(windows.front())
-                  : fillCommands_->fillFromActiveLog(windows.front());
-}
-
-void MainWindow::putSelected() {
-    if (!fillCommands_) return notAvailable(QStringLiteral("The print queue"));
-    LogWindow* w = coordinator_->activeLogWindow();
-    if (!w) return;
-    LogWindowFillTarget target(*w);
-    searchState_ = {dm_.displayOrder, dm_.beginKey, dm_.endKey, dm_.exactMatch};
-    fillState_.labelsPerPage = std::max(1, layoutFacts_().labelsPerSheet);
-    fillState_.askToContinue = dm_.askToContinue;
-    fillCommands_->putSelectedIntoPrintQueue(target, dm_.swlMode);
-    dm_.askToContinue = fillState_.askToContinue;
-    syncQueueCount();
-}
-
-void MainWindow::exportQueue() {
-    if (!services_.queue) return notAvailable(QStringLiteral("The print queue"));
-    QueueAdifExportDialog form(*services_.queue, dm_.settings, dm_.ui(), this);
-    form.exec();
-    syncQueueCount();
-}
-
-void MainWindow::emptyQueue() {
-    if (!services_.queue) return notAvailable(QStringLiteral("The print queue"));
-    if (dm_.ui().message(core::MessageKind::Warning, kEmptyQueueQuestion,
-                         core::ButtonYes | core::ButtonNo | core::ButtonCancel) !=
-        core::Answer::Yes)
-        return;
-    services_.queue->emptyQueue();
-    syncQueueCount();
-}
-
-void MainWindow::toolsWindow() {
-    dm_.logsToOpen.clear();
-    for (LogWindow* w : logWindows())
-        dm_.logsToOpen.push_back(toCp1252(w->caption().toLower()) + ".kq7");
-    struct Restore {
-        MainWindow& f;
-        ~Restore() {
-            f.dm_.logsToOpen.clear();
-            f.dm_.activationStep = 10;
-            f.focusSearchField();
-        }
-    } restore{*this};
-    dm_.ui().information(
-        "KQ Tools Wizard\r\n\r\nThe import and export of other log formats is not available yet "
-        "in this version of KQ. A new log from an ADIF file: File, New Log.");
-}
-
-void MainWindow::togglePrintQueueWindow(bool shown) {
-    KQPQWindow->setVisible(shown);
-    if (shown && !KQPQWindow->isFloating() && dockWidgetArea(KQPQWindow) == Qt::LeftDockWidgetArea)
-        resizeDocks({KQPQWindow}, {KQPQWindow->width() + 1}, Qt::Horizontal);
-}
-
-void MainWindow::resetDockPositions() {
-    MainToolbar->show();
-    removeToolBar(SearchToolbar);
-    removeToolBar(ManagerToolbar);
-    addToolBarBreak(Qt::TopToolBarArea);
-    addToolBar(Qt::TopToolBarArea, SearchToolbar);
-    addToolBar(Qt::TopToolBarArea, ManagerToolbar);
-    SearchToolbar->show();
-    ManagerToolbar->show();
-    KQPQWindow->setFloating(false);
-    addDockWidget(Qt::LeftDockWidgetArea, KQPQWindow);
-    KQPQWindow->show();
-}
-
-void MainWindow::activateLogWindow(bool next) {
-    if (next)
-        mdiArea_->activateNextSubWindow();
-    else
-        mdiArea_->activatePreviousSubWindow();
-    focusSearchField();
-}
-
-void MainWindow::tileLogWindows(bool horizontally) {
-    const auto subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
-    if (subs.isEmpty()) return;
-    const QRect area = mdiArea_->viewport()->rect();
-    const int n = static_cast<int>(subs.size());
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* sub = subs[i];
-        sub->showNormal();
-        // Horizontal tiles lie one above the other, vertical ones side by side.
-        if (horizontally)
-            sub->setGeometry(0, area.height() * i / n, area.width(),
-                             area.height() * (i + 1) / n - area.height() * i / n);
-        else
-            sub->setGeometry(area.width() * i / n, 0,
-                             area.width() * (i + 1) / n - area.width() * i / n, area.height());
-    }
-}
-
-void MainWindow::maximizeLogWindows() {
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) sub->showMaximized();
-}
-
-void MainWindow::fillWindowList() {
-    QMenu* m = menus_[CommandMenu::Windows];
-    for (QAction* a : windowListActions_) {
-        m->removeAction(a);
-        a->deleteLater();
-    }
-    windowListActions_.clear();
-    const auto subs = mdiArea_->subWindowList(QMdiArea::CreationOrder);
-    if (subs.isEmpty()) return;
-    windowListActions_.push_back(m->addSeparator());
-    int number = 1;
-    for (QMdiSubWindow* sub : subs) {
-        QString text = sub->windowTitle();
-        text.replace('&', QStringLiteral("&&"));
-        if (number < 10) text = QStringLiteral("&%1 %2").arg(number).arg(text);
-        QAction* a = m->addAction(text);
-        a->setCheckable(true);
-        a->setChecked(sub == mdiArea_->activeSubWindow());
-        QPointer<QMdiSubWindow> target(sub);
-        connect(a, &QAction::triggered, this, [this, target] {
-            if (target) mdiArea_->setActiveSubWindow(target);
-            focusSearchField();
-        });
-        windowListActions_.push_back(a);
-        ++number;
-    }
 }
 
 HelpWindow& MainWindow::help() {
@@ -1176,13 +739,19 @@ void MainWindow::setDesigner(DesignerWindow* designer) {
             refreshStatusBar();
             refreshLabelCount();
         });
-        connect(printController_.get(), &PrintController::helpRequested, this, &MainWindow::showHelp);
-        // The designer's print commands run the same print controller.
+        connect(printController_.get(), &PrintController::helpRequested, this,
+                &MainWindow::showHelp);
+        // The designer's print commands run the same print controller, for
+        // as long as it lives.
         PrintController* ctl = printController_.get();
-        designer_->onPrintOptions = [ctl] { ctl->printOptions(); };
-        designer_->onPrintPreview = [ctl] { ctl->printPreview(); };
-        designer_->onPrintLabels = [ctl] { ctl->printLabels(); };
-        designer_->onPrinterSetup = [ctl] { ctl->printerSetup(); };
+        connect(designer_, &DesignerWindow::printOptionsRequested, ctl,
+                &PrintController::printOptions);
+        connect(designer_, &DesignerWindow::printPreviewRequested, ctl,
+                &PrintController::printPreview);
+        connect(designer_, &DesignerWindow::printLabelsRequested, ctl,
+                &PrintController::printLabels);
+        connect(designer_, &DesignerWindow::printerSetupRequested, ctl,
+                &PrintController::printerSetup);
     }
     if (designer_) {
         connect(designer_, &DesignerWindow::layoutStateChanged, this, &MainWindow::updateCommands,
@@ -1295,133 +864,5 @@ void MainWindow::closeLogWindows() {
 }
 
 void MainWindow::hideBatchInputWindow() { BatchInputWindow->hide(); }
-
-}  // namespace kq::ui
-
-namespace kq::ui {
-
-// ---------------------------------------------------------------- managers
-
-void MainWindow::wireManagerOperations() {
-    managers::ManagerDatabase* db = services_.managers;
-    if (!db) return;
-    auto& ops = dm_.operations();
-    ops.openManagerDatabase = [db] { db->openManagerDatabase(); };
-    ops.closeManagerTables = [db] { db->closeManagerDatabase(); };
-    ops.lookupManager = [db](const std::string& call, const std::string& date,
-                             const std::string& qslManager) {
-        const managers::ManagerLookupResult found = db->lookupManager(call, date, qslManager);
-        return core::ManagerLookup{found.manager, found.count, db->candidates()};
-    };
-    ops.updateManagerEntry = [db](const std::string& call, const std::string& oldManager,
-                                  const std::string& newManager) {
-        db->updateManagerEntry(call, oldManager, newManager);
-    };
-    managerFill_ = std::make_unique<managers::ManagerLogFill>(*db, dm_.ui());
-    managerFill_->closing = [this] { return managerFillStop_; };
-}
-
-bool MainWindow::managerDisplayBlocked() const {
-    return managerSearching_ || dm_.printRun || dm_.printing || fillState_.printing ||
-           (managerFill_ && managerFill_->running());
-}
-
-void MainWindow::wireLogWindow(LogWindow* w) {
-    if (w->property("kqManagerWired").toBool()) return;
-    w->setProperty("kqManagerWired", true);
-    connect(w, &LogWindow::currentQsoChanged, this, [this, w] {
-        if (!closing_ && coordinator_->activeLogWindow() == w) managerField_->showCurrentQso();
-    });
-    connect(w, &LogWindow::managerDropped, this, [this, w](const std::string& manager) {
-        ManagerField::writeManager(*w, manager, dm_.ui());
-    });
-    // A double click toggles the QSO's mark, except while answering SWL reports.
-    connect(w->LogGrid, &QAbstractItemView::doubleClicked, this, [this, w](const QModelIndex& at) {
-        if (closing_ || dm_.swlMode || !at.isValid() || w->broken()) return;
-        try {
-            logs::QsoEditor(*w->session().table(), dm_.ui(), [w] {
-                w->showTableState();
-            }).toggleMark();
-        } catch (const std::exception& e) {
-            dm_.ui().error(e.what());
-        }
-        w->unselect();
-        updateCommands();
-    });
-    // The log window's own buttons run the main window's commands on it;
-    // PutSelected is enabled with the queue (updateCommands).
-    const std::tuple<QAction*, const char*, bool> buttons[] = {
-        {w->PutSelectedAction, "PutSelectedAction", false},
-        {w->SelectAllOfCallAction, "SelectAllOfCallAction", false},
-        {w->StatisticsAction, "StatisticsAction", true},
-        {w->FooterLinesAction, "FooterLinesAction", true},
-        {w->FillManagerAction, "FillManagerAction", true},
-    };
-    for (const auto& [action, name, enable] : buttons) {
-        if (!action) continue;
-        if (enable) action->setEnabled(true);
-        connect(action, &QAction::triggered, this, [this, w, name = name] {
-            if (coordinator_->activeLogWindow() != w)
-                mdiArea_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(w->parentWidget()));
-            command(name)->trigger();
-        });
-    }
-}
-
-void MainWindow::fillManager() {
-    LogWindow* w = coordinator_->activeLogWindow();
-    if (!w || w->broken()) return;
-    std::string manager = managerField_->text();
-    if (manager.empty()) manager = "-";  // "-" stands for no manager
-    ManagerField::writeManager(*w, manager, dm_.ui());
-    w->moveBy(1);
-    w->unselect();
-}
-
-void MainWindow::fillLogWithManagers() {
-    LogWindow* w = coordinator_->activeLogWindow();
-    if (!w || w->broken() || !managerFill_ || managerFill_->running()) return;
-    dbase::Table& table = *w->session().table();
-    logs::QsoEditor editor(table, dm_.ui());
-    if (!editor.post()) return;
-    managerFillWindow_ = w;
-    managerFillStop_ = false;
-    closeAfterManagerFill_ = false;
-    struct Done {
-        MainWindow& f;
-        ~Done() {
-            LogWindow* filled = f.managerFillWindow_.data();
-            f.managerFillWindow_ = nullptr;
-            if (f.managerFillStop_ && !f.closeAfterManagerFill_ && filled) {
-                // Closing the log was asked for during the fill.
-                if (auto* sub = qobject_cast<QMdiSubWindow*>(filled->parentWidget()))
-                    QTimer::singleShot(0, sub, &QWidget::close);
-                return;
-            }
-            if (filled) filled->showTableState();
-            f.managerField_->showCurrentQso();
-            if (f.closeAfterManagerFill_) QTimer::singleShot(0, &f, &QWidget::close);
-        }
-    } done{*this};
-    managerFill_->fill(table, [&editor](dbase::Table& t, const std::string& manager) {
-        // A QSO whose call cannot be stored is passed over without a message
-        // for each of them.
-        if (!logs::QsoEditor::validCall(t.fieldText("CALL"))) return false;
-        return editor.change([&](dbase::Table& q) { q.setField("QMGR", manager); });
-    });
-}
-
-void MainWindow::managerMaintenance() {
-    managers::ManagerDatabase* db = services_.managers;
-    if (!db || !dm_.settings.useManagerDatabase || !db->isOpen()) return;
-    std::string call;
-    LogWindow* w = coordinator_->activeLogWindow();
-    if (w && !w->broken() && w->session().table()->recNo() != 0)
-        call = w->session().table()->fieldText("CALL");
-    ManagerDialog dialog(*db, dm_.ui(), call, this);
-    dialog.setHelpHandler([this](const QString& topic) { showHelp(topic); });
-    dialog.exec();
-    managerField_->showCurrentQso();
-}
 
 }  // namespace kq::ui

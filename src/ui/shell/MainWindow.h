@@ -4,6 +4,9 @@
 // floating tool windows and the six-panel status bar. It forwards its
 // start-up, activation and shutdown to MainWindowLifecycle and routes every
 // command of its menus to the log windows, the print queue and the help.
+// The command bodies sit by feature: MainWindowLogs.cpp,
+// MainWindowPrinting.cpp, MainWindowManagers.cpp, MainWindowWindows.cpp;
+// the program, options and help commands in MainWindow.cpp.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -14,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "core/DataModule.h"
 #include "core/MainWindowLifecycle.h"
 #include "core/MainWindowView.h"
-#include "core/DataModule.h"
 #include "printqueue/FillCommandHost.h"
 #include "printqueue/FillStatistics.h"
 #include "printqueue/PrintQueueFiller.h"
@@ -70,8 +73,8 @@ struct MainWindowServices {
 };
 
 class MainWindow : public QMainWindow,
-                public core::MainWindowView,
-                public printqueue::FillCommandHost {
+                   public core::MainWindowView,
+                   public printqueue::FillCommandHost {
     Q_OBJECT
   public:
     static constexpr const char* kTitle = "DU7 - ROZ Orovuz";
@@ -90,8 +93,8 @@ class MainWindow : public QMainWindow,
     // Builds the window and, unless ShutDown is set, applies the stored
     // placement (which shows it), opens the tables and collects the logs to
     // open from the arguments and OpenLogs.
-    MainWindow(core::DataModule& dm, const std::vector<std::string>& arguments, Services services = {},
-            QWidget* parent = nullptr);
+    MainWindow(core::DataModule& dm, const std::vector<std::string>& arguments,
+               Services services = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     core::MainWindowLifecycle& lifecycle() { return lifecycle_; }
@@ -118,8 +121,7 @@ class MainWindow : public QMainWindow,
     // The printing commands; there once both the queue and the designer are.
     PrintController* printController() const { return printController_.get(); }
     QAction* exitAction() const { return ExitAction; }
-    // A command by its action name ("F2Action"), or null.
-    QAction* command(const QString& name) const;
+    QAction* command(MainCommand id) const { return commands_[static_cast<std::size_t>(id)]; }
     QMenu* menu(CommandMenu which) const;
     // The help window, created on first use.
     HelpWindow& help();
@@ -158,6 +160,7 @@ class MainWindow : public QMainWindow,
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Building (MainWindow.cpp).
     void createCommands();
     void createMenus();
     void createToolWindows();
@@ -165,34 +168,48 @@ class MainWindow : public QMainWindow,
     void createSearchMenu();
     void createStatusBar();
     void createQslMarkMenu(QMenu* parent, bool received);
-    void connectCommands();
     void applyPlacement();
     void storePlacement();
     QDockWidget* toolWindow(const char* name, const QString& caption);
-    void run(const char* name, std::function<void()> handler);
+    // Runs the body on the command: an error is shown, the commands are
+    // updated after.
+    void run(MainCommand id, std::function<void()> handler);
     void notAvailable(const QString& what);
     void syncQueueCount();
     void applyConfiguration();
     void applyQslMarks();
 
-    // Commands.
+    // Program, options and help commands (MainWindow.cpp); it calls the
+    // feature parts below.
+    void connectCommands();
+    void toolsWindow();
+
+    // Logs (MainWindowLogs.cpp).
+    void connectLogCommands();
     void newLog();
     void openLog();
     void closeLog();
+    void escape();
+    std::string newLogFromAdif(const std::string& adifFile);
+
+    // Print queue and printing (MainWindowPrinting.cpp).
+    void connectPrintCommands();
     void fill(bool allWindows, bool thenPrint);
     void putSelected();
     void exportQueue();
     void emptyQueue();
-    void toolsWindow();
+
+    // Windows menu (MainWindowWindows.cpp).
+    void connectWindowCommands();
     void togglePrintQueueWindow(bool shown);
     void resetDockPositions();
     void activateLogWindow(bool next);
     void tileLogWindows(bool horizontally);
     void maximizeLogWindows();
-    void escape();
     void fillWindowList();
-    std::string newLogFromAdif(const std::string& adifFile);
-    // QSL managers.
+
+    // QSL managers (MainWindowManagers.cpp).
+    void connectManagerCommands();
     void wireManagerOperations();
     void wireLogWindow(LogWindow* window);
     void fillManager();
@@ -213,7 +230,7 @@ class MainWindow : public QMainWindow,
     bool switchingEditMode_ = false;
     QsoEditWindow* qsoEdit_ = nullptr;
     QMetaObject::Connection qsoEditFollow_;
-    std::map<QString, QAction*> commands_;
+    std::array<QAction*, kMainCommandCount> commands_{};
     std::map<CommandMenu, QMenu*> menus_;
     std::vector<QAction*> windowListActions_;
     QActionGroup* qslSentMarks_ = nullptr;

@@ -3,6 +3,7 @@
 // shortcut and enabling rule, and the rules themselves as a pure function
 // of the window's state, so that the menus and their tests read one table.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,13 +13,13 @@ namespace kq::ui {
 enum class CommandRule {
     Always,
     LogsInFolder,             // logs exist in the log folder
-    LogsOpen,             // at least one log window
+    LogsOpen,                 // at least one log window
     LogsInFolderAndLogsOpen,  // both of the above
-    TwoLogWindows,        // at least two log windows
-    SearchShown,          // search toolbar shown and logs open (F2, band, mode)
-    SearchShownPrinter,   // as SearchShown, and a printer
-    F3,                   // search toolbar shown and two log windows
-    F3Printer,            // as F3, and a printer
+    TwoLogWindows,            // at least two log windows
+    SearchShown,              // search toolbar shown and logs open (F2, band, mode)
+    SearchShownPrinter,       // as SearchShown, and a printer
+    F3,                       // search toolbar shown and two log windows
+    F3Printer,                // as F3, and a printer
     LabelsInQueue,
     LogsInFolderAndPrinter,
     LayoutAndLabels,  // a layout is loaded and labels in queue
@@ -54,19 +55,109 @@ bool commandEnabled(CommandRule rule, const CommandState& state);
 
 enum class CommandMenu { File, Options, Search, Log, Windows, Help, None };
 
-// One command of the menus. name is the action's object name; a caption of
-// nullptr marks a separator; shortcut is in QKeySequence's portable text.
+// Every command of the main window, in menu order; a command is addressed by
+// its id, so that a wrong one does not compile.
+enum class MainCommand {
+    NewLog,
+    OpenLog,
+    CloseLog,
+    FillFromActiveLog,          // F2
+    FillFromActiveLogAndPrint,  // Shift+F2
+    FillFromAllLogs,            // F3
+    FillFromAllLogsAndPrint,    // Shift+F3
+    ExportQueueToAdif,
+    PrintOptions,
+    PrintPreview,
+    PrintLabels,
+    PrinterSetup,
+    LoadLayout,
+    Exit,
+
+    Configuration,
+    QueueStatus,
+    EmptyQueue,
+    ToggleDisplayOrder,          // F5
+    ToggleDisplayOrderBackward,  // Shift+F5, on its key only
+    QslDates,
+    AnswerSwlReports,
+
+    FirstQso,
+    PriorPage,
+    PriorQso,
+    NextQso,
+    NextPage,
+    LastQso,
+    SelectAllOfCall,
+    SelectRowDown,
+    SelectRowUp,
+    Unselect,
+    PutSelected,
+    MarkQso,
+    RemoveMarks,
+    FillManager,
+    FillLogWithManagers,
+    ToggleQslSent,
+    ToggleQslReceived,
+    LogStatistics,
+    FooterLines,
+    LogGridSetup,
+    CheckBatchInput,
+    RunBatchInput,
+
+    DesignerWindow,
+    ToolsWindow,
+    ManagerMaintenance,
+    BatchMaintenance,
+    MainToolbar,
+    SearchToolbar,
+    ManagerToolbar,
+    QsoEditWindow,
+    BatchInputWindow,
+    PrintQueueWindow,
+    StatusBar,
+    NextLogWindow,
+    PriorLogWindow,
+    CascadeLogWindows,
+    TileHorizontally,
+    TileVertically,
+    MaximizeLogWindows,
+    ResetDockPositions,
+
+    HelpContents,
+    HelpOnKq,
+    HelpOnLogWindow,
+    SearchHelp,
+    ViewChanges,
+    Homepage,
+    About,  // stays last: it ends the count
+};
+
+inline constexpr std::size_t kMainCommandCount = static_cast<std::size_t>(MainCommand::About) + 1;
+
+// Marks of a command in the table.
+inline constexpr unsigned kSeparatorBefore = 1;  // its menu has a separator above it
+inline constexpr unsigned kCheckable = 2;
+
+// One command of the menus. objectName is the action's object name (tool
+// windows and tests find actions by it); shortcut is in QKeySequence's
+// portable text.
 struct CommandSpec {
-    const char* name;
+    MainCommand id;
+    const char* objectName;
     const char* caption;
     const char* shortcut;
     CommandRule rule;
     CommandMenu menu;
-    bool checkable = false;
+    unsigned marks = 0;
+
+    bool separatorBefore() const { return marks & kSeparatorBefore; }
+    bool checkable() const { return marks & kCheckable; }
 };
 
-// The commands this window owns, in menu order (the search toolbar's own
-// focus and filter commands are added to the Search menu beside them).
+// The commands this window owns, one per MainCommand in its order, which is
+// menu order (the search toolbar's own focus and filter commands are added
+// to the Search menu beside them).
 const std::vector<CommandSpec>& mainCommands();
+const CommandSpec& commandSpec(MainCommand id);
 
 }  // namespace kq::ui

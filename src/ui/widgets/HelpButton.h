@@ -1,7 +1,8 @@
 #pragma once
-// "&Help" of a dialog. It asks for its topic when pressed, so that a wizard
-// can name the page it shows, and F1 anywhere in the dialog presses it.
-// The dialog passes helpRequested on to whoever opens the help.
+// "&Help" of a dialog, the one way a dialog offers its help page. It asks
+// for its topic when pressed, so that a wizard can name the page it shows,
+// and F1 anywhere in its window presses it. The dialog passes helpRequested
+// on to whoever opens the help.
 
 #include <QPushButton>
 #include <QString>
@@ -12,6 +13,7 @@ namespace kq::ui {
 class HelpButton : public QPushButton {
     Q_OBJECT
   public:
+    // dialog: the window it sits in; none while a layout has yet to place it.
     HelpButton(std::function<QString()> topic, QWidget* dialog);
     HelpButton(const QString& topic, QWidget* dialog);
 

@@ -538,7 +538,8 @@ TEST(DesignerWindowTest, FirstActivationLoadsTheLastLayoutAndShowsTheMainWindow)
     s.cmd("&Print Labels/QSLs")->trigger();
     EXPECT_EQ(s.ui.texts().back(), "Printing is not available yet.");
     int printed = 0;
-    s.designer->onPrintLabels = [&printed] { ++printed; };
+    QObject::connect(s.designer.get(), &DesignerWindow::printLabelsRequested,
+                     [&printed] { ++printed; });
     s.cmd("&Print Labels/QSLs")->trigger();
     EXPECT_EQ(printed, 1);
 

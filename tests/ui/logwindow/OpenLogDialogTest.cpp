@@ -38,7 +38,8 @@ TEST(OpenLogDialogTest, ListsSelectsSortsAndConfirms) {
     EXPECT_FALSE(dialog.OpenButton->isEnabled());
     EXPECT_FALSE(dialog.HelpButton->isEnabled());
     QString topic;
-    dialog.setHelp([&](const QString& t) { topic = t; });
+    QObject::connect(&dialog, &OpenLogDialog::helpRequested, [&](const QString& t) { topic = t; });
+    EXPECT_TRUE(dialog.HelpButton->isEnabled());
     dialog.HelpButton->click();
     EXPECT_EQ(topic, "open_log");
     auto* model = dialog.DetailView->model();

@@ -230,7 +230,8 @@ TEST_F(ManagerDialogTest, PackRemovesDeletedEntriesAndEnablesTheDialogAgain) {
 TEST_F(ManagerDialogTest, HelpOpensItsTopic) {
     auto d = show("");
     QString topic;
-    d->setHelpHandler([&](const QString& t) { topic = t; });
+    QObject::connect(d.get(), &kq::ui::ManagerDialog::helpRequested,
+                     [&](const QString& t) { topic = t; });
     d->HelpButton->click();
     EXPECT_EQ(topic, "managers1");
     EXPECT_TRUE(std::filesystem::exists(KQ_SOURCE_DIR "/data/help/managers1.html"));

@@ -22,28 +22,31 @@
 #include <QTimer>
 #include <QToolBar>
 #include <filesystem>
+#include <set>
 
 #include "core/ScriptedUserInterface.h"
 #include "core/TempFolder.h"
 #include "logs/LogFixture.h"
 #include "printqueue/PrintQueue.h"
-#include "ui/logwindow/OpenLogDialog.h"
-#include "ui/shell/HelpWindow.h"
-#include "ui/printing/LabelCountText.h"
-#include "ui/logwindow/LogWindowCoordinator.h"
 #include "support/MainWindowProgram.h"
 #include "support/QtApp.h"
-#include "ui/logwindow/SearchToolbar.h"
-#include "ui/shell/MainWindow.h"
 #include "ui/logwindow/LogWindow.h"
+#include "ui/logwindow/LogWindowCoordinator.h"
+#include "ui/logwindow/SearchToolbar.h"
+#include "ui/printing/LabelCountText.h"
+#include "ui/shell/HelpWindow.h"
+#include "ui/shell/MainWindow.h"
+#include "ui/widgets/HelpButton.h"
 
 using kq::core::Answer;
-using kq::core::ScriptedUserInterface;
 using kq::core::DataModule;
+using kq::core::ScriptedUserInterface;
 using kq::test::Qso;
 using kq::test::TempFolder;
 using kq::ui::CommandMenu;
+using kq::ui::commandSpec;
 using kq::ui::LabelCountText;
+using kq::ui::MainCommand;
 using kq::ui::MainWindow;
 
 namespace {
@@ -224,9 +227,31 @@ TEST(MainWindowCommandsTest, EveryMenuCommandHasItsCaptionShortcutAndEnabling) {
         EXPECT_EQ(form.ManagerToolbar->isVisible(), logsOpen[i] == '1') << i;
     }
     // Not in a menu but on their keys.
-    EXPECT_EQ(oneLog.command("ShiftF5Action")->shortcut(), QKeySequence("Shift+F5"));
-    EXPECT_TRUE(oneLog.form->actions().contains(oneLog.command("ShiftF5Action")));
+    EXPECT_EQ(oneLog.command(MainCommand::ToggleDisplayOrderBackward)->shortcut(),
+              QKeySequence("Shift+F5"));
+    EXPECT_TRUE(
+        oneLog.form->actions().contains(oneLog.command(MainCommand::ToggleDisplayOrderBackward)));
     EXPECT_EQ(findIn(oneLog.form->menu(M::Options), "Toggle log display index &backward"), nullptr);
+}
+
+// Commands are found by id in the table and by object name in tool windows.
+TEST(MainWindowCommandsTest, EveryCommandHasOneRowAndItsOwnObjectName) {
+    const auto& specs = kq::ui::mainCommands();
+    ASSERT_EQ(specs.size(), kq::ui::kMainCommandCount);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(specs[i].id), i) << specs[i].objectName;
+        EXPECT_TRUE(names.insert(specs[i].objectName).second) << specs[i].objectName;
+    }
+    Program p(true, false);
+    for (const auto& spec : specs) {
+        QAction* a = p.command(spec.id);
+        ASSERT_NE(a, nullptr) << spec.objectName;
+        EXPECT_EQ(a->text(), QString::fromUtf8(spec.caption));
+        EXPECT_EQ(p.form->findChild<QAction*>(QString::fromLatin1(spec.objectName),
+                                              Qt::FindDirectChildrenOnly),
+                  a);
+    }
 }
 
 TEST(MainWindowCommandsTest, ManagerToolbarNeedsTheManagerDatabase) {
@@ -236,9 +261,9 @@ TEST(MainWindowCommandsTest, ManagerToolbarNeedsTheManagerDatabase) {
     p.form->updateCommands();
     EXPECT_TRUE(p.form->SearchToolbar->isVisible());
     EXPECT_FALSE(p.form->ManagerToolbar->isVisible());
-    EXPECT_FALSE(p.command("ManagerWindowAction")->isEnabled());
+    EXPECT_FALSE(p.command(MainCommand::ManagerMaintenance)->isEnabled());
     // Hiding the search toolbar lasts until the next command update.
-    p.command("SearchToolbarAction")->trigger();
+    p.command(MainCommand::SearchToolbar)->trigger();
     EXPECT_FALSE(p.form->SearchToolbar->isVisible());
     p.form->updateCommands();
     EXPECT_TRUE(p.form->SearchToolbar->isVisible());
@@ -296,10 +321,10 @@ TEST(MainWindowCommandsTest, WithoutPrinterTheCountKeepsItsStartUpText) {
     dm.labelsInQueue = 8;
     form.updateCommands();
     EXPECT_EQ(form.statusPanel(5)->text(), "7 labels ");
-    for (const char* name :
-         {"PrintAction", "PreviewAction", "PrinterSetupAction", "LoadLayoutAction",
-          "PrintOptionsAction", "DesignerWindowAction", "QueueStatusAction"})
-        EXPECT_FALSE(form.command(name)->isEnabled()) << name;
+    using C = MainCommand;
+    for (MainCommand id : {C::PrintLabels, C::PrintPreview, C::PrinterSetup, C::LoadLayout,
+                           C::PrintOptions, C::DesignerWindow, C::QueueStatus})
+        EXPECT_FALSE(form.command(id)->isEnabled()) << commandSpec(id).objectName;
     dm.labelsInQueue = 0;
     form.updateCommands();
     EXPECT_EQ(form.statusPanel(5)->text(), "");
@@ -369,21 +394,21 @@ TEST(MainWindowCommandsTest, WindowCommandsArrangeTheLogWindows) {
     QMdiArea* area = p.form->mdiArea();
     ASSERT_EQ(area->subWindowList().size(), 2);
     QMdiSubWindow* first = area->activeSubWindow();
-    p.command("NextWindowAction")->trigger();
+    p.command(MainCommand::NextLogWindow)->trigger();
     EXPECT_NE(area->activeSubWindow(), first);
-    p.command("PriorWindowAction")->trigger();
+    p.command(MainCommand::PriorLogWindow)->trigger();
     EXPECT_EQ(area->activeSubWindow(), first);
 
-    p.command("TileVerticalAction")->trigger();
+    p.command(MainCommand::TileVertically)->trigger();
     const auto subs = area->subWindowList(QMdiArea::CreationOrder);
     EXPECT_EQ(subs[0]->geometry().top(), subs[1]->geometry().top());
     EXPECT_LT(subs[0]->geometry().right(), subs[1]->geometry().left());
-    p.command("TileHorizontalAction")->trigger();
+    p.command(MainCommand::TileHorizontally)->trigger();
     EXPECT_EQ(subs[0]->geometry().left(), subs[1]->geometry().left());
     EXPECT_LT(subs[0]->geometry().bottom(), subs[1]->geometry().top());
-    p.command("MaximizeAllAction")->trigger();
+    p.command(MainCommand::MaximizeLogWindows)->trigger();
     EXPECT_TRUE(area->activeSubWindow()->isMaximized());
-    p.command("NextWindowAction")->trigger();
+    p.command(MainCommand::NextLogWindow)->trigger();
     EXPECT_TRUE(area->activeSubWindow()->isMaximized());
 
     // The Windows menu lists the open log windows, the active one checked.
@@ -396,29 +421,29 @@ TEST(MainWindowCommandsTest, WindowCommandsArrangeTheLogWindows) {
     EXPECT_EQ(listed.size(), 2);
     EXPECT_TRUE(listed.join(' ').contains('*'));
 
-    p.command("CloseLogAction")->trigger();
+    p.command(MainCommand::CloseLog)->trigger();
     EXPECT_EQ(area->subWindowList().size(), 1);
-    EXPECT_FALSE(p.command("NextWindowAction")->isEnabled());
-    EXPECT_FALSE(p.command("F3Action")->isEnabled());
+    EXPECT_FALSE(p.command(MainCommand::NextLogWindow)->isEnabled());
+    EXPECT_FALSE(p.command(MainCommand::FillFromAllLogs)->isEnabled());
 }
 
 TEST(MainWindowCommandsTest, PrintQueueWindowTogglesAndDocksComeBack) {
     Program p;
     QDockWidget* queue = p.form->KQPQWindow;
     EXPECT_TRUE(queue->isVisible());
-    EXPECT_TRUE(p.command("PrintQueueWindowAction")->isChecked());
-    p.command("PrintQueueWindowAction")->trigger();
+    EXPECT_TRUE(p.command(MainCommand::PrintQueueWindow)->isChecked());
+    p.command(MainCommand::PrintQueueWindow)->trigger();
     EXPECT_FALSE(queue->isVisible());
-    EXPECT_FALSE(p.command("PrintQueueWindowAction")->isChecked());
+    EXPECT_FALSE(p.command(MainCommand::PrintQueueWindow)->isChecked());
 
     queue->setFloating(true);
     p.form->MainToolbar->hide();
-    p.command("ResetDocksAction")->trigger();
+    p.command(MainCommand::ResetDockPositions)->trigger();
     EXPECT_TRUE(queue->isVisible());
     EXPECT_FALSE(queue->isFloating());
     EXPECT_EQ(p.form->dockWidgetArea(queue), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(p.form->MainToolbar->isVisible());
-    EXPECT_TRUE(p.command("MainToolbarAction")->isChecked());
+    EXPECT_TRUE(p.command(MainCommand::MainToolbar)->isChecked());
     EXPECT_EQ(p.form->toolBarArea(p.form->SearchToolbar), Qt::TopToolBarArea);
 }
 
@@ -429,23 +454,23 @@ TEST(MainWindowCommandsTest, F2FillsTheQueueAndEmptyAsksFirst) {
     p.open({"one"});
     p.form->SearchToolbar->CallFromEdit->setText("Q1AB");
     p.form->coordinator()->searchNow();
-    ASSERT_TRUE(p.command("F2Action")->isEnabled());
-    p.command("F2Action")->trigger();
+    ASSERT_TRUE(p.command(MainCommand::FillFromActiveLog)->isEnabled());
+    p.command(MainCommand::FillFromActiveLog)->trigger();
     EXPECT_GT(p.dm->labelsInQueue, 0);
     EXPECT_EQ(p.dm->labelsInQueue, p.queue->labelsInQueue());
-    EXPECT_TRUE(p.command("ExportADIFAction")->isEnabled());
-    EXPECT_TRUE(p.command("EmptyQueueAction")->isEnabled());
+    EXPECT_TRUE(p.command(MainCommand::ExportQueueToAdif)->isEnabled());
+    EXPECT_TRUE(p.command(MainCommand::EmptyQueue)->isEnabled());
 
     p.ui.answers = {Answer::No};
-    p.command("EmptyQueueAction")->trigger();
+    p.command(MainCommand::EmptyQueue)->trigger();
     EXPECT_EQ(p.ui.shown.back().text, MainWindow::kEmptyQueueQuestion);
     EXPECT_EQ(p.ui.shown.back().kind, kq::core::MessageKind::Warning);
     EXPECT_GT(p.dm->labelsInQueue, 0);
     p.ui.answers = {Answer::Yes};
-    p.command("EmptyQueueAction")->trigger();
+    p.command(MainCommand::EmptyQueue)->trigger();
     EXPECT_EQ(p.dm->labelsInQueue, 0);
     EXPECT_EQ(p.queue->labelsInQueue(), 0);
-    EXPECT_FALSE(p.command("EmptyQueueAction")->isEnabled());
+    EXPECT_FALSE(p.command(MainCommand::EmptyQueue)->isEnabled());
     EXPECT_EQ(p.form->statusPanel(5)->text(), "");
 }
 
@@ -453,13 +478,14 @@ TEST(MainWindowCommandsTest, CommandsNotBuiltYetSaySo) {
     Program p;
     p.dm->settings.useManagerDatabase = true;
     p.open({"one"});
-    for (const char* name : {"BatchMaintenanceAction"}) {
+    for (MainCommand id : {MainCommand::BatchMaintenance}) {
         const auto before = p.ui.shown.size();
-        p.command(name)->trigger();
-        ASSERT_EQ(p.ui.shown.size(), before + 1) << name;
-        EXPECT_NE(p.ui.shown.back().text.find("not available yet"), std::string::npos) << name;
+        p.command(id)->trigger();
+        ASSERT_EQ(p.ui.shown.size(), before + 1) << commandSpec(id).objectName;
+        EXPECT_NE(p.ui.shown.back().text.find("not available yet"), std::string::npos)
+            << commandSpec(id).objectName;
     }
-    EXPECT_FALSE(p.command("QSOEditAction")->isChecked());
+    EXPECT_FALSE(p.command(MainCommand::QsoEditWindow)->isChecked());
     EXPECT_EQ(p.form->statusPanel(2)->text(), " Readonly");
 }
 
@@ -468,7 +494,7 @@ TEST(MainWindowCommandsTest, ToolsWindowLeavesTheListEmptyAndWorkGoesOn) {
     p.open({"one", "two"});
     p.dm->activationStep = 3;
     std::vector<std::string> during;
-    p.form->command("ToolsAction")->trigger();
+    p.form->command(MainCommand::ToolsWindow)->trigger();
     EXPECT_NE(p.ui.shown.back().text.find("KQ Tools Wizard"), std::string::npos);
     EXPECT_TRUE(p.dm->logsToOpen.empty());
     EXPECT_EQ(p.dm->activationStep, 10);
@@ -477,33 +503,57 @@ TEST(MainWindowCommandsTest, ToolsWindowLeavesTheListEmptyAndWorkGoesOn) {
 TEST(MainWindowCommandsTest, HelpCommandsOpenTheirPages) {
     Program p;
     std::filesystem::copy(KQ_SOURCE_DIR "/data/help", p.home / "help");
-    p.command("HelpContentsAction")->trigger();
+    p.command(MainCommand::HelpContents)->trigger();
     kq::ui::HelpWindow& help = p.form->help();
     EXPECT_TRUE(help.isVisible());
     EXPECT_EQ(help.currentTopic(), "contents");
-    p.command("HelpLogWindowAction")->trigger();
+    p.command(MainCommand::HelpOnLogWindow)->trigger();
     EXPECT_EQ(help.currentTopic(), "step0");
     EXPECT_TRUE(help.browser()->toPlainText().contains("search toolbar"));
-    p.command("SearchHelpAction")->trigger();
+    p.command(MainCommand::SearchHelp)->trigger();
     EXPECT_EQ(help.tabs()->currentIndex(), 1);
     EXPECT_TRUE(help.searchEdit()->text().isEmpty());
     help.close();
 }
 
-TEST(MainWindowCommandsTest, OpenLogDialogHelpButtonOpensItsPage) {
+TEST(MainWindowCommandsTest, DialogsOpenTheirHelpPageByButtonAndByF1) {
     Program p;
+    p.open({"one"});
     std::filesystem::copy(KQ_SOURCE_DIR "/data/help", p.home / "help");
-    bool clicked = false;
-    QTimer::singleShot(100, p.form.get(), [&clicked] {
-        auto* dialog = qobject_cast<kq::ui::OpenLogDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        dialog->HelpButton->click();
-        clicked = true;
-        dialog->reject();
-    });
-    p.command("OpenLogAction")->trigger();
-    ASSERT_TRUE(clicked);
-    EXPECT_EQ(p.form->help().currentTopic(), "open_log");
+    struct Row {
+        MainCommand command;
+        const char* topic;
+    };
+    const Row rows[] = {
+        {MainCommand::OpenLog, "open_log"},
+        {MainCommand::QslDates, "logsearch5"},
+        {MainCommand::LogGridSetup, "log_grid_setup"},
+    };
+    for (const Row& row : rows) {
+        for (bool byF1 : {false, true}) {
+            p.form->help().showTopic(QStringLiteral("contents"));
+            p.form->help().close();
+            bool pressed = false;
+            QTimer::singleShot(100, p.form.get(), [&pressed, byF1] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                auto* help = dialog->findChild<kq::ui::HelpButton*>();
+                if (help && byF1) {
+                    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+                    QWidget* focus = dialog->focusWidget();
+                    QApplication::sendEvent(focus ? focus : dialog, &f1);
+                    pressed = true;
+                } else if (help) {
+                    help->click();
+                    pressed = true;
+                }
+                dialog->reject();
+            });
+            p.command(row.command)->trigger();
+            ASSERT_TRUE(pressed) << row.topic;
+            EXPECT_EQ(p.form->help().currentTopic(), row.topic) << (byF1 ? "F1" : "click");
+        }
+    }
     p.form->help().close();
 }
 
@@ -511,17 +561,21 @@ TEST(MainWindowCommandsTest, F1InADialogPressesItsHelpButton) {
     Program p;
     QDialog dialog(p.form.get());
     auto* edit = new QLineEdit(&dialog);
-    auto* help = new QPushButton("&Help", &dialog);
-    int helped = 0;
-    QObject::connect(help, &QPushButton::clicked, [&helped] { ++helped; });
+    auto* help = new kq::ui::HelpButton(QStringLiteral("new_log"), &dialog);
+    QStringList asked;
+    QObject::connect(help, &kq::ui::HelpButton::helpRequested,
+                     [&asked](const QString& topic) { asked << topic; });
     dialog.show();
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(edit, &f1);
-    EXPECT_EQ(helped, 1);
+    EXPECT_EQ(asked, QStringList{"new_log"});
+    // F1 in another window is not this dialog's.
+    QApplication::sendEvent(p.form->mdiArea(), &f1);
+    EXPECT_EQ(asked.size(), 1);
     // Without a usable Help button F1 does nothing there.
     help->setEnabled(false);
     QApplication::sendEvent(edit, &f1);
-    EXPECT_EQ(helped, 1);
+    EXPECT_EQ(asked.size(), 1);
 }
 
 // Help asked for from a modal dialog must not be blocked by that dialog.

@@ -37,6 +37,7 @@
 namespace {
 
 using kq::test::Qso;
+using kq::ui::MainCommand;
 
 Qso qso(const char* call, const char* date, const char* manager = "") {
     Qso q;
@@ -108,7 +109,7 @@ struct Program {
         queue->closePrintQueue();
     }
 
-    QAction* command(const char* name) { return form->command(QString::fromLatin1(name)); }
+    QAction* command(kq::ui::MainCommand id) { return form->command(id); }
     kq::ui::LogWindow& window() { return *form->logWindows().at(0); }
     kq::dbase::Table& table() { return *window().session().table(); }
     QLineEdit* edit() { return form->managerField()->ManagerEdit; }
@@ -214,10 +215,10 @@ TEST(MainWindowManagerTest, ASearchShowsTheFoundQsosManager) {
 
 TEST(MainWindowManagerTest, CtrlFWritesTheFieldOrADashAndMovesOn) {
     Program p;
-    EXPECT_EQ(p.command("FillManagerAction")->shortcut(), QKeySequence("Ctrl+F"));
+    EXPECT_EQ(p.command(MainCommand::FillManager)->shortcut(), QKeySequence("Ctrl+F"));
     p.moveTo("K1NEW", "20040101");
     p.edit()->clear();
-    p.command("FillManagerAction")->trigger();
+    p.command(MainCommand::FillManager)->trigger();
     EXPECT_EQ(p.managerOf("K1NEW", "20040101"), "-");
     EXPECT_NE(p.table().fieldText("CALL"), "K1NEW");  // on the next QSO
 
@@ -226,7 +227,7 @@ TEST(MainWindowManagerTest, CtrlFWritesTheFieldOrADashAndMovesOn) {
     p.window().selectRow(true);
     ASSERT_EQ(p.window().selectionCount(), 2);
     p.edit()->setText("DL9ABC");
-    p.command("FillManagerAction")->trigger();
+    p.command(MainCommand::FillManager)->trigger();
     EXPECT_EQ(p.managerOf("VP8ABC", "20040315"), "DL9ABC");
     EXPECT_EQ(p.window().selectionCount(), 0);
     int written = 0;
@@ -292,7 +293,7 @@ TEST(MainWindowManagerTest, DropDownAndDragWriteWithoutLearning) {
 TEST(MainWindowManagerTest, FillEntireLogLooksEveryQsoWithoutManagerUp) {
     Program p;
     p.moveTo("K1NEW", "20040101");
-    p.command("FillLogManagerAction")->trigger();
+    p.command(MainCommand::FillLogWithManagers)->trigger();
     EXPECT_EQ(p.managerOf("VP8ABC", "20040315"), "M2");
     EXPECT_EQ(p.managerOf("VP8ABC", "20050601"), "M3");
     EXPECT_EQ(p.managerOf("VP8ABC", "20021231"), "M1");
@@ -308,7 +309,7 @@ TEST(MainWindowManagerTest, ClosingTheLogOrProgramStopsTheFillFirst) {
         Program p;
         QPointer<QWidget> sub = p.window().parentWidget();
         p.ui.onEvents = [&] { sub->close(); };
-        p.command("FillLogManagerAction")->trigger();
+        p.command(MainCommand::FillLogWithManagers)->trigger();
         EXPECT_EQ(p.ui.texts(), std::vector<std::string>{"QSL Manager Update aborted"});
         // The log closes once the fill has stopped.
         for (int i = 0; i < 5 && sub && sub->isVisible(); ++i) QApplication::processEvents();
@@ -319,7 +320,7 @@ TEST(MainWindowManagerTest, ClosingTheLogOrProgramStopsTheFillFirst) {
         bool closed = false;
         QObject::connect(p.form.get(), &kq::ui::MainWindow::closed, [&] { closed = true; });
         p.ui.onEvents = [&] { p.form->close(); };
-        p.command("FillLogManagerAction")->trigger();
+        p.command(MainCommand::FillLogWithManagers)->trigger();
         EXPECT_EQ(p.ui.texts(), std::vector<std::string>{"QSL Manager Update aborted"});
         EXPECT_FALSE(closed);
         for (int i = 0; i < 5 && !closed; ++i) QApplication::processEvents();
@@ -329,7 +330,7 @@ TEST(MainWindowManagerTest, ClosingTheLogOrProgramStopsTheFillFirst) {
 
 TEST(MainWindowManagerTest, MaintenanceOpensOnTheCurrentCall) {
     Program p;
-    QAction* maintenance = p.command("ManagerWindowAction");
+    QAction* maintenance = p.command(MainCommand::ManagerMaintenance);
     EXPECT_EQ(maintenance->shortcut(), QKeySequence("Ctrl+M"));
     EXPECT_TRUE(maintenance->isEnabled());
     p.moveTo("VP8ABC", "20040315");
@@ -354,7 +355,7 @@ TEST(MainWindowManagerTest, DatabaseThatCannotBeCreatedSwitchesTheManagerFunctio
     EXPECT_EQ(p.ui.texts(),
               std::vector<std::string>{"Error: Manager database could not be created!"});
     EXPECT_FALSE(p.dm->settings.useManagerDatabase);
-    EXPECT_FALSE(p.command("ManagerWindowAction")->isEnabled());
+    EXPECT_FALSE(p.command(MainCommand::ManagerMaintenance)->isEnabled());
     EXPECT_FALSE(p.form->ManagerToolbar->isVisible());
 }
 

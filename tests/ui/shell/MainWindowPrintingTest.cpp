@@ -23,7 +23,9 @@ using kq::core::Answer;
 using kq::core::ScriptedUserInterface;
 using kq::core::DataModule;
 using kq::test::TempFolder;
+using kq::ui::MainCommand;
 using kq::ui::MainWindow;
+using kq::ui::commandSpec;
 
 namespace {
 
@@ -47,17 +49,17 @@ TEST(MainWindowPrintingTest, PrintCommandsNeedALayoutAndLabels) {
     Program p;
     ASSERT_NE(p.form->printController(), nullptr);
     p.addLabels(3);
-    for (const char* name : {"PrintAction", "PreviewAction", "QueueStatusAction"})
-        EXPECT_FALSE(p.command(name)->isEnabled()) << name;
+    using C = MainCommand;
+    for (MainCommand id : {C::PrintLabels, C::PrintPreview, C::QueueStatus})
+        EXPECT_FALSE(p.command(id)->isEnabled()) << commandSpec(id).objectName;
 
     ASSERT_TRUE(p.designer->loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
     p.form->updateCommands();
-    for (const char* name :
-         {"PrintAction", "PreviewAction", "QueueStatusAction", "PrinterSetupAction"})
-        EXPECT_TRUE(p.command(name)->isEnabled()) << name;
+    for (MainCommand id : {C::PrintLabels, C::PrintPreview, C::QueueStatus, C::PrinterSetup})
+        EXPECT_TRUE(p.command(id)->isEnabled()) << commandSpec(id).objectName;
 
     // The queue status speaks of the labels queued; a click on panel 5 asks too.
-    p.command("QueueStatusAction")->trigger();
+    p.command(MainCommand::QueueStatus)->trigger();
     ASSERT_FALSE(p.ui.shown.empty());
     EXPECT_EQ(p.ui.shown.back().kind, kq::core::MessageKind::Information);
     EXPECT_NE(p.ui.shown.back().text.find('3'), std::string::npos);
@@ -74,15 +76,15 @@ TEST(MainWindowPrintingTest, CtrlPPrintsToPdfAndEmptiesTheQueueOnYes) {
     ctl->printer().setOutputFormat(QPrinter::PdfFormat);
     const fs::path pdf = p.home.path() / "labels.pdf";
     ctl->askPdfFile = [&](const QString&) { return QString::fromStdString(pdf.string()); };
-    ASSERT_TRUE(p.command("PrintAction")->isEnabled());
+    ASSERT_TRUE(p.command(MainCommand::PrintLabels)->isEnabled());
 
     p.ui.answers = {Answer::Yes};  // empty the queue now
-    p.command("PrintAction")->trigger();
+    p.command(MainCommand::PrintLabels)->trigger();
     EXPECT_TRUE(fs::exists(pdf));
     EXPECT_GT(fs::file_size(pdf), 0u);
     EXPECT_EQ(p.queue->labelsInQueue(), 0);
     EXPECT_EQ(p.dm->labelsInQueue, 0);
-    EXPECT_FALSE(p.command("PrintAction")->isEnabled());
+    EXPECT_FALSE(p.command(MainCommand::PrintLabels)->isEnabled());
 }
 
 TEST(MainWindowPrintingTest, WithoutTheDesignerPrintingSaysItIsNotAvailable) {

@@ -33,6 +33,7 @@ using kq::core::ScriptedUserInterface;
 using kq::core::DataModule;
 using kq::test::Qso;
 using kq::test::TempFolder;
+using kq::ui::MainCommand;
 using kq::ui::MainWindow;
 
 namespace {
@@ -71,13 +72,13 @@ TEST(MainWindowQslTest, F8AndF9CycleTheFlagsOfTheCurrentQsoWithTheirDates) {
     p.dm->settings.qslSentDate = kq::core::DateTime{2024, 3, 15};
     p.dm->settings.qslReceivedDate = std::nullopt;
 
-    p.command("ToggleSentAction")->trigger();
+    p.command(MainCommand::ToggleQslSent)->trigger();
     EXPECT_EQ(p.field(call, "QSLS"), "Y");
     EXPECT_EQ(p.field(call, "DATS"), "20240315");
-    p.command("ToggleReceivedAction")->trigger();
+    p.command(MainCommand::ToggleQslReceived)->trigger();
     EXPECT_EQ(p.field(call, "QSLR"), "Y");
     EXPECT_EQ(p.field(call, "DATR"), "");
-    p.command("ToggleSentAction")->trigger();
+    p.command(MainCommand::ToggleQslSent)->trigger();
     EXPECT_EQ(p.field(call, "QSLS"), "B");
     // The other QSOs stay as they were.
     for (const char* other : {"Q1AB", "Q1XYZ", "W1AW"})
@@ -89,11 +90,11 @@ TEST(MainWindowQslTest, MarkTogglesAndMovesOnRemoveClearsEveryMark) {
     auto* w = p.form->logWindows().at(0);
     w->moveFirst();
     const std::string first = p.table().fieldText("CALL");
-    p.command("MarkAction")->trigger();
+    p.command(MainCommand::MarkQso)->trigger();
     EXPECT_EQ(p.field(first, "MARK"), first == "W1AW" ? "F" : "T");
     EXPECT_NE(p.table().fieldText("CALL"), first);  // on to the next QSO
 
-    p.command("RemoveMarksAction")->trigger();
+    p.command(MainCommand::RemoveMarks)->trigger();
     for (const char* call : {"Q1AB", "Q1XYZ", "W1AW"})
         EXPECT_EQ(p.field(call, "MARK"), "F") << call;
 }
@@ -111,11 +112,11 @@ TEST(MainWindowQslTest, QslDateCommandSetsTheWorkingDatesF8Uses) {
         d->sentEdit()->setText("01-02-2023");
         d->okButton()->click();
     });
-    p.command("QSLDateAction")->trigger();
+    p.command(MainCommand::QslDates)->trigger();
     ASSERT_TRUE(p.dm->settings.qslSentDate.has_value());
     p.form->logWindows().at(0)->moveFirst();
     const std::string call = p.table().fieldText("CALL");
-    p.command("ToggleSentAction")->trigger();
+    p.command(MainCommand::ToggleQslSent)->trigger();
     EXPECT_EQ(p.field(call, "DATS"), "20230201");
 }
 
@@ -129,13 +130,13 @@ TEST(MainWindowQslTest, CtrlASelectsTheRunOfTheCurrentCall) {
     w->moveFirst();
     w->moveBy(1);  // the first of the two Q1XYZ
     ASSERT_EQ(p.table().fieldText("CALL"), "Q1XYZ");
-    p.command("SelectAllOfCallAction")->trigger();
+    p.command(MainCommand::SelectAllOfCall)->trigger();
     EXPECT_EQ(w->selectionCount(), 2);
     EXPECT_EQ(w->session().selection().size(), 2u);
     EXPECT_EQ(p.table().fieldText("CALL"), "Q1XYZ");
 
     w->moveFirst();  // a call of its own selects just its QSO
-    p.command("SelectAllOfCallAction")->trigger();
+    p.command(MainCommand::SelectAllOfCall)->trigger();
     EXPECT_EQ(w->selectionCount(), 1);
 }
 
@@ -149,7 +150,7 @@ TEST(MainWindowQslTest, FooterLinesGoIntoTheDescriptorAndTheWindow) {
         d->memo()->setPlainText("Tnx for the QSO\n\nvy 73");
         d->okButton()->click();
     });
-    p.command("FooterLinesAction")->trigger();
+    p.command(MainCommand::FooterLines)->trigger();
     const std::vector<std::string> expected{"Tnx for the QSO", "", "vy 73"};
     EXPECT_EQ(p.form->logWindows().at(0)->session().footerLines(), expected);
     const auto descriptor = kq::logs::LogFiles::readDescriptor(
@@ -160,7 +161,7 @@ TEST(MainWindowQslTest, FooterLinesGoIntoTheDescriptorAndTheWindow) {
 
 TEST(MainWindowQslTest, EditModeBindsTheQsoEditWindowToTheActiveLog) {
     Program p;
-    QAction* f4 = p.command("QSOEditAction");
+    QAction* f4 = p.command(MainCommand::QsoEditWindow);
     ASSERT_TRUE(f4->isEnabled());
     f4->trigger();
     EXPECT_TRUE(f4->isChecked());

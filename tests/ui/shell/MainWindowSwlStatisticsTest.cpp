@@ -19,6 +19,7 @@
 using kq::core::Answer;
 using kq::test::MainWindowProgram;
 using kq::test::Qso;
+using kq::ui::MainCommand;
 
 namespace {
 
@@ -48,17 +49,17 @@ TEST(MainWindowSwlStatisticsTest, DoubleClickTogglesTheMarkOutsideSwlMode) {
     EXPECT_FALSE(p.marked());
 
     p.ui.defaultAnswer = Answer::Yes;  // "Did you open a SWL QSL Label Design?"
-    p.command("SWLAction")->trigger();
+    p.command(MainCommand::AnswerSwlReports)->trigger();
     ASSERT_TRUE(p.dm->swlMode);
     p.doubleClickFirstRow();
-    p.command("MarkAction")->trigger();
+    p.command(MainCommand::MarkQso)->trigger();
     p.window().moveFirst();
     EXPECT_FALSE(p.marked());
 }
 
 TEST(MainWindowSwlStatisticsTest, SwlCommandEntersAndLeavesTheMode) {
     Program p;
-    QAction* swl = p.command("SWLAction");
+    QAction* swl = p.command(MainCommand::AnswerSwlReports);
     ASSERT_TRUE(swl->isEnabled());
     auto* window = p.form->findChild<QDockWidget*>("SWLLogWindow");
     ASSERT_NE(window, nullptr);
@@ -84,10 +85,10 @@ TEST(MainWindowSwlStatisticsTest, SwlCommandEntersAndLeavesTheMode) {
 TEST(MainWindowSwlStatisticsTest, DialogsOpenFromTheMenuAndTheLogWindow) {
     Program p;
     const std::pair<QAction*, QString> dialogs[] = {
-        {p.command("StatisticsAction"), "Log Statistics [one]"},
+        {p.command(MainCommand::LogStatistics), "Log Statistics [one]"},
         {p.window().StatisticsAction, "Log Statistics [one]"},
-        {p.command("GridSetupAction"), "Log Grid Setup"},
-        {p.command("ConfigurationAction"), "Configuration"},
+        {p.command(MainCommand::LogGridSetup), "Log Grid Setup"},
+        {p.command(MainCommand::Configuration), "Configuration"},
     };
     for (const auto& [command, title] : dialogs) {
         ASSERT_TRUE(command->isEnabled());
