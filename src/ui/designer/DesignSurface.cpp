@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "labels/LayoutTools.h"
 #include "render/LabelRenderer.h"
 
 namespace kq::ui {
@@ -89,21 +88,28 @@ labels::LayoutElement* DesignSurface::selectedElement() {
 }
 
 QRect DesignSurface::rectOf(const labels::LayoutElement& e) {
-    return QRect(e.Left, e.Top, std::max(e.Width, 1), std::max(e.Height, 1));
+    const labels::ElementBox b = labels::LayoutEditor::boxOf(e);
+    return QRect(b.left, b.top, b.width, b.height);
 }
 
-void DesignSurface::setRect(labels::LayoutElement& e, QRect r) const {
-    e.setBounds(r.left(), r.top(), std::max(r.width(), 1), std::max(r.height(), 1), zoom());
+labels::EditorSteps DesignSurface::steps() const {
+    return {settings_.GridSizeX, settings_.GridSizeY, settings_.KeyboardMoveX,
+            settings_.KeyboardMoveY};
 }
 
-int DesignSurface::snapX(int v) const {
-    if (!document_.layout.SnapToGrid || settings_.GridSizeX <= 1) return v;
-    return static_cast<int>(std::lround(double(v) / settings_.GridSizeX)) * settings_.GridSizeX;
+labels::LayoutEditor DesignSurface::editor() {
+    return labels::LayoutEditor(document_.layout, selection_, steps(),
+                                [this] { emit aboutToChange(); });
 }
 
-int DesignSurface::snapY(int v) const {
-    if (!document_.layout.SnapToGrid || settings_.GridSizeY <= 1) return v;
-    return static_cast<int>(std::lround(double(v) / settings_.GridSizeY)) * settings_.GridSizeY;
+labels::LayoutEditor DesignSurface::dragEditor() {
+    return labels::LayoutEditor(document_.layout, selection_, steps(), [this] { changeOnce(); });
+}
+
+void DesignSurface::edited(bool selectionToo) {
+    emit changed();
+    if (selectionToo) emit selectionChanged();
+    update();
 }
 
 int DesignSurface::elementAt(QPoint pos) const {
@@ -143,218 +149,53 @@ void DesignSurface::changeOnce() {
 }
 
 int DesignSurface::insertElement(labels::ElementKind kind, QPoint pos) {
-    labels::LabelBand* b = band();
-    if (!b) return -1;
-    emit aboutToChange();
-    labels::LayoutElement e =
-        kind == labels::ElementKind::DBText
-            ? labels::LayoutTools::newDataField(document_.layout, "HISCALL")
-            : labels::makeElement(kind);
-    e.Name = document_.layout.newComponentName(labels::elementNamePrefix(kind));
-    if (kind == labels::ElementKind::Label) e.Caption = e.Name;
-    if (kind == labels::ElementKind::Memo) e.Lines = {e.Name};
-    const int w = kind == labels::ElementKind::Label || e.isText() ? 80 : 40;
-    const int h = e.isText() ? 17 : 40;
-    e.setBounds(snapX(pos.x()), snapY(pos.y()), w, h, zoom());
-    b->elements.push_back(e);
-    const int index = static_cast<int>(b->elements.size()) - 1;
-    selection_ = {index};
-    emit changed();
-    emit selectionChanged();
-    update();
+    const int index = editor().insertElement(kind, pos.x(), pos.y());
+    if (index >= 0) edited(true);
     return index;
 }
 
 void DesignSurface::deleteSelected() {
-    labels::LabelBand* b = band();
-    if (!b || selection_.empty()) return;
-    emit aboutToChange();
-    std::vector<int> sorted = selection_;
-    std::sort(sorted.rbegin(), sorted.rend());
-    for (int i : sorted) b->elements.erase(b->elements.begin() + i);
-    selection_.clear();
-    emit changed();
-    emit selectionChanged();
-    update();
-}
-
-// Removes the selected elements from the band, keeping their order, and
-// clears the selection: the common first step of the z-order commands.
-std::vector<labels::LayoutElement> DesignSurface::takeSelected(labels::LabelBand& b) {
-    std::vector<int> sorted = selection_;
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<labels::LayoutElement> moved;
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-        moved.insert(moved.begin(), b.elements[*it]);
-        b.elements.erase(b.elements.begin() + *it);
-    }
-    selection_.clear();
-    return moved;
+    if (editor().deleteSelected()) edited(true);
 }
 
 void DesignSurface::bringToFront() {
-    labels::LabelBand* b = band();
-    if (!b || selection_.empty()) return;
-    emit aboutToChange();
-    std::vector<labels::LayoutElement> moved = takeSelected(*b);
-    for (auto& e : moved) {
-        b->elements.push_back(e);
-        selection_.push_back(static_cast<int>(b->elements.size()) - 1);
-    }
-    emit changed();
-    update();
+    if (editor().bringToFront()) edited();
 }
 
 void DesignSurface::sendToBack() {
-    labels::LabelBand* b = band();
-    if (!b || selection_.empty()) return;
-    emit aboutToChange();
-    std::vector<labels::LayoutElement> moved = takeSelected(*b);
-    b->elements.insert(b->elements.begin(), moved.begin(), moved.end());
-    for (int i = 0; i < static_cast<int>(moved.size()); ++i) selection_.push_back(i);
-    emit changed();
-    update();
+    if (editor().sendToBack()) edited();
 }
 
-void DesignSurface::alignSelected(Align how) {
-    labels::LabelBand* b = band();
-    if (!b || selection_.size() < 2) return;
-    emit aboutToChange();
-    const QRect ref = rectOf(b->elements[selection_.front()]);
-    for (int i : selection_) {
-        auto& e = b->elements[i];
-        QRect r = rectOf(e);
-        switch (how) {
-            case Align::Left:
-                r.moveLeft(ref.left());
-                break;
-            case Align::Right:
-                r.moveRight(ref.right());
-                break;
-            case Align::Top:
-                r.moveTop(ref.top());
-                break;
-            case Align::Bottom:
-                r.moveBottom(ref.bottom());
-                break;
-        }
-        setRect(e, r);
-    }
-    emit changed();
-    update();
+void DesignSurface::alignSelected(labels::Edge edge) {
+    if (editor().alignEdges(edge)) edited();
 }
 
-void DesignSurface::centerSelected(bool horizontal) {
-    labels::LabelBand* b = band();
-    if (!b || selection_.size() < 2) return;
-    emit aboutToChange();
-    const QRect ref = rectOf(b->elements[selection_.front()]);
-    for (int i : selection_) {
-        auto& e = b->elements[i];
-        QRect r = rectOf(e);
-        if (horizontal)
-            r.moveLeft(ref.left() + (ref.width() - r.width()) / 2);
-        else
-            r.moveTop(ref.top() + (ref.height() - r.height()) / 2);
-        setRect(e, r);
-    }
-    emit changed();
-    update();
+void DesignSurface::centerOnFirst(labels::Axis axis) {
+    if (editor().centerOnFirst(axis)) edited();
 }
 
-void DesignSurface::centerOnLabel(bool horizontal) {
-    labels::LabelBand* b = band();
-    if (!b || selection_.empty()) return;
-    emit aboutToChange();
-    for (int i : selection_) {
-        auto& e = b->elements[i];
-        QRect r = rectOf(e);
-        if (horizontal)
-            r.moveLeft((b->Width - r.width()) / 2);
-        else
-            r.moveTop((b->Height - r.height()) / 2);
-        setRect(e, r);
-    }
-    emit changed();
-    update();
+void DesignSurface::centerOnLabel(labels::Axis axis) {
+    if (editor().centerOnLabel(axis)) edited();
 }
 
-void DesignSurface::equalSpace(bool horizontal) {
-    labels::LabelBand* b = band();
-    if (!b || selection_.size() < 3) return;
-    emit aboutToChange();
-    std::vector<int> order = selection_;
-    std::sort(order.begin(), order.end(), [&](int x, int y) {
-        return horizontal ? b->elements[x].Left < b->elements[y].Left
-                          : b->elements[x].Top < b->elements[y].Top;
-    });
-    // The outer two stay; the gaps between all of them become equal.
-    int total = 0;
-    for (int i : order) total += horizontal ? b->elements[i].Width : b->elements[i].Height;
-    const auto& first = b->elements[order.front()];
-    const auto& last = b->elements[order.back()];
-    const int span =
-        horizontal ? last.Left + last.Width - first.Left : last.Top + last.Height - first.Top;
-    const double gap = double(span - total) / double(order.size() - 1);
-    double pos = horizontal ? first.Left : first.Top;
-    for (int i : order) {
-        auto& e = b->elements[i];
-        QRect r = rectOf(e);
-        if (horizontal) {
-            r.moveLeft(static_cast<int>(std::lround(pos)));
-            pos += r.width() + gap;
-        } else {
-            r.moveTop(static_cast<int>(std::lround(pos)));
-            pos += r.height() + gap;
-        }
-        setRect(e, r);
-    }
-    emit changed();
-    update();
+void DesignSurface::spaceEqually(labels::Axis axis) {
+    if (editor().spaceEqually(axis)) edited();
 }
 
 void DesignSurface::pasteElements(std::vector<labels::LayoutElement> elements) {
-    labels::LabelBand* b = band();
-    if (!b || elements.empty()) return;
-    emit aboutToChange();
-    selection_.clear();
-    for (auto& e : elements) {
-        e.Name = document_.layout.newComponentName(labels::elementNamePrefix(e.kind));
-        // A pasted copy sits a grid step away from its original.
-        QRect r = rectOf(e);
-        r.translate(std::max(settings_.GridSizeX, 4), std::max(settings_.GridSizeY, 4));
-        setRect(e, r);
-        b->elements.push_back(e);
-        selection_.push_back(static_cast<int>(b->elements.size()) - 1);
-    }
-    emit changed();
-    emit selectionChanged();
-    update();
+    if (editor().pasteElements(std::move(elements))) edited(true);
 }
 
 void DesignSurface::moveSelected(int dx, int dy) {
-    labels::LabelBand* b = band();
-    if (!b || selection_.empty()) return;
-    emit aboutToChange();
-    for (int i : selection_) setRect(b->elements[i], rectOf(b->elements[i]).translated(dx, dy));
-    emit changed();
-    update();
+    if (editor().moveSelected(dx, dy)) edited();
 }
 
 void DesignSurface::resizeSelected(int dw, int dh) {
-    labels::LabelBand* b = band();
-    if (!b || selection_.empty()) return;
-    emit aboutToChange();
-    for (int i : selection_) {
-        auto& e = b->elements[i];
-        QRect r = rectOf(e);
-        r.setWidth(std::max(1, r.width() + dw));
-        r.setHeight(std::max(1, r.height() + dh));
-        e.AutoSize = e.AutoSize && dw == 0;
-        setRect(e, r);
-    }
-    emit changed();
-    update();
+    if (editor().resizeSelected(dw, dh)) edited();
+}
+
+void DesignSurface::changeSelectedTexts(const std::function<void(labels::LayoutElement&)>& change) {
+    if (editor().changeSelectedTexts(change)) edited();
 }
 
 DesignSurface::RulerScale DesignSurface::rulerScale(bool horizontal) const {
@@ -500,7 +341,7 @@ void DesignSurface::mousePressEvent(QMouseEvent* event) {
     handle_ = handleAt(pos);
     if (handle_ >= 0) {
         drag_ = Drag::Resize;
-        dragRects_ = {rectOf(b->elements[selection_.front()])};
+        dragStartBoxes_ = editor().selectedBoxes();
         return;
     }
     const int hit = elementAt(pos);
@@ -518,8 +359,7 @@ void DesignSurface::mousePressEvent(QMouseEvent* event) {
         }
         emit selectionChanged();
         drag_ = Drag::Move;
-        dragRects_.clear();
-        for (int i : selection_) dragRects_.push_back(rectOf(b->elements[i]));
+        dragStartBoxes_ = editor().selectedBoxes();
     } else {
         if (!shift) selection_.clear();
         bandSelected_ = QRect(0, 0, b->Width, b->Height).contains(pos);
@@ -537,34 +377,13 @@ void DesignSurface::mouseMoveEvent(QMouseEvent* event) {
     const QPoint d = pos - dragStart_;
     if (drag_ == Drag::Rubber) {
         rubber_ = QRect(dragStart_, pos);
-    } else if (drag_ == Drag::Move && !selection_.empty()) {
-        // The first selected element snaps; the others keep their distance.
-        const QRect first = dragRects_.front();
-        const int dx = snapX(first.left() + d.x()) - first.left();
-        const int dy = snapY(first.top() + d.y()) - first.top();
-        if (dx || dy || dragChanged_) {
-            changeOnce();
-            for (size_t k = 0; k < selection_.size() && k < dragRects_.size(); ++k)
-                setRect(b->elements[selection_[k]], dragRects_[k].translated(dx, dy));
+    } else if (drag_ == Drag::Move) {
+        if (dragEditor().dragSelected(dragStartBoxes_, d.x(), d.y(), dragChanged_)) emit changed();
+    } else if (drag_ == Drag::Resize && !dragStartBoxes_.empty()) {
+        if (dragEditor().dragHandle(dragStartBoxes_.front(),
+                                    static_cast<labels::ResizeHandle>(handle_), d.x(), d.y(),
+                                    dragChanged_))
             emit changed();
-        }
-    } else if (drag_ == Drag::Resize && selection_.size() == 1) {
-        QRect r = dragRects_.front();
-        const int x = snapX(r.left() + (handle_ == 0 || handle_ >= 6 ? d.x() : 0));
-        const int y = snapY(r.top() + (handle_ <= 2 ? d.y() : 0));
-        int right = r.right() + 1, bottom = r.bottom() + 1;
-        if (handle_ >= 2 && handle_ <= 4) right = snapX(right + d.x());
-        if (handle_ >= 4 && handle_ <= 6) bottom = snapY(bottom + d.y());
-        QRect n(QPoint(handle_ == 0 || handle_ >= 6 ? x : r.left(), handle_ <= 2 ? y : r.top()),
-                QPoint(right - 1, bottom - 1));
-        n = n.normalized();
-        if (n != r || dragChanged_) {
-            changeOnce();
-            auto& e = b->elements[selection_.front()];
-            if (n.width() != r.width()) e.AutoSize = false;
-            setRect(e, n);
-            emit changed();
-        }
     }
     update();
 }
@@ -601,21 +420,19 @@ void DesignSurface::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void DesignSurface::keyPressEvent(QKeyEvent* event) {
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    const int sx = settings_.KeyboardMoveX, sy = settings_.KeyboardMoveY;
-    int dx = 0, dy = 0;
+    labels::Nudge direction;
     switch (event->key()) {
         case Qt::Key_Left:
-            dx = -sx;
+            direction = labels::Nudge::Left;
             break;
         case Qt::Key_Right:
-            dx = sx;
+            direction = labels::Nudge::Right;
             break;
         case Qt::Key_Up:
-            dy = -sy;
+            direction = labels::Nudge::Up;
             break;
         case Qt::Key_Down:
-            dy = sy;
+            direction = labels::Nudge::Down;
             break;
         case Qt::Key_Escape:
             placing_.reset();
@@ -624,11 +441,9 @@ void DesignSurface::keyPressEvent(QKeyEvent* event) {
             QWidget::keyPressEvent(event);
             return;
     }
-    if (selection_.empty()) return;
-    if (shift)
-        resizeSelected(dx, dy);
-    else
-        moveSelected(dx, dy);
+    // Shift resizes instead of moving.
+    const bool resize = event->modifiers() & Qt::ShiftModifier;
+    if (editor().nudgeSelected(direction, resize)) edited();
 }
 
 }  // namespace kq::ui

@@ -2,15 +2,18 @@
 // The design area of the label designer: the label band at the layout's
 // zoom on a page background with rulers, snap grid, element frames and band
 // name. Elements are selected by click, Shift+click or a rubber band, moved
-// by mouse or arrow keys and resized by their handles. Every change is
-// announced by aboutToChange() first, so that the owner can keep its undo
-// snapshot, and by changed() afterwards.
+// by mouse or arrow keys and resized by their handles; the editing rules
+// themselves are the layout editor's. Every change is announced by
+// aboutToChange() first, so that the owner can keep its undo snapshot, and
+// by changed() afterwards.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "labels/LayoutDocument.h"
+#include "labels/LayoutEditor.h"
 #include "ui/designer/DesignerSettings.h"
 
 namespace kq::ui {
@@ -18,7 +21,6 @@ namespace kq::ui {
 class DesignSurface : public QWidget {
     Q_OBJECT
   public:
-    enum class Align { Left, Right, Top, Bottom };
     // How a ruler counts in the layout's unit: a tick every step pixels, a
     // number every labelEvery ticks showing the tick count / divisor.
     struct RulerScale {
@@ -54,13 +56,15 @@ class DesignSurface : public QWidget {
     void deleteSelected();
     void bringToFront();
     void sendToBack();
-    void alignSelected(Align how);
-    void centerSelected(bool horizontal);
-    void centerOnLabel(bool horizontal);
-    void equalSpace(bool horizontal);
+    void alignSelected(labels::Edge edge);
+    void centerOnFirst(labels::Axis axis);
+    void centerOnLabel(labels::Axis axis);
+    void spaceEqually(labels::Axis axis);
     void pasteElements(std::vector<labels::LayoutElement> elements);
     void moveSelected(int dx, int dy);
     void resizeSelected(int dw, int dh);
+    // A font change to the selected text elements (the font toolbar).
+    void changeSelectedTexts(const std::function<void(labels::LayoutElement&)>& change);
 
   signals:
     void aboutToChange();
@@ -79,7 +83,6 @@ class DesignSurface : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    std::vector<labels::LayoutElement> takeSelected(labels::LabelBand& band);
     enum class Drag { None, Move, Resize, Rubber };
     labels::LabelBand* band() const { return document_.layout.labelBand(); }
     double zoom() const { return document_.layout.Zoom; }
@@ -87,9 +90,13 @@ class DesignSurface : public QWidget {
     int elementAt(QPoint bandPos) const;
     int handleAt(QPoint bandPos) const;
     static QRect rectOf(const labels::LayoutElement& e);
-    void setRect(labels::LayoutElement& e, QRect r) const;
-    int snapX(int v) const;
-    int snapY(int v) const;
+    // The editing operations on the current layout and selection; a command
+    // announces each change, a drag only its first.
+    labels::EditorSteps steps() const;
+    labels::LayoutEditor editor();
+    labels::LayoutEditor dragEditor();
+    // After an editing operation applied: tell the owner and redraw.
+    void edited(bool selectionToo = false);
     void changeOnce();
     void paintRulers(QPainter& p) const;
     void paintRuler(QPainter& p, bool horizontal, int extent) const;
@@ -103,7 +110,7 @@ class DesignSurface : public QWidget {
     Drag drag_ = Drag::None;
     int handle_ = -1;
     QPoint dragStart_;
-    std::vector<QRect> dragRects_;
+    std::vector<labels::ElementBox> dragStartBoxes_;
     QRect rubber_;
     bool dragChanged_ = false;
     bool bandSelected_ = false;

@@ -244,19 +244,20 @@ void DesignerWindow::buildCommands() {
             statusBar()->showMessage(QStringLiteral("Click on the label to place the element."),
                                      5000);
         });
-    using A = DesignSurface::Align;
+    using labels::Axis;
+    using labels::Edge;
     addCommand(
-        "Align &left", {}, [s] { s->alignSelected(A::Left); }, "format-justify-left");
+        "Align &left", {}, [s] { s->alignSelected(Edge::Left); }, "format-justify-left");
     addCommand(
-        "Align &right", {}, [s] { s->alignSelected(A::Right); }, "format-justify-right");
-    addCommand("Align &top", {}, [s] { s->alignSelected(A::Top); });
-    addCommand("Align &bottom", {}, [s] { s->alignSelected(A::Bottom); });
-    addCommand("Center &horizontally", {}, [s] { s->centerSelected(true); });
-    addCommand("Center &vertically", {}, [s] { s->centerSelected(false); });
-    addCommand("Center on label h&orizontally", {}, [s] { s->centerOnLabel(true); });
-    addCommand("Center on label v&ertically", {}, [s] { s->centerOnLabel(false); });
-    addCommand("Equal space hori&zontally", {}, [s] { s->equalSpace(true); });
-    addCommand("Equal space verti&cally", {}, [s] { s->equalSpace(false); });
+        "Align &right", {}, [s] { s->alignSelected(Edge::Right); }, "format-justify-right");
+    addCommand("Align &top", {}, [s] { s->alignSelected(Edge::Top); });
+    addCommand("Align &bottom", {}, [s] { s->alignSelected(Edge::Bottom); });
+    addCommand("Center &horizontally", {}, [s] { s->centerOnFirst(Axis::Horizontal); });
+    addCommand("Center &vertically", {}, [s] { s->centerOnFirst(Axis::Vertical); });
+    addCommand("Center on label h&orizontally", {}, [s] { s->centerOnLabel(Axis::Horizontal); });
+    addCommand("Center on label v&ertically", {}, [s] { s->centerOnLabel(Axis::Vertical); });
+    addCommand("Equal space hori&zontally", {}, [s] { s->spaceEqually(Axis::Horizontal); });
+    addCommand("Equal space verti&cally", {}, [s] { s->spaceEqually(Axis::Vertical); });
 
     addCommand("La&yout settings", QKeySequence("Ctrl+Y"), [this] { editLayoutSettings(false); });
     addCommand("Ad&just all QSO and footer lines", QKeySequence("Ctrl+J"), [this] {
@@ -454,7 +455,7 @@ void DesignerWindow::buildToolbars() {
         f.setUnderline(flag == labels::fsUnderline);
         a->setFont(f);
         connect(a, &QAction::triggered, this, [this, flag](bool on) {
-            applyFontToSelection([flag, on](labels::LayoutElement& e) {
+            surface_->changeSelectedTexts([flag, on](labels::LayoutElement& e) {
                 e.Font.style = on ? (e.Font.style | flag) : (e.Font.style & ~flag);
             });
         });
@@ -463,14 +464,14 @@ void DesignerWindow::buildToolbars() {
     styleAction("I", labels::fsItalic);
     styleAction("U", labels::fsUnderline);
     connect(fontName_, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
-        applyFontToSelection(
+        surface_->changeSelectedTexts(
             [name = toCp1252(f.family())](labels::LayoutElement& e) { e.Font.name = name; });
     });
     connect(fontSize_, &QComboBox::textActivated, this, [this](const QString& t) {
         bool ok = false;
         const int size = t.toInt(&ok);
         if (!ok || size < 1 || size > 500) return;
-        applyFontToSelection([size](labels::LayoutElement& e) { e.Font.size = size; });
+        surface_->changeSelectedTexts([size](labels::LayoutElement& e) { e.Font.size = size; });
     });
 
     addToolBar(Qt::LeftToolBarArea,
@@ -766,24 +767,6 @@ void DesignerWindow::editElement(int index) {
     if (dlg->element() == doc_.layout.labelBand()->elements[index]) return;
     beforeChange();
     doc_.layout.labelBand()->elements[index] = dlg->element();
-    surface_->update();
-    layoutChanged();
-}
-
-void DesignerWindow::applyFontToSelection(
-    const std::function<void(labels::LayoutElement&)>& change) {
-    labels::LabelBand* band = doc_.layout.labelBand();
-    if (!band || surface_->selection().empty()) return;
-    bool any = false;
-    for (int i : surface_->selection()) {
-        if (!band->elements[i].isText()) continue;
-        if (!any) beforeChange();
-        any = true;
-        auto& e = band->elements[i];
-        change(e);
-        e.ParentFont = false;
-    }
-    if (!any) return;
     surface_->update();
     layoutChanged();
 }

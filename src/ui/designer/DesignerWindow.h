@@ -110,7 +110,6 @@ class DesignerWindow : public QMainWindow {
     void refreshHistoryMenu();
     void loadHistoryEntry(int index);
     void updateStatus();
-    void applyFontToSelection(const std::function<void(labels::LayoutElement&)>& change);
     void notAvailable();
     void requestPrinting(void (DesignerWindow::*request)());
     void resetDockPositions();
