@@ -33,14 +33,14 @@ dbase::OpenOptions descriptorOptions(const std::string& file) {
 // file system; logs always carry lower-case ones.
 void lowerExtension(const fs::path& wanted) {
     fs::path upperCase = wanted;
-    std::string ext = wanted.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    upperCase.replace_extension(ext);
+    upperCase.replace_extension(core::asciiUpper(wanted.extension().string()));
     std::error_code ec;
     if (!fs::exists(wanted, ec) && fs::exists(upperCase, ec)) fs::rename(upperCase, wanted);
 }
 
 }  // namespace
+
+static_assert(LogFiles::index(LogFiles::Field::Mark) + 1 == LogFiles::kFieldCount);
 
 const std::vector<FieldDef>& LogFiles::fieldDefs() {
     static const std::vector<FieldDef> defs = {
