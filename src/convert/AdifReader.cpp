@@ -6,6 +6,7 @@
 
 #include "convert/LineBreaks.h"
 #include "core/Cp1252.h"
+#include "core/Cp1252Text.h"
 
 namespace kq::convert {
 
@@ -57,26 +58,6 @@ constexpr std::array<Named, 15> kTags = {{
     {"QSL_VIA", Tag::QslVia},
 }};
 
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
-    return true;
-}
-
-// Upper case of Windows-1252 text: ASCII and the accented Latin-1 letters.
-void toUpper(std::string& s) {
-    for (char& ch : s) {
-        auto c = static_cast<unsigned char>(ch);
-        if (c >= 'a' && c <= 'z')
-            ch = static_cast<char>(c - 32);
-        else if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
-            ch = static_cast<char>(c - 32);
-    }
-}
-
 bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 class Parser {
@@ -87,7 +68,7 @@ class Parser {
         if (!source.empty() && source.front() == '<') source.remove_prefix(1);
         if (!source.empty() && source.back() == '>') source.remove_suffix(1);
         commentSource_ = source;
-        for (char& c : commentSource_) c = asciiUpper(c);
+        commentSource_ = core::asciiUpper(commentSource_);
         utf8_ = core::Cp1252::hasHighBytes(data) && core::Cp1252::isUtf8(data);
     }
 
@@ -95,7 +76,8 @@ class Parser {
         std::size_t pos = data_.find('<');
         while (pos != std::string_view::npos && !engine_.cancelRequested()) {
             const std::size_t lineEnd = endOfLine(pos);
-            if (pos + 5 <= lineEnd && equalsIgnoringCase(data_.substr(pos, 5), "<EOR>")) {
+            if (pos + 5 <= lineEnd &&
+                core::asciiEqualsIgnoringCase(data_.substr(pos, 5), "<EOR>")) {
                 engine_.endRecord(spec_);
                 pos = data_.find('<', pos + 5);
                 continue;
@@ -130,11 +112,11 @@ class Parser {
 
     Tag classify(std::string_view name) const {
         if (name.size() > 10) {
-            if (equalsIgnoringCase(name, commentSource_)) return Tag::Comment;
+            if (core::asciiEqualsIgnoringCase(name, commentSource_)) return Tag::Comment;
             return Tag::None;
         }
         char upper[10];
-        for (std::size_t i = 0; i < name.size(); ++i) upper[i] = asciiUpper(name[i]);
+        for (std::size_t i = 0; i < name.size(); ++i) upper[i] = core::asciiUpper(name[i]);
         const std::string_view u(upper, name.size());
         for (const auto& n : kTags)
             if (n.name == u) return n.tag;
@@ -197,7 +179,7 @@ class Parser {
     bool holdsRecordEnd(std::size_t from, std::size_t to) const {
         for (std::size_t at = data_.find('<', from); at != std::string_view::npos && at + 5 <= to;
              at = data_.find('<', at + 1))
-            if (equalsIgnoringCase(data_.substr(at, 5), "<EOR>")) return true;
+            if (core::asciiEqualsIgnoringCase(data_.substr(at, 5), "<EOR>")) return true;
         return false;
     }
 
@@ -223,7 +205,7 @@ class Parser {
     }
 
     void hand(Tag tag, std::string v) {
-        if (tag != Tag::Comment && tag != Tag::Satellite) toUpper(v);
+        if (tag != Tag::Comment && tag != Tag::Satellite) v = core::cp1252Upper(v);
         auto date = [&](auto set) {
             std::string d = v.substr(0, 8);
             if (d.size() == 6) set(d, "yymmdd");

@@ -1,16 +1,10 @@
 #include "convert/AdifWriter.h"
 
-#include <cctype>
+#include "core/Cp1252Text.h"
 
 namespace kq::convert {
 
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
 
 void appendFixed(std::string& line, std::string_view tag, std::string_view value) {
     line += tag;
@@ -58,7 +52,7 @@ std::string AdifWriter::exportLine(const AdifQso& qso) {
     appendIfPresent(line, "call", qso.call);
     appendDateIfComplete(line, "<qso_date:8:d>", qso.date);
     if (qso.time.size() == 4) appendFixed(line, "<time_on:4>", qso.time);
-    appendIfPresent(line, "band", upper(qso.band));
+    appendIfPresent(line, "band", core::asciiUpper(qso.band));
     appendIfPresent(line, "mode", qso.mode);
     appendIfPresent(line, "submode", qso.submode);
     appendIfPresent(line, "rst_sent", qso.rstSent);
@@ -80,8 +74,8 @@ std::string AdifWriter::shadowLine(const AdifQso& qso) {
     appendTag(line, "call", qso.call);
     appendFixed(line, "<qso_date:8:d>", qso.date);
     appendFixed(line, "<time_on:4>", qso.time);
-    appendTag(line, "band", upper(qso.band));
-    appendTag(line, "mode", upper(qso.mode));
+    appendTag(line, "band", core::asciiUpper(qso.band));
+    appendTag(line, "mode", core::asciiUpper(qso.mode));
     appendTag(line, "rst_sent", qso.rstSent);
     appendTag(line, "rst_rcvd", qso.rstReceived);
     appendIfPresent(line, "comment", qso.comment);

@@ -13,6 +13,8 @@
 #include "convert/Normalisation.h"
 #include "convert/OwnLogFormat.h"
 #include "convert/XmlLogWriter.h"
+#include "core/Cp1252Text.h"
+#include "logs/LogFiles.h"
 
 namespace kq::convert {
 
@@ -20,23 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
-std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return u;
-}
+// Values arrive with blanks, tabs and line ends around them; calls, bands
+// and modes are upper-cased in ASCII only, as the logs have always held them.
+using core::asciiUpper;
+using core::trimControls;
+using core::trimRight;
+using Field = logs::LogFiles::Field;
 
 std::string padded(std::string_view s, std::size_t width) {
     std::string p(s.substr(0, width));
@@ -86,11 +77,9 @@ std::string formatDate(std::string_view yyyymmdd, std::string_view format) {
     std::string out;
     std::size_t i = 0;
     while (i < format.size()) {
-        char f = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+        const char f = core::asciiLower(format[i]);
         std::size_t run = 1;
-        while (i + run < format.size() &&
-               std::tolower(static_cast<unsigned char>(format[i + run])) == f)
-            ++run;
+        while (i + run < format.size() && core::asciiLower(format[i + run]) == f) ++run;
         if (f == 'y')
             out += yyyymmdd.substr(run >= 4 ? 0 : 2, run >= 4 ? 4 : 2);
         else if (f == 'm' && run >= 3) {
@@ -111,24 +100,16 @@ std::string formatDate(std::string_view yyyymmdd, std::string_view format) {
 void removeFirst(std::string& s, std::string_view word) {
     std::size_t at = s.find(word);
     if (at != std::string::npos) s.erase(at, word.size());
-    s = upper(trim(s));
+    s = asciiUpper(trimControls(s));
 }
 
 }  // namespace
 
-const std::vector<std::string>& ConversionEngine::fieldCodes() {
-    static const std::vector<std::string> codes = {"CALL", "DATE", "TIME", "BAND", "MODE", "SUBM",
-                                                   "RSTS", "RSTR", "QSLS", "QSLR", "QMGR", "DATS",
-                                                   "DATR", "COMM", "FREQ", "DXCC", "XBND", "MARK"};
-    return codes;
-}
-
 int ConversionEngine::fieldIndex(std::string_view code) {
-    const auto& known = fieldCodes();
-    for (std::size_t i = 0; i < known.size(); ++i)
-        if (known[i] == code) return static_cast<int>(i);
-    const std::string u = upper(trim(code));
-    const auto& codes = fieldCodes();
+    const auto& codes = logs::LogFiles::fieldNames();
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] == code) return static_cast<int>(i);
+    const std::string u = asciiUpper(trimControls(code));
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (codes[i] == u) return static_cast<int>(i);
     return -1;
@@ -191,7 +172,7 @@ bool ConversionEngine::readLog(LogSpec& spec) {
     dateFormat_ = spec.DateFormat;
     bandOrMHz_ = spec.BandOrMHz;
     meters_ = spec.BandOrMHz != 1;
-    overrideComment_ = std::string(trim(spec.Comment));
+    overrideComment_ = std::string(trimControls(spec.Comment));
     lastError_.clear();
     resetRecord();
     bool ok = false;
@@ -224,66 +205,66 @@ bool ConversionEngine::readLog(LogSpec& spec) {
         if (spec.LogType == 42) ui_.warning("Log still open?");
         ok = false;
     }
-    spec.CallSign = std::string(trim(spec.CallSign));
+    spec.CallSign = std::string(trimControls(spec.CallSign));
     resetRecord();
     return ok;
 }
 
 void ConversionEngine::setFieldByName(std::string_view value, std::string_view code,
                                       std::string_view dateFormat) {
-    switch (fieldIndex(code)) {
-        case 0:
+    switch (static_cast<Field>(fieldIndex(code))) {
+        case Field::Call:
             setCall(value);
             break;
-        case 1:
+        case Field::Date:
             setDate(value, dateFormat);
             break;
-        case 2:
+        case Field::Time:
             setTime(value);
             break;
-        case 3:
+        case Field::Band:
             setBand(value);
             break;
-        case 4:
+        case Field::Mode:
             setMode(value);
             break;
-        case 5:
+        case Field::Submode:
             setSubmode(value);
             break;
-        case 6:
+        case Field::ReportSent:
             setReportSent(value);
             break;
-        case 7:
+        case Field::ReportReceived:
             setReportReceived(value);
             break;
-        case 8:
+        case Field::QslSent:
             setQslSent(value);
             break;
-        case 9:
+        case Field::QslReceived:
             setQslReceived(value);
             break;
-        case 10:
+        case Field::Manager:
             setManager(value);
             break;
-        case 11:
+        case Field::QslSentDate:
             setQslSentDate(value, dateFormat);
             break;
-        case 12:
+        case Field::QslReceivedDate:
             setQslReceivedDate(value, dateFormat);
             break;
-        case 13:
+        case Field::Comment:
             setComment(value);
             break;
-        case 14:
+        case Field::Frequency:
             setFrequency(value);
             break;
-        case 15:
+        case Field::Dxcc:
             setDxcc(value);
             break;
-        case 16:
+        case Field::CrossBand:
             setCrossBand(value);
             break;
-        case 17:
+        case Field::Mark:
             setMark(value);
             break;
         default:
@@ -292,18 +273,18 @@ void ConversionEngine::setFieldByName(std::string_view value, std::string_view c
 }
 
 void ConversionEngine::setCall(std::string_view value) {
-    std::string call = upper(trim(value)).substr(0, 16);
+    std::string call = asciiUpper(trimControls(value)).substr(0, 16);
     if (!call.empty()) current_.setCallIfEmpty(call);
 }
 
 void ConversionEngine::setDate(std::string_view value, std::string_view dateFormat) {
-    std::string date = Normalisation::convertDate(trim(value), dateFormat);
+    std::string date = Normalisation::convertDate(trimControls(value), dateFormat);
     if (!date.empty()) current_.setDate(date);
 }
 
 void ConversionEngine::setTime(std::string_view value) {
     std::string digits;
-    for (char c : trim(value)) {
+    for (char c : trimControls(value)) {
         if (c >= '0' && c <= '9') digits += c;
         if (digits.size() == 4) break;
     }
@@ -314,7 +295,7 @@ void ConversionEngine::setTime(std::string_view value) {
 void ConversionEngine::setBandFallback(const std::string& value) { bandText_ = padded(value, 6); }
 
 void ConversionEngine::setBand(std::string_view raw) {
-    std::string value = upper(trim(raw));
+    std::string value = asciiUpper(trimControls(raw));
     for (char& c : value)
         if (c == ',') c = '.';
     if (value.empty()) return;
@@ -395,7 +376,7 @@ void ConversionEngine::setBand(std::string_view raw) {
 }
 
 void ConversionEngine::setMode(std::string_view raw) {
-    std::string value = upper(trim(raw));
+    std::string value = asciiUpper(trimControls(raw));
     if (value.empty()) {
         modeText_ = "empty!      ";
         return;
@@ -411,22 +392,22 @@ void ConversionEngine::setMode(std::string_view raw) {
 }
 
 void ConversionEngine::setSubmode(std::string_view value) {
-    value = trim(value);
+    value = trimControls(value);
     if (!value.empty()) current_.appendTag(ConversionRecord::kSubmode, value);
 }
 
 void ConversionEngine::setReportSent(std::string_view value) {
-    value = trim(value);
+    value = trimControls(value);
     if (!value.empty()) current_.overwriteReportSent(value);
 }
 
 void ConversionEngine::setReportReceived(std::string_view value) {
-    value = trim(value);
+    value = trimControls(value);
     if (!value.empty()) current_.overwriteReportReceived(value);
 }
 
 void ConversionEngine::setQslSent(std::string_view value) {
-    value = trim(value);
+    value = trimControls(value);
     if (value.empty()) return;
     char c = value.front();
     if (c == '!' || c == 'B' || c == 'D' || c == 'N' || c == 'Y') current_.setQslSent(c);
@@ -434,7 +415,7 @@ void ConversionEngine::setQslSent(std::string_view value) {
 }
 
 void ConversionEngine::setQslReceived(std::string_view value) {
-    value = trim(value);
+    value = trimControls(value);
     if (value.empty()) return;
     char c = value.front();
     if (c == '!' || c == 'B' || c == 'D' || c == 'N' || c == 'Y') current_.setQslReceived(c);
@@ -442,7 +423,7 @@ void ConversionEngine::setQslReceived(std::string_view value) {
 }
 
 void ConversionEngine::setManager(std::string_view value) {
-    std::string m = upper(trim(value));
+    std::string m = asciiUpper(trimControls(value));
     if (m.empty()) return;
     static constexpr std::string_view kWords[] = {"VIA:",     "VIA",  "BURO",     "BUREAU",
                                                   "DIRECT",   "MAIL", "MANAGER:", "MANAGER",
@@ -453,24 +434,24 @@ void ConversionEngine::setManager(std::string_view value) {
 }
 
 void ConversionEngine::setQslSentDate(std::string_view value, std::string_view dateFormat) {
-    std::string date = Normalisation::convertDate(trim(value), dateFormat);
+    std::string date = Normalisation::convertDate(trimControls(value), dateFormat);
     if (!date.empty()) current_.appendTag(ConversionRecord::kQslSentDate, date);
 }
 
 void ConversionEngine::setQslReceivedDate(std::string_view value, std::string_view dateFormat) {
-    std::string date = Normalisation::convertDate(trim(value), dateFormat);
+    std::string date = Normalisation::convertDate(trimControls(value), dateFormat);
     if (!date.empty()) current_.appendTag(ConversionRecord::kQslReceivedDate, date);
 }
 
 void ConversionEngine::setComment(std::string_view value) {
-    if (trim(value).empty()) return;
+    if (trimControls(value).empty()) return;
     std::string_view c =
-        overrideComment_.empty() ? trim(value) : std::string_view(overrideComment_);
+        overrideComment_.empty() ? trimControls(value) : std::string_view(overrideComment_);
     current_.appendTag(ConversionRecord::kComment, c);
 }
 
 void ConversionEngine::setFrequency(std::string_view raw) {
-    std::string value = upper(trim(raw));
+    std::string value = asciiUpper(trimControls(raw));
     if (value.empty()) return;
     if (value == "SAT") {
         if (current_.bandCode() == Normalisation::kNoCode)
@@ -498,19 +479,19 @@ void ConversionEngine::setFrequency(std::string_view raw) {
 }
 
 void ConversionEngine::setDxcc(std::string_view value) {
-    value = trim(value);
+    value = trimControls(value);
     if (allDigits(value)) current_.appendTag(ConversionRecord::kDxcc, value);
 }
 
 void ConversionEngine::setCrossBand(std::string_view value) {
-    value = trim(value);
+    value = trimControls(value);
     if (allDigits(value)) current_.appendTag(ConversionRecord::kCrossBand, value);
 }
 
 void ConversionEngine::setMark(std::string_view value) {
-    value = trim(value);
+    value = trimControls(value);
     if (value.empty()) return;
-    char c = static_cast<char>(std::toupper(static_cast<unsigned char>(value.front())));
+    const char c = asciiUpper(value.front());
     if (c == '1' || c == 'J' || c == 'Y') current_.setMark('Y');
 }
 
@@ -585,11 +566,11 @@ void ConversionEngine::normaliseReports(const LogSpec& spec) {
         if (spec.Option3) return std::string("599").substr(0, len);
         bool readability = slot[0] == 'R' && std::isdigit(static_cast<unsigned char>(slot[1])) &&
                            std::isdigit(static_cast<unsigned char>(slot[2]));
-        if (readability || slot[2] == 'A' || slot[3] == 'A') return std::string(trim(slot));
+        if (readability || slot[2] == 'A' || slot[3] == 'A') return std::string(trimControls(slot));
         if (spec.Option2 && slot[len] != '+' && len <= 5)
             for (std::size_t i = len; i < slot.size(); ++i) slot[i] = ' ';
         std::string report;
-        for (char c : trim(slot))
+        for (char c : trimControls(slot))
             if ((c >= '0' && c <= '9') || c == '+') report += c;
         return report;
     };
@@ -684,16 +665,17 @@ void ConversionEngine::loadTextLog(LogSpec& spec, TextLog& log, std::size_t maxi
                     std::isdigit(static_cast<unsigned char>(line[slash - 1])) &&
                     std::isdigit(static_cast<unsigned char>(line[slash + 1])))
                     ++count;
-                std::string up = upper(line);
+                std::string up = asciiUpper(line);
                 if (std::size_t at = up.find("CALLSIGN:"); at != std::string::npos) {
-                    std::string_view rest = trim(line.substr(at + 9));
+                    std::string_view rest = trimControls(line.substr(at + 9));
                     spec.CallSign = std::string(rest.substr(0, rest.find_first_of(" \t")));
                 }
                 break;
             }
             case 26:
                 if (first) {
-                    spec.CallSign = line.size() > 14 ? std::string(trim(line.substr(14, 10))) : "";
+                    spec.CallSign =
+                        line.size() > 14 ? std::string(trimControls(line.substr(14, 10))) : "";
                     keep = false;
                 } else if (line.substr(0, 2) == "--") {
                     keep = false;
@@ -787,49 +769,49 @@ std::string ConversionEngine::getField(std::string_view code, bool trimmed,
 
 std::string ConversionEngine::getField(int index, bool trimmed, std::string_view dateFormat) const {
     std::string v;
-    switch (index) {
-        case 0:
+    switch (static_cast<Field>(index)) {
+        case Field::Call:
             v = current_.call();
             if (!trimmed) v = padded(v, 16);
             break;
-        case 1:
+        case Field::Date:
             v = formatDate(current_.date(), dateFormat);
             break;
-        case 2:
+        case Field::Time:
             v = current_.time();
             break;
-        case 3:
+        case Field::Band:
             v = Normalisation::bandName(current_.bandCode());
             if (!trimmed) v = padded(v, 5);
             break;
-        case 4:
+        case Field::Mode:
             v = Normalisation::modeName(current_.modeCode());
             if (!trimmed) v = padded(v, 5);
             break;
-        case 6:
+        case Field::ReportSent:
             v = current_.reportSent();
             break;
-        case 7:
+        case Field::ReportReceived:
             v = current_.reportReceived();
             break;
-        case 8:
+        case Field::QslSent:
             v = std::string(1, current_.qslSent());
             break;
-        case 9:
+        case Field::QslReceived:
             v = std::string(1, current_.qslReceived());
             break;
-        case 17:
+        case Field::Mark:
             v = std::string(1, current_.mark());
             break;
-        case 5:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 14:
-        case 15:
-        case 16:
-            v = std::string(trim(current_.tag(index).value_or("")));
+        case Field::Submode:
+        case Field::Manager:
+        case Field::QslSentDate:
+        case Field::QslReceivedDate:
+        case Field::Comment:
+        case Field::Frequency:
+        case Field::Dxcc:
+        case Field::CrossBand:
+            v = std::string(trimControls(current_.tag(index).value_or("")));
             break;
         default:
             return {};

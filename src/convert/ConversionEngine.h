@@ -28,9 +28,8 @@ class ConversionEngine {
     using Reader = std::function<bool(ConversionEngine&, LogSpec&)>;
     using Writer = std::function<bool(ConversionEngine&, LogSpec&)>;
 
-    // Field codes in log table order; their index is the field index.
-    static const std::vector<std::string>& fieldCodes();
-    static int fieldIndex(std::string_view code);  // -1 when unknown
+    // Index of a log field code (logs::LogFiles::fieldNames()), -1 when unknown.
+    static int fieldIndex(std::string_view code);
 
     // Largest file LoadTextLog reads into memory.
     static constexpr std::uintmax_t kMaxTextLogBytes = std::uintmax_t{1} << 30;

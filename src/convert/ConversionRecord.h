@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "logs/LogFiles.h"
+
 namespace kq::convert {
 
 class ConversionRecord {
@@ -17,8 +19,15 @@ class ConversionRecord {
     enum class Order { Call, Date };
 
     // Indexes of the tagged parts (the log field indexes).
-    static constexpr int kSubmode = 5, kManager = 10, kQslSentDate = 11, kQslReceivedDate = 12,
-                         kComment = 13, kFrequency = 14, kDxcc = 15, kCrossBand = 16;
+    using Field = logs::LogFiles::Field;
+    static constexpr int kSubmode = logs::LogFiles::index(Field::Submode),
+                         kManager = logs::LogFiles::index(Field::Manager),
+                         kQslSentDate = logs::LogFiles::index(Field::QslSentDate),
+                         kQslReceivedDate = logs::LogFiles::index(Field::QslReceivedDate),
+                         kComment = logs::LogFiles::index(Field::Comment),
+                         kFrequency = logs::LogFiles::index(Field::Frequency),
+                         kDxcc = logs::LogFiles::index(Field::Dxcc),
+                         kCrossBand = logs::LogFiles::index(Field::CrossBand);
 
     explicit ConversionRecord(Order order = Order::Date) { reset(order); }
     // Adopts a stored record text.

@@ -1,10 +1,11 @@
 #include "convert/Normalisation.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+
+#include "core/Cp1252Text.h"
 
 namespace kq::convert {
 
@@ -106,15 +107,13 @@ bool validDate(int y, int m, int d) {
     return d <= last;
 }
 
-char lowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 }  // namespace
 
 std::string Normalisation::convertDate(std::string_view text, std::string_view format) {
     if (text.empty() || format.empty()) return {};
     std::string year, day, monthDigits, monthLetters;
     for (std::size_t i = 0; i < format.size(); ++i) {
-        char f = lowerAscii(format[i]);
+        char f = core::asciiLower(format[i]);
         if (f != 'y' && f != 'm' && f != 'd') continue;
         if (i >= text.size()) return {};
         char c = text[i];
@@ -131,9 +130,7 @@ std::string Normalisation::convertDate(std::string_view text, std::string_view f
     if (monthDigits.empty() && !monthLetters.empty()) {
         static constexpr std::array<std::string_view, 12> kNames = {
             "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-        std::string up;
-        for (char c : monthLetters.substr(0, 3))
-            up += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string up = core::asciiUpper(std::string_view(monthLetters).substr(0, 3));
         for (std::size_t k = 0; k < kNames.size(); ++k)
             if (up == kNames[k]) month = (k < 9 ? "0" : "") + std::to_string(k + 1);
     }
@@ -174,8 +171,7 @@ char Normalisation::bandCodeOfName(std::string_view upperName) {
         if (b.size() != upperName.size()) continue;
         bool same = true;
         for (std::size_t k = 0; k < b.size() && same; ++k)
-            same = std::toupper(static_cast<unsigned char>(b[k])) ==
-                   static_cast<unsigned char>(upperName[k]);
+            same = core::asciiUpper(b[k]) == upperName[k];
         if (same) return static_cast<char>('A' + i);
     }
     return kNoCode;

@@ -1,5 +1,6 @@
 #include "convert/OwnLogFormat.h"
 
+#include <array>
 #include <filesystem>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@ namespace kq::convert {
 
 namespace fs = std::filesystem;
 using logs::LogFiles;
+using Field = LogFiles::Field;
 
 namespace {
 
@@ -35,12 +37,12 @@ bool OwnLogFormat::readOwnLog(ConversionEngine& engine, LogSpec& spec) {
         dbase::Table t(o);
         spec.QSOCount = static_cast<std::int32_t>(t.recordCount());
         if (engine.LogSizeOnly) return true;
-        static constexpr const char* kFields[] = {"CALL", "DATE", "TIME", "BAND", "MODE", "SUBM",
-                                                  "RSTS", "RSTR", "QSLS", "QSLR", "QMGR", "DATS",
-                                                  "DATR", "COMM", "FREQ", "DXCC", "XBND"};
+        const auto& names = LogFiles::fieldNames();
+        const std::string& mark = names[LogFiles::index(Field::Mark)];
         for (t.first(); !t.eof() && !engine.cancelRequested(); t.next()) {
-            for (const char* f : kFields) engine.setFieldByName(t.fieldText(f), f, "yyyymmdd");
-            if (t.fieldBool("MARK")) engine.setMark("Y");
+            for (const std::string& f : names)
+                if (f != mark) engine.setFieldByName(t.fieldText(f), f, "yyyymmdd");
+            if (t.fieldBool(mark)) engine.setMark("Y");
             engine.endRecord(spec);
         }
         return true;
@@ -75,16 +77,20 @@ bool OwnLogFormat::writeOwnLog(ConversionEngine& engine, LogSpec& out) {
         dbase::Table t(o);
         t.deferAppends(true);
         const auto& names = LogFiles::fieldNames();
-        int field[17];
-        for (int f = 0; f < 17; ++f) field[f] = t.fieldIndex(names[f]);
-        const int mark = t.fieldIndex("MARK");
+        std::array<int, LogFiles::kFieldCount> field{};
+        for (int f = 0; f < LogFiles::kFieldCount; ++f) field[f] = t.fieldIndex(names[f]);
+        constexpr int kBand = LogFiles::index(Field::Band);
+        constexpr int kMark = LogFiles::index(Field::Mark);
         const std::size_t n = engine.recordCount();
         for (std::size_t i = 0; i < n; ++i) {
             engine.makeCurrent(i);
             t.append();
-            for (int f = 0; f < 17; ++f)  // BAND (3) untrimmed, as the log has always held it
-                t.setField(field[f], engine.getField(f, f != 3, "yyyymmdd"));
-            t.setLogical(mark, engine.current().mark() == 'Y');
+            for (int f = 0; f < LogFiles::kFieldCount; ++f) {
+                if (f == kMark) continue;  // a logical field, set below
+                // BAND untrimmed, as the log has always held it
+                t.setField(field[f], engine.getField(f, f != kBand, "yyyymmdd"));
+            }
+            t.setLogical(field[kMark], engine.current().mark() == 'Y');
             t.post();
             engine.countWritten(out, i);
         }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Cp1252Text.h"
+
 namespace kq::convert {
 
 namespace {
@@ -11,8 +13,8 @@ namespace {
 const std::array<unsigned char, 256>& collation() {
     static const std::array<unsigned char, 256> table = [] {
         std::array<unsigned char, 256> t{};
-        for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-        for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 32);
+        for (int i = 0; i < 256; ++i)
+            t[i] = static_cast<unsigned char>(core::asciiUpper(static_cast<char>(i)));
         t['|'] = 1;
         return t;
     }();

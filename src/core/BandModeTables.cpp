@@ -1,5 +1,7 @@
 #include "core/BandModeTables.h"
 
+#include "core/Cp1252Text.h"
+
 namespace kq::core {
 
 namespace {
@@ -14,21 +16,10 @@ constexpr std::array<std::string_view, BandModeTables::maxMode> kModes{
     "PAC2", "GTOR", "FSK31", "PSK31", "PSK63", "PSK125", "MT63", "MFSK8", "MFSK16", "HFSK",  "MTTY",
     "THRB", "ASCI", "HELL",  "Q15",   "PCW",   "WSJT",   "FAX",  "JT44",  "JT6M",   "FSK441"};
 
-bool sameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 template <std::size_t N>
 int indexOf(const std::array<std::string_view, N>& names, std::string_view name) {
     for (std::size_t i = 0; i < N; ++i)
-        if (sameNoCase(names[i], name)) return static_cast<int>(i) + 1;
+        if (asciiEqualsIgnoringCase(names[i], name)) return static_cast<int>(i) + 1;
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/Cp1252Text.h"
 #include "core/Error.h"
 #include "dbase/Engine.h"
 
@@ -150,8 +151,7 @@ void DataModule::create(const DateTime& today) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(settings.logFolder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        auto ext = it->path().extension().string();
-        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto ext = asciiLower(it->path().extension().string());
         if (ext == ".kq7" && !it->is_directory(ec)) {
             logsInFolder = true;
             break;

@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
+#include "core/Cp1252Text.h"
+
 namespace kq::core {
 
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool startsWithNoCase(std::string_view s, std::size_t at, std::string_view prefix) {
     if (s.size() - at < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (upper(s[at + i]) != upper(prefix[i])) return false;
+        if (asciiUpper(s[at + i]) != asciiUpper(prefix[i])) return false;
     return true;
 }
 
@@ -48,11 +48,11 @@ class Formatter {
         std::size_t i = 0;
         while (i < p.size()) {
             char c = p[i];
-            char token = upper(c);
+            char token = asciiUpper(c);
             if (token == 'M' && lastLetter == 'H') token = 'N';
-            if (token >= 'A' && token <= 'Z') lastLetter = upper(c);
+            if (token >= 'A' && token <= 'Z') lastLetter = asciiUpper(c);
             std::size_t count = 1;
-            while (i + count < p.size() && upper(p[i + count]) == upper(c)) ++count;
+            while (i + count < p.size() && asciiUpper(p[i + count]) == asciiUpper(c)) ++count;
             switch (token) {
                 case 'Y':
                     out_ += count <= 2 ? number(v_.year % 100, 2) : number(v_.year, 4);

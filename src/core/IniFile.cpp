@@ -10,37 +10,23 @@
 #include <random>
 #include <system_error>
 
+#include "core/Cp1252Text.h"
 #include "core/Error.h"
 
 namespace kq::core {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
+// Blanks the profile functions drop around names and values.
+constexpr std::string_view kBlanks = " \t\r";
 
 // The section name of a header line "[name]", or nothing.
 std::optional<std::string_view> sectionName(std::string_view line) {
-    line = trim(line);
+    line = trim(line, kBlanks);
     if (line.empty() || line.front() != '[') return std::nullopt;
     auto close = line.find(']');
     if (close == std::string_view::npos) return std::nullopt;
-    return trim(line.substr(1, close - 1));
+    return trim(line.substr(1, close - 1), kBlanks);
 }
 
 struct KeyValue {
@@ -50,11 +36,11 @@ struct KeyValue {
 
 // Splits "key=value"; comment lines and lines without "=" are no entries.
 std::optional<KeyValue> keyValue(std::string_view line) {
-    std::string_view t = trim(line);
+    std::string_view t = trim(line, kBlanks);
     if (t.empty() || t.front() == ';') return std::nullopt;
     auto eq = t.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    return KeyValue{trim(t.substr(0, eq)), trim(t.substr(eq + 1))};
+    return KeyValue{trim(t.substr(0, eq), kBlanks), trim(t.substr(eq + 1), kBlanks)};
 }
 
 // Lines [first, last) of the first section of that name; first is the
@@ -67,7 +53,7 @@ struct Range {
 std::optional<Range> findSection(const std::vector<std::string>& lines, std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         auto name = sectionName(lines[i]);
-        if (!name || !sameName(*name, section)) continue;
+        if (!name || !asciiEqualsIgnoringCase(*name, section)) continue;
         std::size_t end = i + 1;
         while (end < lines.size() && !sectionName(lines[end])) ++end;
         return Range{i, end};
@@ -79,7 +65,7 @@ std::optional<std::size_t> findKey(const std::vector<std::string>& lines, const 
                                    std::string_view key) {
     for (std::size_t i = r.header + 1; i < r.end; ++i) {
         auto kv = keyValue(lines[i]);
-        if (kv && sameName(kv->key, key)) return i;
+        if (kv && asciiEqualsIgnoringCase(kv->key, key)) return i;
     }
     return std::nullopt;
 }
@@ -172,7 +158,7 @@ std::string IniFile::readString(std::string_view section, std::string_view key,
 
 int IniFile::readInteger(std::string_view section, std::string_view key, int defaultValue) const {
     std::string text = readString(section, key, "");
-    std::string_view t = trim(text);
+    std::string_view t = trim(text, kBlanks);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     if (t.empty()) return defaultValue;
     long long value = 0;
@@ -197,7 +183,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     std::string entry = std::string(key) + "=" + std::string(value);
     auto r = findSection(lines, section);
     if (!r) {
-        if (!lines.empty() && !trim(lines.back()).empty()) lines.emplace_back();
+        if (!lines.empty() && !trim(lines.back(), kBlanks).empty()) lines.emplace_back();
         std::string header(1, '[');
         header.append(section);
         header += ']';
@@ -210,7 +196,7 @@ void IniFile::writeString(std::string_view section, std::string_view key, std::s
     } else {
         // New keys go after the section's last non-blank line.
         std::size_t at = r->end;
-        while (at > r->header + 1 && trim(lines[at - 1]).empty()) --at;
+        while (at > r->header + 1 && trim(lines[at - 1], kBlanks).empty()) --at;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
     }
     writeLines(lines);

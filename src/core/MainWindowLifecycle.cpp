@@ -4,15 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/Cp1252Text.h"
+
 namespace kq::core {
 
 namespace {
-
-std::string lower(std::string s) {
-    for (auto& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // A log's name is its file name without folder and extension.
 std::string logName(const std::string& text) {
@@ -46,7 +42,8 @@ void MainWindowLifecycle::mainWindowCreated(const std::vector<std::string>& argu
 int MainWindowLifecycle::collectLogsToOpen(const std::vector<std::string>& arguments) {
     dm_.logsToOpen.clear();
     for (const auto& arg : arguments)
-        if (lower(arg).find(".kq7") != std::string::npos) dm_.logsToOpen.push_back(logName(arg));
+        if (asciiLower(arg).find(".kq7") != std::string::npos)
+            dm_.logsToOpen.push_back(logName(arg));
     for (int n = 0; n <= 31; ++n) {
         std::string value = dm_.ini().readString("OpenLogs", std::to_string(n), "");
         if (!value.empty()) dm_.logsToOpen.push_back(logName(value));

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/BandModeTables.h"
+#include "core/Cp1252Text.h"
 #include "core/IniFile.h"
 #include "core/WindowPlacement.h"
 
@@ -33,7 +34,7 @@ std::string readQslMark(const IniFile& ini, std::string_view key, std::string_vi
     if (v.empty()) return std::string(defaultValue);
     char c = v[0];
     if (c == 'x' || c == 'X') c = '-';  // older files stored "no change" as x
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = asciiUpper(c);
     if (std::string_view("YBDNI-").find(c) == std::string_view::npos)
         return std::string(defaultValue);
     return std::string(1, c);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "dbase/AsciiTextInternal.h"
 #include "dbase/ByteOrder.h"
 #include "dbase/Error.h"
 
@@ -91,8 +92,7 @@ void DbfFile::create(const std::string& path, const std::vector<FieldDef>& field
     const bool l7 = level == 7;
     int recordLength = 1;
     for (const auto& f : fields) {
-        std::string upper = f.name;
-        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+        const std::string upper = detail::asciiUpper(f.name);
         if (!validName(upper, l7 ? 31 : 10))
             throw Error(path, "invalid field name \"" + f.name + "\"");
         for (const auto& g : fields)
@@ -103,7 +103,7 @@ void DbfFile::create(const std::string& path, const std::vector<FieldDef>& field
             throw Error(path,
                         "field " + f.name +
                             ": only character, logical, numeric and date fields can be created");
-        int width = f.type == FieldType::Logical ? 1 : f.type == FieldType::Date ? 8 : f.width;
+        const int width = f.storedWidth();
         if (width < 1 || width > 254)
             throw Error(path, "field " + f.name + ": width must be 1 to 254");
         recordLength += width;
@@ -125,12 +125,9 @@ void DbfFile::create(const std::string& path, const std::vector<FieldDef>& field
     if (l7) std::copy_n("DBWINUS0", 8, header.begin() + 32);
     unsigned char* d = h + (l7 ? kHeader7 : 32);
     for (const auto& f : fields) {
-        std::string upper = f.name;
-        std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+        const std::string upper = detail::asciiUpper(f.name);
         std::copy(upper.begin(), upper.end(), d);
-        const int width = f.type == FieldType::Logical ? 1
-                          : f.type == FieldType::Date  ? 8
-                                                       : f.width;
+        const int width = f.storedWidth();
         const char letter = f.type == FieldType::Logical   ? 'L'
                             : f.type == FieldType::Date    ? 'D'
                             : f.type == FieldType::Numeric ? 'N'
@@ -228,10 +225,10 @@ void DbfFile::parse() {
     for (; pos + descriptor <= headerLength_ && all[pos] != kTerminator; pos += descriptor) {
         const unsigned char* d = all + pos;
         const int nameLength = level7_ ? 32 : 11;
-        std::string name(reinterpret_cast<const char*>(d), std::find(d, d + nameLength, 0) - d);
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        const std::string_view stored(reinterpret_cast<const char*>(d),
+                                      std::find(d, d + nameLength, 0) - d);
         FieldDef f;
-        f.name = name;
+        f.name = std::string(detail::trimRight(stored));
         f.typeLetter = static_cast<char>(d[level7_ ? 32 : 11]);
         f.type = typeOf(f.typeLetter, fox_, level7_);
         f.width = d[level7_ ? 33 : 16];

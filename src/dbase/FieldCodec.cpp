@@ -6,22 +6,24 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "dbase/AsciiTextInternal.h"
 #include "dbase/ByteOrder.h"
 
 namespace kq::dbase {
 
 namespace {
 
-std::string trimRight(const char* raw, int width) {
-    int n = width;
-    while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0')) --n;
-    return std::string(raw, static_cast<std::size_t>(n));
+// Foreign tables may pad a field with NULs instead of blanks.
+constexpr std::string_view kPadding(" \0", 2);
+
+std::string_view unpadded(const char* raw, int width) {
+    return detail::trimRight(std::string_view(raw, static_cast<std::size_t>(width)), kPadding);
 }
 
+std::string trimRight(const char* raw, int width) { return std::string(unpadded(raw, width)); }
+
 std::string trimBoth(const char* raw, int width) {
-    std::string s = trimRight(raw, width);
-    std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b);
+    return std::string(detail::trimLeft(unpadded(raw, width)));
 }
 
 double sortableDouble(const unsigned char* p) {
@@ -168,9 +170,7 @@ void FieldCodec::fromText(const FieldDef& field, std::string_view value, char* r
                                             "\" is not a logical value");
             return;
         case FieldType::Numeric: {
-            std::string_view v = value;
-            while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-            while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+            const std::string_view v = detail::trim(value);
             if (v.size() > width)
                 throw std::invalid_argument("\"" + std::string(value) +
                                             "\" does not fit the field");

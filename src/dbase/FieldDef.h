@@ -28,6 +28,12 @@ struct FieldDef {
     bool required = false;  // posting an empty value is refused
     char typeLetter = 'C';  // the letter stored in the file
 
+    // Bytes the field takes in a record the engine creates: logical and date
+    // fields have a fixed size whatever width the caller gave.
+    int storedWidth() const {
+        return type == FieldType::Logical ? 1 : type == FieldType::Date ? 8 : width;
+    }
+
     static FieldDef character(std::string name, int width, bool required = false) {
         return FieldDef{std::move(name), FieldType::Character, width, 0, required, 'C'};
     }

@@ -1,7 +1,6 @@
 #include "dbase/IndexBuilder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -9,15 +8,17 @@
 #include <numeric>
 #include <thread>
 
+#include "dbase/AsciiTextInternal.h"
 #include "dbase/ByteOrder.h"
 #include "dbase/Error.h"
 #include "dbase/KeyExpression.h"
+#include "dbase/MdxLayoutInternal.h"
 
 namespace kq::dbase {
 
 namespace {
 
-constexpr int kBlock = 1024;
+constexpr int kBlock = mdx::kBlockSize;
 
 void today(unsigned char* out) {
     std::time_t now = std::time(nullptr);
@@ -103,10 +104,10 @@ void IndexBuilder::checkTags(const std::vector<TagDef>& tags, const std::vector<
     if (tags.size() > 47) throw Error(file, "an index holds at most 47 tags");
     for (std::size_t i = 0; i < tags.size(); ++i) {
         const std::string& name = tags[i].name;
-        bool ok = !name.empty() && name.size() <= 10 &&
-                  std::all_of(name.begin(), name.end(), [](unsigned char c) {
-                      return std::isupper(c) || std::isdigit(c) || c == '_';
-                  });
+        bool ok =
+            !name.empty() && name.size() <= 10 && std::all_of(name.begin(), name.end(), [](char c) {
+                return detail::isAsciiUpper(c) || detail::isAsciiDigit(c) || c == '_';
+            });
         if (!ok)
             throw Error(file,
                         "invalid tag name \"" + name + "\" (upper case, at most 10 characters)");
@@ -178,8 +179,8 @@ std::uint32_t IndexBuilder::build(FileHandle& out, const DbfFile& table,
     for (std::size_t t = 0; t < builds.size(); ++t) {
         TagBuild& b = builds[t];
         const int keyLength = b.expression.length();
-        const int entryLength = (keyLength + 4 + 3) & ~3;
-        const int maxKeys = (kBlock - 12) / entryLength;
+        const int entryLength = mdx::entryLengthFor(keyLength);
+        const int maxKeys = mdx::maxKeysFor(entryLength);
         const char* keys = b.keys.data();
         std::vector<std::uint32_t> order = std::move(orders[t]);
         if (b.def->unique) {
@@ -206,10 +207,10 @@ std::uint32_t IndexBuilder::build(FileHandle& out, const DbfFile& table,
             unsigned char* node = writer.add();
             bytes::put32(node, static_cast<std::uint32_t>(n));
             for (std::size_t i = 0; i < n; ++i) {
-                unsigned char* e = node + 8 + i * entryLength;
+                unsigned char* e = node + mdx::kNodeHeaderSize + i * entryLength;
                 const std::uint32_t r = order[done + i];
                 bytes::put32(e, r + 1);
-                std::memcpy(e + 4, keys + std::size_t(r) * keyLength,
+                std::memcpy(e + mdx::kEntryPointerSize, keys + std::size_t(r) * keyLength,
                             static_cast<std::size_t>(keyLength));
             }
             level.push_back(
@@ -229,10 +230,11 @@ std::uint32_t IndexBuilder::build(FileHandle& out, const DbfFile& table,
                 unsigned char* node = writer.add();
                 bytes::put32(node, static_cast<std::uint32_t>(n - 1));
                 for (std::size_t i = 0; i < n; ++i) {
-                    unsigned char* e = node + 8 + i * entryLength;
+                    unsigned char* e = node + mdx::kNodeHeaderSize + i * entryLength;
                     bytes::put32(e, level[at + i].page);
                     if (i + 1 < n)
-                        std::memcpy(e + 4, level[at + i].max, static_cast<std::size_t>(keyLength));
+                        std::memcpy(e + mdx::kEntryPointerSize, level[at + i].max,
+                                    static_cast<std::size_t>(keyLength));
                 }
                 upper.push_back({page, level[at + n - 1].max});
                 at += n;
@@ -253,22 +255,24 @@ std::uint32_t IndexBuilder::build(FileHandle& out, const DbfFile& table,
         const auto& b = builds[t];
         unsigned char h[kBlock] = {};
         const int keyLength = b.expression.length();
-        const int entryLength = (keyLength + 4 + 3) & ~3;
-        bytes::put32(h, b.root);
+        const int entryLength = mdx::entryLengthFor(keyLength);
+        bytes::put32(h + mdx::kTagRoot, b.root);
         bytes::put32(h + 4, (1 + b.blocks) * 2);
-        h[8] = static_cast<unsigned char>(0x10 | (b.def->descending ? 0x08 : 0) |
-                                          (b.def->unique ? 0x40 : 0));
-        h[9] = 'C';
+        h[mdx::kTagKeyFormat] =
+            static_cast<unsigned char>(0x10 | (b.def->descending ? mdx::kDescendingBit : 0) |
+                                       (b.def->unique ? mdx::kUniqueBit : 0));
+        h[mdx::kTagKeyType] = 'C';
         h[11] = DbfFile::kLanguageDriver;
-        bytes::put16(h + 12, static_cast<std::uint16_t>(keyLength));
-        bytes::put16(h + 14, static_cast<std::uint16_t>((kBlock - 12) / entryLength));
-        bytes::put16(h + 18, static_cast<std::uint16_t>(entryLength));
-        h[20] = 1;
+        bytes::put16(h + mdx::kTagKeyLength, static_cast<std::uint16_t>(keyLength));
+        bytes::put16(h + mdx::kTagMaxKeys,
+                     static_cast<std::uint16_t>(mdx::maxKeysFor(entryLength)));
+        bytes::put16(h + mdx::kTagEntryLength, static_cast<std::uint16_t>(entryLength));
+        h[mdx::kTagChangeCount] = 1;
         h[23] = b.def->unique ? 1 : 0;
-        std::memcpy(h + 24, b.def->expression.data(), b.def->expression.size());
-        h[246] = 1;
-        bytes::put32(h + 248, b.firstLeaf);
-        bytes::put32(h + 252, b.lastLeaf);
+        std::memcpy(h + mdx::kTagExpression, b.def->expression.data(), b.def->expression.size());
+        h[mdx::kTagHasKeys] = 1;
+        bytes::put32(h + mdx::kTagFirstLeaf, b.firstLeaf);
+        bytes::put32(h + mdx::kTagLastLeaf, b.lastLeaf);
         std::memcpy(h + 257, date, 3);
         h[480] = b.expression.singleField().empty() ? 0 : 1;
         out.writeAt(std::uint64_t(4 + 2 * t) * 512, h, kBlock);
@@ -278,8 +282,8 @@ std::uint32_t IndexBuilder::build(FileHandle& out, const DbfFile& table,
     unsigned char header[2048] = {};
     header[0] = 2;
     std::memcpy(header + 1, date, 3);
-    std::string base = std::filesystem::path(table.path()).stem().string();
-    std::transform(base.begin(), base.end(), base.begin(), ::toupper);
+    const std::string base =
+        detail::asciiUpper(std::filesystem::path(table.path()).stem().string());
     std::memcpy(header + 4, base.data(), std::min<std::size_t>(base.size(), 15));
     bytes::put16(header + 20, 2);
     bytes::put16(header + 22, kBlock);

@@ -1,29 +1,20 @@
 #include "dbase/KeyExpression.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
+#include "dbase/AsciiTextInternal.h"
 #include "dbase/Error.h"
 
 namespace kq::dbase {
-
-namespace {
-std::string trimmed(const std::string& s) {
-    auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-}  // namespace
 
 KeyExpression::KeyExpression(const std::string& text, const std::vector<FieldDef>& fields,
                              const std::vector<int>& offsets, const std::string& file) {
     std::size_t start = 0;
     while (true) {
         std::size_t plus = text.find('+', start);
-        std::string name = trimmed(
-            text.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
-        std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+        const std::string name = detail::asciiUpper(detail::trim(std::string_view(text).substr(
+            start, plus == std::string::npos ? std::string::npos : plus - start)));
         auto it = std::find_if(fields.begin(), fields.end(),
                                [&](const FieldDef& f) { return f.name == name; });
         if (it == fields.end())

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "dbase/AsciiTextInternal.h"
 #include "dbase/ByteOrder.h"
 #include "dbase/Error.h"
 
@@ -38,9 +39,9 @@ MdxFile::MdxFile(FileHandle file, std::size_t cacheBlocks) : file_(std::move(fil
         if (544 + slotLength * i + 32 > kHeaderSize)
             throw Error(ErrorKind::Damaged, path, "damaged tag table");
         std::uint32_t headerPage = bytes::le32(slot);
-        std::string name(reinterpret_cast<const char*>(slot + 4),
-                         std::find(slot + 4, slot + 15, 0) - (slot + 4));
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        const std::string name(
+            detail::trimRight(std::string_view(reinterpret_cast<const char*>(slot + 4),
+                                               std::find(slot + 4, slot + 15, 0) - (slot + 4))));
         checkPage(headerPage);
         if (name.empty())
             throw Error(ErrorKind::Damaged, path, "tag " + std::to_string(i + 1) + " has no name");

@@ -7,11 +7,15 @@
 #include "dbase/ByteOrder.h"
 #include "dbase/Error.h"
 #include "dbase/MdxFile.h"
+#include "dbase/MdxLayoutInternal.h"
 
 namespace kq::dbase {
 
+using namespace mdx;
+
 namespace {
-constexpr int kMaxDepth = 32;
+constexpr int kMaxDepth = 32;  // no real tag is this deep: deeper means a loop
+
 constexpr std::uint64_t kAll = ~std::uint64_t(0);
 }  // namespace
 
@@ -22,21 +26,22 @@ void MdxTag::readHeader() {
     auto ref = file_.cache().get(headerPage_);
     const unsigned char* h = ref.data();
     const std::string& path = file_.path();
-    root_ = bytes::le32(h);
-    descending_ = (h[8] & 0x08) != 0;
-    unique_ = (h[8] & 0x40) != 0;
-    keyType_ = static_cast<char>(h[9]);
-    keyLength_ = bytes::le16(h + 12);
-    maxKeys_ = bytes::le16(h + 14);
-    entryLength_ = bytes::le16(h + 18);
-    const char* expr = reinterpret_cast<const char*>(h + 24);
-    expressionText_.assign(expr, strnlen(expr, 220));
-    firstLeaf_ = bytes::le32(h + 248);
-    lastLeaf_ = bytes::le32(h + 252);
-    if (keyLength_ < 1 || keyLength_ > 100 || entryLength_ != ((keyLength_ + 4 + 3) & ~3) ||
-        maxKeys_ < 2 || maxKeys_ > (1024 - 12) / entryLength_)
+    root_ = bytes::le32(h + kTagRoot);
+    descending_ = (h[kTagKeyFormat] & kDescendingBit) != 0;
+    unique_ = (h[kTagKeyFormat] & kUniqueBit) != 0;
+    keyType_ = static_cast<char>(h[kTagKeyType]);
+    keyLength_ = bytes::le16(h + kTagKeyLength);
+    maxKeys_ = bytes::le16(h + kTagMaxKeys);
+    entryLength_ = bytes::le16(h + kTagEntryLength);
+    const char* expr = reinterpret_cast<const char*>(h + kTagExpression);
+    expressionText_.assign(expr, strnlen(expr, kTagExpressionSize));
+    firstLeaf_ = bytes::le32(h + kTagFirstLeaf);
+    lastLeaf_ = bytes::le32(h + kTagLastLeaf);
+    if (keyLength_ < 1 || keyLength_ > kMaxKeyLength ||
+        entryLength_ != entryLengthFor(keyLength_) || maxKeys_ < 2 ||
+        maxKeys_ > maxKeysFor(entryLength_))
         throw Error(ErrorKind::Damaged, path, "tag " + name_ + " has a damaged header");
-    if (h[245] != 0)
+    if (h[kTagHasForClause] != 0)
         throw Error(ErrorKind::Damaged, path,
                     "tag " + name_ + " has a FOR clause, which this engine does not keep");
     file_.checkPage(root_);
@@ -48,14 +53,15 @@ void MdxTag::readHeader() {
 void MdxTag::writeHeader() {
     auto ref = file_.cache().get(headerPage_);
     unsigned char* h = ref.data();
-    bool changed = bytes::le32(h) != root_ || bytes::le32(h + 248) != firstLeaf_ ||
-                   bytes::le32(h + 252) != lastLeaf_;
-    if (!changed && h[246] == 1) return;
-    bytes::put32(h, root_);
-    bytes::put32(h + 248, firstLeaf_);
-    bytes::put32(h + 252, lastLeaf_);
-    h[20] = static_cast<unsigned char>(h[20] + 1);
-    h[246] = 1;
+    bool changed = bytes::le32(h + kTagRoot) != root_ ||
+                   bytes::le32(h + kTagFirstLeaf) != firstLeaf_ ||
+                   bytes::le32(h + kTagLastLeaf) != lastLeaf_;
+    if (!changed && h[kTagHasKeys] == 1) return;
+    bytes::put32(h + kTagRoot, root_);
+    bytes::put32(h + kTagFirstLeaf, firstLeaf_);
+    bytes::put32(h + kTagLastLeaf, lastLeaf_);
+    h[kTagChangeCount] = static_cast<unsigned char>(h[kTagChangeCount] + 1);
+    h[kTagHasKeys] = 1;
     ref.markDirty();
 }
 
@@ -75,7 +81,7 @@ int MdxTag::compare(const char* a, const char* b) const {
 }
 
 int MdxTag::compareEntry(const unsigned char* e, const char* key, std::uint32_t recNo) const {
-    int c = compare(reinterpret_cast<const char*>(e + 4), key);
+    int c = compare(reinterpret_cast<const char*>(e + kEntryPointerSize), key);
     if (c != 0) return c;
     std::uint32_t r = bytes::le32(e);
     return r < recNo ? -1 : r > recNo ? 1 : 0;
@@ -110,7 +116,7 @@ void MdxTag::descend(const char* key, std::uint32_t recNo, bool after, Path& pat
         int lo = 0, hi = keys;
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            int c = compare(reinterpret_cast<const char*>(entry(n, mid) + 4), key);
+            int c = compare(reinterpret_cast<const char*>(entry(n, mid) + kEntryPointerSize), key);
             if (c < 0 || (after && c == 0))
                 lo = mid + 1;
             else
@@ -254,7 +260,7 @@ std::uint32_t MdxTag::recNoAt(const Path& path) {
 
 void MdxTag::keyAt(const Path& path, char* key) {
     auto ref = node(path.back().page);
-    std::memcpy(key, entry(ref.data(), path.back().index) + 4,
+    std::memcpy(key, entry(ref.data(), path.back().index) + kEntryPointerSize,
                 static_cast<std::size_t>(keyLength_));
 }
 
@@ -274,7 +280,7 @@ void MdxTag::insert(const char* key, std::uint32_t recNo) {
         Path probe;
         descend(key, 0, false, probe);
         if (settleForward(probe)) {
-            char found[128];
+            char found[kMaxKeyLength];
             keyAt(probe, found);
             if (compare(found, key) == 0) return;
         }
@@ -295,7 +301,7 @@ void MdxTag::insertAt(Path& path, const char* key, std::uint32_t recNo) {
         unsigned char* e = entry(n, at);
         std::memset(e, 0, static_cast<std::size_t>(entryLength_));
         bytes::put32(e, recNo);
-        std::memcpy(e + 4, key, static_cast<std::size_t>(keyLength_));
+        std::memcpy(e + kEntryPointerSize, key, static_cast<std::size_t>(keyLength_));
         bytes::put32(n, static_cast<std::uint32_t>(keys + 1));
         bytes::put32(entry(n, keys + 1), 0);
         countChanged(path, 1);
@@ -308,7 +314,7 @@ void MdxTag::insertAt(Path& path, const char* key, std::uint32_t recNo) {
     std::memcpy(all.data(), entry(n, 0), static_cast<std::size_t>(at * entryLength_));
     unsigned char* e = all.data() + at * entryLength_;
     bytes::put32(e, recNo);
-    std::memcpy(e + 4, key, static_cast<std::size_t>(keyLength_));
+    std::memcpy(e + kEntryPointerSize, key, static_cast<std::size_t>(keyLength_));
     std::memcpy(e + entryLength_, entry(n, at),
                 static_cast<std::size_t>((keys - at) * entryLength_));
     const int total = keys + 1;
@@ -317,16 +323,16 @@ void MdxTag::insertAt(Path& path, const char* key, std::uint32_t recNo) {
     const std::uint32_t newPage = file_.allocate();
     auto leftRef = file_.cache().get(newPage);
     unsigned char* left = leftRef.data();
-    std::memset(left, 0, PageCache::kBlockSize);
+    std::memset(left, 0, kBlockSize);
     bytes::put32(left, static_cast<std::uint32_t>(leftCount));
     std::memcpy(entry(left, 0), all.data(), static_cast<std::size_t>(leftCount * entryLength_));
     leftRef.markDirty();
-    std::memset(n, 0, PageCache::kBlockSize);
+    std::memset(n, 0, kBlockSize);
     bytes::put32(n, static_cast<std::uint32_t>(total - leftCount));
     std::memcpy(entry(n, 0), all.data() + leftCount * entryLength_,
                 static_cast<std::size_t>((total - leftCount) * entryLength_));
-    unsigned char leftMax[100];
-    std::memcpy(leftMax, all.data() + (leftCount - 1) * entryLength_ + 4,
+    unsigned char leftMax[kMaxKeyLength];
+    std::memcpy(leftMax, all.data() + (leftCount - 1) * entryLength_ + kEntryPointerSize,
                 static_cast<std::size_t>(keyLength_));
     if (firstLeaf_ == page) firstLeaf_ = newPage;
     ref = PageCache::Ref();
@@ -344,10 +350,11 @@ void MdxTag::insertChild(Path& path, int level, std::uint32_t child,
         const std::uint32_t newRoot = file_.allocate();
         auto ref = file_.cache().get(newRoot);
         unsigned char* n = ref.data();
-        std::memset(n, 0, PageCache::kBlockSize);
+        std::memset(n, 0, kBlockSize);
         bytes::put32(n, 1);
         bytes::put32(entry(n, 0), child);
-        std::memcpy(entry(n, 0) + 4, childMax, static_cast<std::size_t>(keyLength_));
+        std::memcpy(entry(n, 0) + kEntryPointerSize, childMax,
+                    static_cast<std::size_t>(keyLength_));
         bytes::put32(entry(n, 1), oldRoot);
         ref.markDirty();
         root_ = newRoot;
@@ -366,7 +373,7 @@ void MdxTag::insertChild(Path& path, int level, std::uint32_t child,
         unsigned char* e = entry(n, at);
         std::memset(e, 0, static_cast<std::size_t>(entryLength_));
         bytes::put32(e, child);
-        std::memcpy(e + 4, childMax, static_cast<std::size_t>(keyLength_));
+        std::memcpy(e + kEntryPointerSize, childMax, static_cast<std::size_t>(keyLength_));
         bytes::put32(n, static_cast<std::uint32_t>(keys + 1));
         return;
     }
@@ -377,23 +384,24 @@ void MdxTag::insertChild(Path& path, int level, std::uint32_t child,
     std::memcpy(all.data(), entry(n, 0), static_cast<std::size_t>(at * entryLength_));
     unsigned char* e = all.data() + at * entryLength_;
     bytes::put32(e, child);
-    std::memcpy(e + 4, childMax, static_cast<std::size_t>(keyLength_));
+    std::memcpy(e + kEntryPointerSize, childMax, static_cast<std::size_t>(keyLength_));
     std::memcpy(e + entryLength_, entry(n, at),
                 static_cast<std::size_t>((children - at) * entryLength_));
     const int leftChildren = at >= keys ? total - 2 : total / 2;
     const std::uint32_t newPage = file_.allocate();
     auto leftRef = file_.cache().get(newPage);
     unsigned char* left = leftRef.data();
-    std::memset(left, 0, PageCache::kBlockSize);
+    std::memset(left, 0, kBlockSize);
     bytes::put32(left, static_cast<std::uint32_t>(leftChildren - 1));
     std::memcpy(entry(left, 0), all.data(), static_cast<std::size_t>(leftChildren * entryLength_));
     // the rightmost child of the new node carries no key
-    std::memset(entry(left, leftChildren - 1) + 4, 0, static_cast<std::size_t>(entryLength_ - 4));
+    std::memset(entry(left, leftChildren - 1) + kEntryPointerSize, 0,
+                static_cast<std::size_t>(entryLength_ - kEntryPointerSize));
     leftRef.markDirty();
-    unsigned char leftMax[100];
-    std::memcpy(leftMax, all.data() + (leftChildren - 1) * entryLength_ + 4,
+    unsigned char leftMax[kMaxKeyLength];
+    std::memcpy(leftMax, all.data() + (leftChildren - 1) * entryLength_ + kEntryPointerSize,
                 static_cast<std::size_t>(keyLength_));
-    std::memset(n, 0, PageCache::kBlockSize);
+    std::memset(n, 0, kBlockSize);
     bytes::put32(n, static_cast<std::uint32_t>(total - leftChildren - 1));
     std::memcpy(entry(n, 0), all.data() + leftChildren * entryLength_,
                 static_cast<std::size_t>((total - leftChildren) * entryLength_));
@@ -429,8 +437,9 @@ bool MdxTag::remove(const char* key, std::uint32_t recNo) {
         refreshEdges();
         file_.tagChanged();
     } else if (at == keys - 1 && keys - 1 > 0 && level >= 0) {
-        unsigned char newMax[100];
-        std::memcpy(newMax, entry(n, keys - 2) + 4, static_cast<std::size_t>(keyLength_));
+        unsigned char newMax[kMaxKeyLength];
+        std::memcpy(newMax, entry(n, keys - 2) + kEntryPointerSize,
+                    static_cast<std::size_t>(keyLength_));
         ref = PageCache::Ref();
         propagateMax(path, level, newMax);
     }
@@ -443,7 +452,7 @@ void MdxTag::propagateMax(Path& path, int level, const unsigned char* newMax) {
         auto ref = node(path[level].page);
         unsigned char* n = ref.data();
         if (path[level].index < count(n)) {
-            std::memcpy(entry(n, path[level].index) + 4, newMax,
+            std::memcpy(entry(n, path[level].index) + kEntryPointerSize, newMax,
                         static_cast<std::size_t>(keyLength_));
             ref.markDirty();
             return;
@@ -461,7 +470,7 @@ void MdxTag::removeChild(Path& path, int level) {
     if (keys == 0) {
         // its only child is gone
         if (level == 0) {
-            std::memset(n, 0, PageCache::kBlockSize);  // an empty root leaf
+            std::memset(n, 0, kBlockSize);  // an empty root leaf
             return;
         }
         const std::uint32_t page = path[level].page;
@@ -476,9 +485,11 @@ void MdxTag::removeChild(Path& path, int level) {
         std::memset(entry(n, keys), 0, static_cast<std::size_t>(entryLength_));
         bytes::put32(n, static_cast<std::uint32_t>(keys - 1));
     } else {
-        unsigned char newMax[100];
-        std::memcpy(newMax, entry(n, keys - 1) + 4, static_cast<std::size_t>(keyLength_));
-        std::memset(entry(n, keys - 1) + 4, 0, static_cast<std::size_t>(entryLength_ - 4));
+        unsigned char newMax[kMaxKeyLength];
+        std::memcpy(newMax, entry(n, keys - 1) + kEntryPointerSize,
+                    static_cast<std::size_t>(keyLength_));
+        std::memset(entry(n, keys - 1) + kEntryPointerSize, 0,
+                    static_cast<std::size_t>(entryLength_ - kEntryPointerSize));
         std::memset(entry(n, keys), 0, static_cast<std::size_t>(entryLength_));
         bytes::put32(n, static_cast<std::uint32_t>(keys - 1));
         ref = PageCache::Ref();

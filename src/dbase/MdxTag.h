@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dbase/KeyExpression.h"
+#include "dbase/MdxLayoutInternal.h"
 #include "dbase/PageCache.h"
 
 namespace kq::dbase {
@@ -70,10 +71,12 @@ class MdxTag {
     friend class MdxFile;
     void readHeader();
     void writeHeader();
-    unsigned char* entry(unsigned char* node, int i) const { return node + 8 + i * entryLength_; }
+    unsigned char* entry(unsigned char* node, int i) const {
+        return node + mdx::kNodeHeaderSize + i * entryLength_;
+    }
     bool isLeaf(const unsigned char* node) const {
         const int n = count(node);
-        const unsigned char* after = node + 8 + n * entryLength_;
+        const unsigned char* after = node + mdx::kNodeHeaderSize + n * entryLength_;
         return (after[0] | after[1] | after[2] | after[3]) == 0;
     }
     int count(const unsigned char* node) const {

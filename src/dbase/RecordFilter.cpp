@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "dbase/AsciiTextInternal.h"
 #include "dbase/Error.h"
 
 namespace kq::dbase {
@@ -38,16 +39,6 @@ struct Lexer {
     }
 };
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), ::toupper);
-    return s;
-}
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
 }  // namespace
 
 RecordFilter::RecordFilter(const std::string& text, const std::vector<FieldDef>& fields,
@@ -59,13 +50,13 @@ RecordFilter::RecordFilter(const std::string& text, const std::vector<FieldDef>&
     if (lex.atEnd()) return;
     while (true) {
         Condition c;
-        std::string name = upper(lex.word());
+        std::string name = detail::asciiUpper(lex.word());
         if (name == "NOT") {
             c.negate = true;
-            name = upper(lex.word());
+            name = detail::asciiUpper(lex.word());
         } else if (lex.take(".NOT.")) {
             c.negate = true;
-            name = upper(lex.word());
+            name = detail::asciiUpper(lex.word());
         }
         if (name.empty())
             throw fail("a field name is expected at position " + std::to_string(lex.pos + 1));
@@ -84,7 +75,8 @@ RecordFilter::RecordFilter(const std::string& text, const std::vector<FieldDef>&
             char quote = text[lex.pos++];
             std::size_t close = text.find(quote, lex.pos);
             if (close == std::string::npos) throw fail("the quoted text is not closed");
-            c.value = rtrim(text.substr(lex.pos, close - lex.pos));
+            c.value = std::string(
+                detail::trimRight(std::string_view(text).substr(lex.pos, close - lex.pos)));
             lex.pos = close + 1;
             if (unequal) c.negate = !c.negate;
         } else {
@@ -94,7 +86,7 @@ RecordFilter::RecordFilter(const std::string& text, const std::vector<FieldDef>&
         }
         conditions_.push_back(std::move(c));
         if (lex.atEnd()) break;
-        std::string joiner = upper(lex.word());
+        std::string joiner = detail::asciiUpper(lex.word());
         if (joiner.empty() && lex.take(".AND.")) joiner = "AND";
         if (joiner != "AND")
             throw fail("\"and\" is expected at position " + std::to_string(lex.pos + 1));

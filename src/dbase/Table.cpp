@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "dbase/AsciiTextInternal.h"
 #include "dbase/ByteOrder.h"
 #include "dbase/DbfFile.h"
 #include "dbase/FieldCodec.h"
@@ -34,8 +35,7 @@ namespace {
 // ".dbf" does, and so does any table whose header says it has one. A log's
 // descriptor "N.kq7" must never take "N.mdx", the index of "N.dbf", along.
 bool ownsIndexName(const std::string& path) {
-    std::string extension = fs::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    const std::string extension = detail::asciiLower(fs::path(path).extension().string());
     if (extension == ".dbf") return true;
     std::error_code ec;
     if (!fs::exists(path, ec)) return false;
@@ -58,11 +58,10 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields,
         int offset = 1;
         for (const auto& f : fields) {
             offsets.push_back(offset);
-            offset += f.type == FieldType::Logical ? 1 : f.type == FieldType::Date ? 8 : f.width;
+            offset += f.storedWidth();
         }
         std::vector<FieldDef> upper = fields;
-        for (auto& f : upper)
-            std::transform(f.name.begin(), f.name.end(), f.name.begin(), ::toupper);
+        for (auto& f : upper) f.name = detail::asciiUpper(f.name);
         IndexBuilder::checkTags(tags, upper, offsets, indexPathFor(path));
     }
     const std::string index = indexPathFor(path);
@@ -133,8 +132,7 @@ Table::Table(const OpenOptions& options) : d_(std::make_unique<Impl>(this)) {
             d_->fields[static_cast<std::size_t>(i)].required = true;
         }
         d_->state = State::Browse;
-        d_->tagName = options.activeTag;
-        std::transform(d_->tagName.begin(), d_->tagName.end(), d_->tagName.begin(), ::toupper);
+        d_->tagName = detail::asciiUpper(options.activeTag);
         d_->activeTag();
         d_->doFirst();
     } catch (...) {
@@ -208,7 +206,7 @@ void Table::addTag(const TagDef& tag) {
                     "adding a tag needs the table opened exclusively");
     auto defs = d_->store->tagDefs();
     TagDef t = tag;
-    std::transform(t.name.begin(), t.name.end(), t.name.begin(), ::toupper);
+    t.name = detail::asciiUpper(t.name);
     for (const auto& existing : defs)
         if (existing.name == t.name) throw Error(d_->path, "tag " + t.name + " exists already");
     defs.push_back(t);
@@ -220,8 +218,7 @@ void Table::addTag(const TagDef& tag) {
 
 void Table::setActiveTag(const std::string& name) {
     d_->requireBrowse();
-    std::string upper = name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    const std::string upper = detail::asciiUpper(name);
     const std::string previous = d_->tagName;
     d_->tagName = upper;
     d_->tag = nullptr;

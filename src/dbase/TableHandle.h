@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dbase/AsciiTextInternal.h"
 #include "dbase/DbfFile.h"
 #include "dbase/Error.h"
 #include "dbase/FieldCodec.h"
@@ -108,9 +109,8 @@ class TableHandle {
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const std::string& f = fields[i].name;
             if (f.size() == name.size() &&
-                std::equal(f.begin(), f.end(), name.begin(), [](char a, char b) {
-                    return a == std::toupper(static_cast<unsigned char>(b));
-                }))
+                std::equal(f.begin(), f.end(), name.begin(),
+                           [](char a, char b) { return a == detail::asciiUpper(b); }))
                 return static_cast<int>(i);
         }
         return -1;

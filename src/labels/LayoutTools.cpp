@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/Cp1252Text.h"
 #include "labels/QueueRecord.h"
 
 namespace kq::labels {
@@ -19,7 +20,7 @@ bool isDataField(const LayoutElement& e) { return e.kind == ElementKind::DBText;
 // Line number 1..18 of a QSO line field ("A_DATE" is 1), else 0.
 int qsoLineOf(const std::string& field) {
     if (field.size() < 2 || field[1] != '_') return 0;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(field[0])));
+    const char letter = core::asciiUpper(field[0]);
     if (letter < 'A' || letter > 'R') return 0;
     return letter - 'A' + 1;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/Cp1252Text.h"
+
 namespace kq::labels {
 
 namespace {
@@ -23,30 +25,15 @@ char codePointToCp1252(std::uint32_t cp) {
 
 }  // namespace
 
-std::string toUpperAscii(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return r;
-}
+std::string toUpperAscii(std::string_view s) { return core::asciiUpper(s); }
 
-std::string toLowerAscii(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return r;
-}
+std::string toLowerAscii(std::string_view s) { return core::asciiLower(s); }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && toUpperAscii(a) == toUpperAscii(b);
+    return core::asciiEqualsIgnoringCase(a, b);
 }
 
-std::string trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return std::string(s.substr(b, e - b));
-}
+std::string trim(std::string_view s) { return std::string(core::trimControls(s)); }
 
 std::string utf8ToCp1252(std::string_view u) {
     std::string out;

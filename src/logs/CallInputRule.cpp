@@ -1,10 +1,10 @@
 #include "logs/CallInputRule.h"
 
+#include "core/Cp1252Text.h"
+
 namespace kq::logs {
 
-char CallInputRule::toUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char CallInputRule::toUpper(char c) { return core::asciiUpper(c); }
 
 bool CallInputRule::acceptsCall(char c) {
     return c == '\b' || c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');

@@ -6,6 +6,7 @@
 #include <random>
 #include <system_error>
 
+#include "core/Cp1252Text.h"
 #include "dbase/Error.h"
 #include "dbase/Table.h"
 #include "logs/LogFiles.h"
@@ -58,9 +59,7 @@ void FooterLines::save(const std::string& logFolder, std::string_view name, std:
             t.setField("KEY1", text);
             t.post();
         };
-        std::string_view ownCall = call;
-        while (!ownCall.empty() && ownCall.back() == ' ') ownCall.remove_suffix(1);
-        row(0, ownCall);
+        row(0, core::trimRight(call));
         for (std::size_t i = 0; i < lines.size() && i < kMaxLines; ++i)
             row(static_cast<int>(i) + 1, lines[i]);
         t.close();

@@ -1,11 +1,11 @@
 #include "logs/LogCatalogue.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "core/Cp1252Text.h"
 #include "core/DateTime.h"
 #include "dbase/Table.h"
 #include "logs/LogFiles.h"
@@ -17,14 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string lowerExtension(const fs::path& path) {
-    std::string ext = path.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    return core::asciiLower(path.extension().string());
 }
 
 long long qsoNumber(const std::string& qsos) {
@@ -98,9 +91,9 @@ void LogCatalogue::sort(std::vector<CatalogueEntry>& entries, Column column, boo
     auto less = [column](const CatalogueEntry& a, const CatalogueEntry& b) {
         switch (column) {
             case Column::Name:
-                return upper(a.name) < upper(b.name);
+                return core::compareIgnoringCase(a.name, b.name) < 0;
             case Column::Call:
-                return upper(a.call) < upper(b.call);
+                return core::compareIgnoringCase(a.call, b.call) < 0;
             case Column::Qsos:
                 return qsoNumber(a.qsos) < qsoNumber(b.qsos);
             case Column::LastChanged:

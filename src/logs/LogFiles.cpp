@@ -1,9 +1,9 @@
 #include "logs/LogFiles.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
+#include "core/Cp1252Text.h"
 #include "dbase/Error.h"
 #include "dbase/Table.h"
 
@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 using dbase::FieldDef;
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string l(s);
-    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return l;
-}
 
 std::string join(const std::string& folder, const std::string& file) {
     if (folder.empty()) return file;
@@ -39,14 +33,14 @@ dbase::OpenOptions descriptorOptions(const std::string& file) {
 // file system; logs always carry lower-case ones.
 void lowerExtension(const fs::path& wanted) {
     fs::path upperCase = wanted;
-    std::string ext = wanted.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    upperCase.replace_extension(ext);
+    upperCase.replace_extension(core::asciiUpper(wanted.extension().string()));
     std::error_code ec;
     if (!fs::exists(wanted, ec) && fs::exists(upperCase, ec)) fs::rename(upperCase, wanted);
 }
 
 }  // namespace
+
+static_assert(LogFiles::index(LogFiles::Field::Mark) + 1 == LogFiles::kFieldCount);
 
 const std::vector<FieldDef>& LogFiles::fieldDefs() {
     static const std::vector<FieldDef> defs = {
@@ -104,7 +98,7 @@ std::string LogFiles::logName(std::string_view nameOrPath) {
     std::size_t slash = nameOrPath.find_last_of("/\\");
     std::string_view file =
         slash == std::string_view::npos ? nameOrPath : nameOrPath.substr(slash + 1);
-    return lower(file.substr(0, file.find('.')));
+    return core::asciiLower(file.substr(0, file.find('.')));
 }
 
 std::string LogFiles::tablePath(const std::string& logFolder, std::string_view nameOrPath) {
@@ -181,9 +175,7 @@ void LogFiles::writeDescriptor(const std::string& descriptorFile, const LogDescr
         t.setField("KEY1", text);
         t.post();
     };
-    std::string_view call = descriptor.call;
-    while (!call.empty() && call.back() == ' ') call.remove_suffix(1);
-    row(0, call);
+    row(0, core::trimRight(descriptor.call));
     int n = 0;
     for (const auto& line : descriptor.footerLines) {
         if (n == kMaxFooterLines) break;
@@ -194,7 +186,7 @@ void LogFiles::writeDescriptor(const std::string& descriptorFile, const LogDescr
 
 void LogFiles::appendDescriptorCall(const std::string& descriptorFile, std::string_view call) {
     dbase::Table t(descriptorOptions(descriptorFile));
-    while (!call.empty() && call.back() == ' ') call.remove_suffix(1);
+    call = core::trimRight(call);
     t.append();
     t.setField("KEY0", "000");
     t.setField("KEY1", call);

@@ -25,6 +25,29 @@ class LogFiles {
     static constexpr int kFieldCount = 18;
     static constexpr int kMaxFooterLines = 9;
 
+    // Positions of the fields in the table and in the lists below.
+    enum class Field {
+        Call,
+        Date,
+        Time,
+        Band,
+        Mode,
+        Submode,
+        ReportSent,
+        ReportReceived,
+        QslSent,
+        QslReceived,
+        Manager,
+        QslSentDate,
+        QslReceivedDate,
+        Comment,
+        Frequency,
+        Dxcc,
+        CrossBand,
+        Mark,
+    };
+    static constexpr int index(Field field) { return static_cast<int>(field); }
+
     // The 18 field definitions of the QSO table, in table order.
     static const std::vector<dbase::FieldDef>& fieldDefs();
     // The log field name list and the log field title list.

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/Cp1252Text.h"
 #include "logs/LogFiles.h"
 
 namespace kq::logs {
 
 namespace {
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 dbase::OpenOptions optionsFor(const std::string& folder, const std::string& name,
                               const std::string& tag, bool exclusive) {
@@ -37,7 +32,7 @@ bool hasTag(const dbase::Table& table, const std::string& name) {
 
 LogSession::LogSession(std::string logFolder, const std::string& name, DisplayOrder order)
     : logFolder_(std::move(logFolder)),
-      name_(lower(std::filesystem::path(name).filename().string())),
+      name_(core::asciiLower(std::filesystem::path(name).filename().string())),
       order_(order) {
     open();
 }

@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "core/Cp1252Text.h"
+
 namespace kq::logs {
 
 namespace {
@@ -19,18 +21,12 @@ int number(std::string_view s) {
     return n;
 }
 
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    std::size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : s.substr(b);
-}
-
 }  // namespace
 
 QsoEditor::QsoEditor(dbase::Table& table, core::UserInterface& ui, std::function<void()> refresh)
     : table_(table), ui_(ui), refresh_(std::move(refresh)) {}
 
-bool QsoEditor::validCall(std::string_view call) { return trimmed(std::string(call)).size() >= 3; }
+bool QsoEditor::validCall(std::string_view call) { return core::trim(call).size() >= 3; }
 
 bool QsoEditor::validDate(std::string_view text) {
     if (text.size() != 8 || !allDigits(text)) return false;

@@ -1,21 +1,21 @@
 #include "logs/QsoInputRule.h"
 
+#include "core/Cp1252Text.h"
+
 namespace kq::logs {
 
 namespace {
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool upper(char c) { return c >= 'A' && c <= 'Z'; }
-bool lower(char c) { return c >= 'a' && c <= 'z'; }
-char capital(char c) { return lower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
 char QsoInputRule::accept(Field field, char c) {
     switch (field) {
         case Field::Call:
-            c = capital(c);
+            c = core::asciiUpper(c);
             return (upper(c) || digit(c) || c == '/') ? c : 0;
         case Field::Manager:
-            c = capital(c);
+            c = core::asciiUpper(c);
             return (upper(c) || digit(c) || c == '/' || c == '-') ? c : 0;
         case Field::Digits:
             return digit(c) ? c : 0;

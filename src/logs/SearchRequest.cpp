@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/Cp1252Text.h"
+
 namespace kq::logs {
 
 namespace {
@@ -16,13 +18,6 @@ std::string dateKey(const core::DateTime& date, int minutes) {
     std::snprintf(buffer, sizeof buffer, "%04d%02d%02d%02d%02d", date.year % 10000,
                   date.month % 100, date.day % 100, (minutes / 60) % 100, minutes % 60);
     return buffer;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -56,7 +51,7 @@ SearchRequest SearchRequest::fromFields(DisplayOrder order, const SearchFields& 
             } else if (fields.callTo.empty()) {
                 request.method = kFindNearest;
                 if (!from.empty() && from.back() == ' ') {
-                    request.beginKey = trimmed(from);
+                    request.beginKey = core::trim(from);
                     request.endKey = request.beginKey + " ";
                 } else {
                     request.beginKey = request.endKey = from;

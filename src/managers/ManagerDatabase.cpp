@@ -4,18 +4,12 @@
 #include <exception>
 #include <filesystem>
 
+#include "core/Cp1252Text.h"
 #include "dbase/OpenOptions.h"
 
 namespace kq::managers {
 
 namespace {
-
-std::string upper(std::string_view text) {
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 std::string candidateText(const std::string& manager, const std::string& dateFrom) {
     return dateFrom.empty() ? manager : manager + "   (" + dateFrom + ")";
@@ -125,7 +119,7 @@ ManagerLookupResult ManagerDatabase::lookupManager(std::string_view call, std::s
         }
     } restore{*table_};
 
-    const std::string qsoDate = upper(date);
+    const std::string qsoDate = core::asciiUpper(date);
     std::string bestDate;
     bool separator = false;
     for (; !table_->eof(); table_->next()) {
@@ -143,7 +137,7 @@ ManagerLookupResult ManagerDatabase::lookupManager(std::string_view call, std::s
             }
             continue;
         }
-        const std::string from = upper(dateFrom);
+        const std::string from = core::asciiUpper(dateFrom);
         const std::string cut = qsoDate.substr(0, from.size());
         if (cut < from || from < bestDate) {
             if (!separator) candidates_.push_back("-");

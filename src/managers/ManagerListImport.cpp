@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/Cp1252Text.h"
 #include "dbase/OpenOptions.h"
 #include "dbase/Table.h"
 
@@ -258,8 +259,8 @@ ManagerImportResult ManagerListImport::importDatabase(const std::string& path) {
         int step = 0;
         for (source.first(); !source.eof(); source.next()) {
             ++result.linesRead;
-            e.call = ManagerListLine::upper(source.fieldText("CALL"));
-            e.manager = ManagerListLine::upper(source.fieldText("MGR"));
+            e.call = core::asciiUpper(source.fieldText("CALL"));
+            e.manager = core::asciiUpper(source.fieldText("MGR"));
             e.dateFrom = activeIsDate ? source.fieldDate("ACTIVE") : source.fieldText("ACTIVE");
             e.address = source.fieldText("ADDRESS");
             merger.merge(e);

@@ -1,5 +1,7 @@
 #include "managers/ManagerListLine.h"
 
+#include "core/Cp1252Text.h"
+
 namespace kq::managers {
 
 namespace {
@@ -14,12 +16,11 @@ std::string takeField(std::string_view& rest) {
     return field;
 }
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
+// Calls and managers are upper-cased in ASCII only: the manager index
+// holds them that way.
+using core::asciiUpper;
+
+std::string trimmed(std::string_view text) { return std::string(core::trim(text)); }
 
 bool isYear(std::string_view text, std::string_view from, std::string_view to) {
     return text.size() == 4 && text >= from && text <= to;
@@ -34,13 +35,6 @@ bool validDate(std::string_view date) {
 }
 
 }  // namespace
-
-std::string ManagerListLine::upper(std::string_view text) {
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 std::optional<ManagerListFormat> ManagerListLine::detect(std::string_view firstLine) {
     if (firstLine.find(';') != std::string_view::npos) return ManagerListFormat::Semicolon;
@@ -58,8 +52,8 @@ ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::s
     switch (format) {
         case ManagerListFormat::Semicolon: {
             std::string_view rest = line;
-            e.call = trimmed(upper(takeField(rest)));
-            e.manager = trimmed(upper(takeField(rest)));
+            e.call = trimmed(asciiUpper(takeField(rest)));
+            e.manager = trimmed(asciiUpper(takeField(rest)));
             e.dateFrom = trimmed(takeField(rest));
             e.address = trimmed(takeField(rest));
             break;
@@ -67,7 +61,7 @@ ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::s
         case ManagerListFormat::Comma: {
             auto comma = line.find(',');
             if (comma == std::string_view::npos) return Outcome::Broken;
-            e.call = trimmed(upper(line.substr(0, comma)));
+            e.call = trimmed(asciiUpper(line.substr(0, comma)));
             std::string_view rest = line.substr(comma + 1);
             if (rest.empty() || rest.front() != ',') {
                 comma = rest.find(',');
@@ -84,11 +78,11 @@ ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::s
             } else {
                 rest.remove_prefix(1);
             }
-            e.manager = trimmed(upper(rest));
+            e.manager = trimmed(asciiUpper(rest));
             break;
         }
         case ManagerListFormat::QslVia: {
-            const std::string text = upper(line);
+            const std::string text = asciiUpper(line);
             const auto via = text.find("QSL VIA");
             if (via == std::string::npos) return Outcome::Skipped;
             e.call = text.substr(0, text.find(' '));

@@ -38,8 +38,6 @@ class ManagerListLine {
 
     // The export line of an entry without line end (Semicolon or Comma).
     static std::string format(ManagerListFormat format, const ManagerListEntry& entry);
-
-    static std::string upper(std::string_view text);
 };
 
 }  // namespace kq::managers

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "convert/AdifWriter.h"
+#include "core/Cp1252Text.h"
 #include "core/Error.h"
 
 namespace kq::printqueue {
@@ -18,22 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kHeaderLines = 3;
-
-// Windows-1252 upper case, so that "Ø" and "ø" count as the same letter.
-std::string upperCp1252(std::string_view s) {
-    std::string u(s);
-    for (char& ch : u) {
-        auto c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-            c = static_cast<unsigned char>(c - 0x20);
-        else if (c == 0x9A || c == 0x9C || c == 0x9E)
-            c = static_cast<unsigned char>(c - 0x10);
-        else if (c == 0xFF)
-            c = 0x9F;
-        ch = static_cast<char>(c);
-    }
-    return u;
-}
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +42,7 @@ void addRecords(const std::string& path, std::vector<std::string>& lines,
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = end + 1;
         if (lineNo++ < kHeaderLines) continue;
-        if (seen.insert(upperCp1252(line)).second) lines.emplace_back(line);
+        if (seen.insert(core::cp1252Upper(line)).second) lines.emplace_back(line);
     }
 }
 

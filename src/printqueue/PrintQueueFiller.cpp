@@ -7,6 +7,7 @@
 
 #include "convert/AdifWriter.h"
 #include "core/BandModeTables.h"
+#include "core/Cp1252Text.h"
 #include "core/Error.h"
 #include "core/Settings.h"
 #include "core/UserInterface.h"
@@ -44,9 +45,7 @@ constexpr int kDashedFields = kPseq + 1;
 
 // A key part as the queue stores it: cut to the field width, no trailing blanks.
 std::string stored(std::string_view s) {
-    s = s.substr(0, PrintQueueSchema::kKeyFieldWidth);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
+    return std::string(core::trimRight(s.substr(0, PrintQueueSchema::kKeyFieldWidth)));
 }
 
 std::string padded(std::string s) {
@@ -228,9 +227,7 @@ int PrintQueueFiller::countInPhysicalOrder() {
         std::copy_n(from.begin(), std::min(from.size(), to.size()), to.begin());
     };
     const auto text = [](const auto& from) {
-        std::string s(from.begin(), from.end());
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
+        return std::string(core::trimRight(std::string_view(from.data(), from.size())));
     };
     std::unique_ptr<dbase::Table> file;
     try {

@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <bitset>
 
+#include "core/Cp1252Text.h"
 #include "printqueue/SelectionEntry.h"
 
 namespace kq::printqueue {
 
 namespace {
 
+// ASCII case only: the order decides which QSOs reach the queue.
 bool lessNoCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto up = [](unsigned char c) {
-            return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c;
-        };
-        return up(x) < up(y);
-    });
+    return core::asciiCompareIgnoringCase(a, b) < 0;
 }
 
 // Band and mode characters are 64..127, so a pair fits one bit of 64 x 64.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/Cp1252Text.h"
 #include "core/Error.h"
 #include "core/Settings.h"
 #include "dbase/Table.h"
@@ -20,12 +21,6 @@ struct SwlLine {
     std::string heard, date, time, band, mode, subm;
 };
 
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 }  // namespace
 
 SwlLabelBuilder::SwlLabelBuilder(SwlTable& swl, PrintQueue& queue, const core::Settings& settings)
@@ -37,7 +32,7 @@ int SwlLabelBuilder::linesPerLabel(int priRows) {
 }
 
 int SwlLabelBuilder::buildSWLLabels(const std::string& listenerCall) {
-    const std::string listener = trimmed(listenerCall);
+    const std::string listener(core::trim(listenerCall));
     if (listener.empty()) throw core::Error(swl_.path() + ": no SWL call for the labels");
     const LabelValueFormatter formatter(LabelValueFormatter::optionsFrom(settings_));
     const int limit = linesPerLabel(settings_.qsoLinesPerLabel);

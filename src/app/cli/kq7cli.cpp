@@ -24,6 +24,7 @@
 #include "app/cli/CliUserInterface.h"
 #include "convert/ConversionEngine.h"
 #include "convert/NewLogConversion.h"
+#include "core/Cp1252Text.h"
 #include "core/DateTime.h"
 #include "core/Error.h"
 #include "core/DataModule.h"
@@ -186,15 +187,9 @@ class NoContinueDialog : public printqueue::ContinueDialog {
     }
 };
 
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+// Calls, modes and log names are cased in ASCII only, as the logs hold them.
+using core::asciiLower;
+using core::asciiUpper;
 
 core::DateTime parseDate(const std::string& option, const std::string& text) {
     const bool digits = text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -213,7 +208,7 @@ core::DateTime parseDate(const std::string& option, const std::string& text) {
 std::unique_ptr<logs::LogSession> openLog(Home& home, const std::string& name,
                                           logs::DisplayOrder order) {
     const std::string folder = home.settings().logFolder;
-    const std::string bare = lower(logs::LogFiles::logName(name));
+    const std::string bare = asciiLower(logs::LogFiles::logName(name));
     if (!convert::NewLogConversion::logExists(folder, bare))
         throw Failure{"there is no log " + name + " in " + folder};
     auto session = std::make_unique<logs::LogSession>(folder, bare, order);
@@ -228,7 +223,7 @@ long countShadowRecords(const std::string& path) {
     long n = 0;
     std::string line;
     while (std::getline(in, line))
-        if (lower(line).find("<eor>") != std::string::npos) ++n;
+        if (asciiLower(line).find("<eor>") != std::string::npos) ++n;
     return n;
 }
 
@@ -281,7 +276,7 @@ void takeLayoutCounts(Home& home, const CliArguments& args, CliUserInterface& ui
 int newLog(const CliArguments& args, CliUserInterface& ui) {
     const std::string adif = args.required("adif");
     const std::string name = args.required("name");
-    const std::string call = upper(args.required("call"));
+    const std::string call = asciiUpper(args.required("call"));
     Home home(args.required("home"), ui);
     if (!fs::is_regular_file(adif)) throw Failure{"cannot read the ADIF file " + adif};
     const std::string folder = home.settings().logFolder;
@@ -330,17 +325,17 @@ int fill(const CliArguments& args, CliUserInterface& ui) {
         throw UsageError{"--order is call, date or manager, not '" + orderText + "'"};
     logs::SearchOptions options;
     if (args.has("qsl-sent-filter")) {
-        const std::string x = upper(args.value("qsl-sent-filter"));
+        const std::string x = asciiUpper(args.value("qsl-sent-filter"));
         if (x.size() != 1 || std::string("YNBDI!").find(x[0]) == std::string::npos)
             throw UsageError{"--qsl-sent-filter is one of Y N B D I !"};
         options.qslSent = x[0];
     }
     options.markedOnly = args.has("marked");
     logs::SearchFields fields = logs::SearchFields::wiped(core::DateTime::today());
-    fields.callFrom = upper(args.value("call-from"));
-    fields.callTo = upper(args.value("call-to"));
+    fields.callFrom = asciiUpper(args.value("call-from"));
+    fields.callTo = asciiUpper(args.value("call-to"));
     fields.band = args.value("band");
-    fields.mode = upper(args.value("mode"));
+    fields.mode = asciiUpper(args.value("mode"));
     if (args.has("date-from")) fields.dateFrom = parseDate("date-from", args.value("date-from"));
     if (args.has("date-to")) {
         fields.dateTo = parseDate("date-to", args.value("date-to"));

@@ -1,5 +1,6 @@
 #include "ui/config/ChangedKeyWriter.h"
 
+#include "core/Cp1252Text.h"
 #include "core/IniFile.h"
 
 namespace kq::ui {
@@ -9,19 +10,14 @@ namespace {
 constexpr std::string_view kMissing = "\x01";
 
 // The file keeps no blanks around a value: they are gone when it is read.
-std::string_view trimmed(std::string_view s) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
+constexpr std::string_view kBlanks = " \t";
 
 }  // namespace
 
 void ChangedKeyWriter::writeString(std::string_view section, std::string_view key,
                                    const std::string& value, const std::string& defaultValue) {
     const std::string stored = ini_.readString(section, key, kMissing);
-    if (stored == trimmed(value)) return;
+    if (stored == core::trim(value, kBlanks)) return;
     if (stored == kMissing && value == defaultValue) return;
     ini_.writeString(section, key, value);
     written_.push_back(std::string(section) + "/" + std::string(key));
