@@ -11,10 +11,10 @@
 
 #include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "core/TempFolder.h"
-#include "logs/LogFixture.h"
 #include "printqueue/PrintQueue.h"
+#include "support/LogFolder.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "ui/designer/DesignerWindow.h"
 #include "ui/shell/MainWindow.h"
 

@@ -22,15 +22,15 @@
 #include <set>
 #include <sstream>
 
-#include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "core/TempFolder.h"
-#include "ui/config/AutoOpenLogsPage.h"
-#include "ui/config/FoldersPage.h"
-#include "ui/widgets/HelpButton.h"
+#include "core/ScriptedUserInterface.h"
 #include "support/QtApp.h"
-#include "ui/config/SlashedZeroPage.h"
+#include "support/TempFolder.h"
+#include "ui/config/AutoOpenLogsPage.h"
 #include "ui/config/ConfigurationDialog.h"
+#include "ui/config/FoldersPage.h"
+#include "ui/config/SlashedZeroPage.h"
+#include "ui/widgets/HelpButton.h"
 
 namespace {
 
@@ -308,7 +308,8 @@ TEST_F(ConfigurationDialogTest, PagesAndHelpTopics) {
     for (const auto& n : nodes) captions << std::get<0>(n);
     EXPECT_EQ(dlg.nodeCaptions(), captions);
     QStringList topics;
-    QObject::connect(&dlg, &ConfigurationDialog::helpRequested, [&](const QString& t) { topics << t; });
+    QObject::connect(&dlg, &ConfigurationDialog::helpRequested,
+                     [&](const QString& t) { topics << t; });
     for (const auto& [caption, page, topic] : nodes) {
         dlg.showNode(caption);
         EXPECT_EQ(dlg.currentPage(), page) << caption;

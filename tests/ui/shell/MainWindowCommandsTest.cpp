@@ -24,8 +24,8 @@
 #include <filesystem>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
-#include "logs/LogFixture.h"
+#include "support/TempFolder.h"
+#include "support/LogFolder.h"
 #include "printqueue/PrintQueue.h"
 #include "ui/logwindow/OpenLogDialog.h"
 #include "ui/shell/HelpWindow.h"

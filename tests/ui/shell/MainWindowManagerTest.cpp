@@ -22,13 +22,14 @@
 
 #include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "core/TempFolder.h"
-#include "logs/LogFixture.h"
+#include "support/TempFolder.h"
+#include "support/LogFolder.h"
 #include "managers/ManagerDatabase.h"
 #include "printqueue/PrintQueue.h"
 #include "ui/logwindow/LogWindowCoordinator.h"
 #include "ui/managers/ManagerField.h"
 #include "support/QtApp.h"
+#include "support/Screenshots.h"
 #include "ui/logwindow/SearchToolbar.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/managers/ManagerDialog.h"
@@ -361,8 +362,7 @@ TEST(MainWindowManagerTest, DatabaseThatCannotBeCreatedSwitchesTheManagerFunctio
 // Pictures of the main window with the manager field and its drop-down,
 // for a look by eye; run like the other screenshot tests under Xvfb.
 TEST(MainWindowManagerTest, DISABLED_Screenshots) {
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-manager-shots");
-    QDir().mkpath(dir);
+    const QString dir = kq::test::screenshotFolder("main-window-manager");
     Program p;
     p.form->resize(1000, 500);
     p.moveTo("VP8ABC", "20040315");

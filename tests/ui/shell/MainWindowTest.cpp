@@ -9,7 +9,7 @@
 #include <QToolBar>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/QtApp.h"
 #include "ui/logwindow/SearchToolbar.h"
 #include "ui/designer/DesignerWindow.h"
