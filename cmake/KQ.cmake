@@ -15,23 +15,21 @@ endfunction()
 
 # kq_library(<name> [QT] [DEPS <targets>...])
 # Builds src/<name>/*.cpp into the static library kq_<name>; headers are
-# included as "<name>/Header.h".
+# included as "<name>/Header.h". A folder without sources yet gives a
+# header-only library.
 function(kq_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${KQ_SRC_DIR}/${name}/*.cpp ${KQ_SRC_DIR}/${name}/*.h ${KQ_SRC_DIR}/${name}/*.qrc
        ${KQ_SRC_DIR}/${name}/*.ui)
-  list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  if(NOT sources)
-    # A subsystem whose issue has not come yet: a header-only placeholder.
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(NOT compiled)
     add_library(kq_${name} INTERFACE)
     target_include_directories(kq_${name} INTERFACE ${KQ_SRC_DIR})
     target_link_libraries(kq_${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${KQ_SRC_DIR}/${name}/*.cpp ${KQ_SRC_DIR}/${name}/*.h ${KQ_SRC_DIR}/${name}/*.qrc
-       ${KQ_SRC_DIR}/${name}/*.ui)
   add_library(kq_${name} STATIC ${sources})
   target_include_directories(kq_${name} PUBLIC ${KQ_SRC_DIR})
   target_link_libraries(kq_${name} PUBLIC ${ARG_DEPS})
