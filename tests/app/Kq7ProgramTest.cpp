@@ -8,7 +8,7 @@
 #include <QProcessEnvironment>
 
 #include "core/IniFile.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 #include "ui/shell/SingleInstance.h"
 
 using kq::test::TempFolder;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/DateTime.h"
-#include "core/TempFolder.h"
 #include "dbase/Table.h"
+#include "support/TempFolder.h"
 
 using kq::test::TempFolder;
 namespace fs = std::filesystem;

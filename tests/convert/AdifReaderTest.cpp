@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <random>
 
-#include "TempFolder.h"
 #include "convert/AdifReader.h"
 #include "convert/ConversionEngine.h"
 #include "core/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 
 using kq::convert::ConversionEngine;
 using kq::convert::LogSpec;
-using kq::convert::test::TempFolder;
+using kq::test::TempFolder;
 
 namespace {
 

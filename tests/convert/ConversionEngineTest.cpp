@@ -2,6 +2,7 @@
 
 #include "convert/ConversionEngine.h"
 #include "core/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 
 using kq::convert::ConversionEngine;
 using kq::convert::ConversionRecord;
@@ -126,7 +127,7 @@ TEST_F(EngineTest, FrequencyRules) {
 
 TEST_F(EngineTest, ErrorLogLines) {
     engine.beginConversion(45, false);
-    spec.FileName = "/tmp/in.adi";
+    spec.FileName = "/home/ham/in.adi";
     qso("DL1QQX", "20030415", "");  // no time
     engine.endRecord(spec);
     qso("", "20030415", "1200");  // no call
@@ -138,7 +139,7 @@ TEST_F(EngineTest, ErrorLogLines) {
     engine.beginConversion(45, false);  // everything above is forgotten
     engine.setCall("X");
     const std::vector<std::string> expected = {
-        "KQ7 Error log for file: /tmp/in.adi",
+        "KQ7 Error log for file: /home/ham/in.adi",
         "",
         "QSO # |Call            |Date    |Time|Band  |Mode        |Problem",
         "------+----------------+--------+----+------+------------+--------------------------",
@@ -327,9 +328,10 @@ TEST_F(EngineTest, UnreadableFormatsFailCleanly) {
     engine.beginConversion(45, false);
     qso("DL1QQX", "20030415", "1200");
     engine.endRecord(spec);
+    const kq::test::TempFolder folder;
     LogSpec out;
     out.LogType = 27;
-    out.FileName = "/tmp/never.log";
+    out.FileName = folder.file("never.log");
     EXPECT_FALSE(engine.writeLog(out));
     EXPECT_TRUE(engine.records().empty());
 }

@@ -2,18 +2,18 @@
 
 #include <filesystem>
 
-#include "TempFolder.h"
 #include "convert/ConversionEngine.h"
 #include "convert/NewLogConversion.h"
 #include "core/ScriptedUserInterface.h"
 #include "dbase/Table.h"
 #include "logs/LogFiles.h"
+#include "support/TempFolder.h"
 
 using kq::convert::ConversionEngine;
-using kq::convert::NewLogConversion;
 using kq::convert::LogSpec;
-using kq::convert::test::TempFolder;
+using kq::convert::NewLogConversion;
 using kq::logs::LogFiles;
+using kq::test::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,15 +4,16 @@
 #include <filesystem>
 #include <map>
 
-#include "TempFolder.h"
 #include "convert/AdifWriter.h"
 #include "convert/ConversionEngine.h"
 #include "convert/XmlLogWriter.h"
 #include "core/ScriptedUserInterface.h"
+#include "support/TempFolder.h"
 
 using kq::convert::ConversionEngine;
 using kq::convert::LogSpec;
-using kq::convert::test::TempFolder;
+using kq::test::readFile;
+using kq::test::TempFolder;
 
 namespace {
 
@@ -34,7 +35,7 @@ class WritersTest : public ::testing::Test {
     LogSpec in;
 
     void SetUp() override {
-        engine.settings().tmpPath = folder.path();
+        engine.settings().tmpPath = folder.str();
         engine.beginConversion(45, false);
         in.FileName = "input.adi";
     }
@@ -75,7 +76,7 @@ TEST_F(WritersTest, AdifExportIsByteExact) {
     out.FileName = folder.file("out.adi");
     out.LogType = 45;
     ASSERT_TRUE(engine.writeLog(out));
-    EXPECT_EQ(TempFolder::read(out.FileName),
+    EXPECT_EQ(readFile(out.FileName),
               kq::convert::AdifWriter::header() +
                   "<call:6>DL1QQX <qso_date:8:d>20030415 <time_on:4>1234 <band:3>20M <mode:3>SSB "
                   "<submode:3>USB <rst_sent:2>59 <rst_rcvd:2>57 <qsl_sent:1>Y <qsl_rcvd:1>Y "
@@ -99,7 +100,7 @@ TEST_F(WritersTest, XmlExportWritesTheChosenFieldsEscaped) {
     out.CallSign = "Q9LUM";
     out.Fields = {"CALL", "BAND", "COMM", "QMGR"};
     ASSERT_TRUE(engine.writeLog(out));
-    const std::string xml = TempFolder::read(out.FileName);
+    const std::string xml = readFile(out.FileName);
     EXPECT_EQ(
         xml.substr(0, 135),
         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<ADIF>\r\n<STN>\r\n"
@@ -153,7 +154,7 @@ TEST_F(WritersTest, ErrorLogIsSavedEvenWhenTheWriterFails) {
     EXPECT_FALSE(engine.writeLog(out));
     EXPECT_NE(engine.lastError().find("out.adi"), std::string::npos);
     EXPECT_EQ(engine.ErrorLogFileName, folder.file("out_error.txt"));
-    EXPECT_EQ(TempFolder::read(engine.ErrorLogFileName),
+    EXPECT_EQ(readFile(engine.ErrorLogFileName),
               "KQ7 Error log for file: /logs/input.adi\r\n\r\n"
               "QSO # |Call            |Date    |Time|Band  |Mode        |Problem\r\n"
               "------+----------------+--------+----+------+------------+----------------------"
@@ -170,7 +171,7 @@ TEST_F(WritersTest, FailedExportLeavesTheOldFile) {
     out.FileName = target;
     out.LogType = 45;
     EXPECT_FALSE(engine.writeLog(out));
-    EXPECT_EQ(TempFolder::read(target), "old contents");
+    EXPECT_EQ(readFile(target), "old contents");
 }
 
 // Every record KQ writes is read back by an independent ADIF parser with
@@ -194,7 +195,7 @@ TEST_F(WritersTest, IndependentParserReadsTheExport) {
     // What KQ wrote, field by field, from its own record lines.
     std::multimap<std::string, std::string> expected;
     {
-        const std::string text = TempFolder::read(out.FileName);
+        const std::string text = readFile(out.FileName);
         int record = 0;
         std::size_t pos = text.find("<eoh>");
         while ((pos = text.find('<', pos + 1)) != std::string::npos) {

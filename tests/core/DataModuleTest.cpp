@@ -3,7 +3,7 @@
 #include "core/DateTimeFormat.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 #include "dbase/Engine.h"
 
 using kq::core::DateFormatSettings;

@@ -2,7 +2,7 @@
 
 #include "core/Error.h"
 #include "core/IniFile.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 
 using kq::core::IniFile;
 using kq::test::readFile;

@@ -2,7 +2,7 @@
 
 #include "core/MainWindowLifecycle.h"
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 
 using kq::core::Answer;
 using kq::core::DateTime;

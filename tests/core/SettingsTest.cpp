@@ -4,7 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/Settings.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 
 using kq::core::DateTime;
 using kq::core::IniFile;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/IniFile.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 #include "core/WindowPlacement.h"
 
 using kq::core::WindowPlacement;

@@ -1,35 +1,17 @@
 #pragma once
+// The tables of KQ as dBase field lists and helpers to fill and read them.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dbase/Table.h"
+#include "support/TempFolder.h"
 
 namespace kq::dbase::test {
 
-// A fresh folder per test, removed afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kqdbaseXXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const {
-        return (std::filesystem::path(path_) / name).string();
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using kq::test::TempFolder;
 
 // The QSO table of a log: 18 fields, 182-byte records.
 inline std::vector<FieldDef> logFields() {

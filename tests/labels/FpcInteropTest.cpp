@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "LayoutFixtures.h"
 #include "labels/BandStreamMapper.h"
 #include "labels/ByteWriter.h"
 #include "labels/ComponentStreamWriter.h"
 #include "labels/KqdFile.h"
+#include "support/TempFolder.h"
 
 using namespace kq::labels;
 using namespace kq::labels::test;
@@ -36,19 +36,13 @@ begin
 end.
 )";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kq::test::readFile;
 
 TEST(FpcInterop, BandStreamsOfASavedLayoutDecodeWithEveryElement) {
     if (std::system("command -v fpc >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "Free Pascal (fpc) is not installed; install fp-compiler and fp-units-rtl";
-    const fs::path dir = fs::temp_directory_path() / "kq-fpc-interop";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const kq::test::TempFolder folder;
+    const fs::path& dir = folder.path();
     std::ofstream(dir / "decode.pas") << kDecoder;
     const std::string compile =
         "cd '" + dir.string() + "' && fpc -v0 -odecode decode.pas >fpc.log 2>&1";
@@ -118,7 +112,6 @@ TEST(FpcInterop, BandStreamsOfASavedLayoutDecodeWithEveryElement) {
     for (size_t p = text.find("object "); p != std::string::npos; p = text.find("object ", p + 1))
         ++objects;
     EXPECT_EQ(objects, 1 + els.size());
-    fs::remove_all(dir);
 }
 
 }  // namespace

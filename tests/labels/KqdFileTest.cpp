@@ -12,6 +12,7 @@
 #include "labels/LabelsError.h"
 #include "labels/LayoutDocument.h"
 #include "labels/PaperTable.h"
+#include "support/TempFolder.h"
 
 using namespace kq::labels;
 using namespace kq::labels::test;
@@ -21,22 +22,14 @@ namespace {
 
 class KqdFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("kq-kqd-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return dir.file(name); }
     static std::string read(const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir;
+    kq::test::TempFolder dir;
 };
 
 // Every kind of element with properties away from their defaults.

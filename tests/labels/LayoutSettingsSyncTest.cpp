@@ -4,6 +4,7 @@
 
 #include "core/ScriptedUserInterface.h"
 #include "labels/LayoutSettingsSync.h"
+#include "support/TempFolder.h"
 
 using namespace kq::labels;
 namespace fs = std::filesystem;
@@ -28,7 +29,8 @@ TEST(LayoutSettingsSync, CountsAndLastLayoutGoIntoTheSettings) {
 
 TEST(LayoutSettingsSync, LabelsPerPageGoesToTheDataModule) {
     kq::core::ScriptedUserInterface ui;
-    kq::core::DataModule dm(fs::temp_directory_path() / "kq-sync-unused", ui);
+    const kq::test::TempFolder home;
+    kq::core::DataModule dm(home / "unused", ui);
     AfterLoadOrSaveResult r;
     r.counts = {3, 2};
     r.labelsPerPage = 24;
@@ -39,7 +41,8 @@ TEST(LayoutSettingsSync, LabelsPerPageGoesToTheDataModule) {
 }
 
 TEST(LayoutSettingsSync, HistoryRoundTripsThroughTheIniFile) {
-    const fs::path path = fs::temp_directory_path() / "kq-history-test.ini";
+    const kq::test::TempFolder dir;
+    const fs::path path = dir / "history.ini";
     fs::remove(path);
     kq::core::IniFile ini(path);
     ini.writeString("History", "History9", "old.kqd");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "labels/PrintOptionsModel.h"
 #include "labels/QueueStatusText.h"
 #include "printqueue/PrintQueue.h"
+#include "support/TempFolder.h"
 
 namespace kq::labels {
 namespace {
@@ -21,20 +21,11 @@ namespace fs = std::filesystem;
 // An empty print queue in a folder of its own.
 class QueueFixture : public testing::Test {
   protected:
-    QueueFixture()
-        : dir_(fs::temp_directory_path() /
-               ("kq_printjob_" + std::to_string(::getpid()) + "_" +
-                testing::UnitTest::GetInstance()->current_test_info()->name())),
-          settings(dir_.string()) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        settings.printQueueFile = (dir_ / "kq7pq.dbf").string();
-        settings.tempFolder = dir_.string();
+    QueueFixture() : settings(dir_.str()) {
+        settings.printQueueFile = dir_.file("kq7pq.dbf");
+        settings.tempFolder = dir_.str();
     }
-    ~QueueFixture() override {
-        queue_.reset();
-        fs::remove_all(dir_);
-    }
+    ~QueueFixture() override { queue_.reset(); }
     printqueue::PrintQueue& queue() {
         if (!queue_) {
             queue_ = std::make_unique<printqueue::PrintQueue>(settings, ui);
@@ -43,7 +34,7 @@ class QueueFixture : public testing::Test {
         return *queue_;
     }
 
-    fs::path dir_;
+    kq::test::TempFolder dir_;
     core::Settings settings;
     core::ScriptedUserInterface ui;
 

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "LogFixture.h"
 #include "core/Error.h"
 #include "core/IniFile.h"
 #include "logs/ColumnLayout.h"
 #include "logs/LogGridOptions.h"
+#include "support/LogFolder.h"
 
 using namespace kq::logs;
 using kq::test::LogFolder;

@@ -5,7 +5,7 @@
 #include "core/ScriptedUserInterface.h"
 #include "dbase/Error.h"
 #include "logs/FooterLines.h"
-#include "logs/LogFixture.h"
+#include "support/LogFolder.h"
 
 namespace {
 

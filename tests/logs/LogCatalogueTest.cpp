@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "LogFixture.h"
 #include "logs/LogCatalogue.h"
+#include "support/LogFolder.h"
 
 using kq::logs::CatalogueEntry;
 using kq::logs::LogCatalogue;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "LogFixture.h"
 #include "core/ScriptedUserInterface.h"
 #include "logs/LogCatalogue.h"
 #include "logs/LogDeleter.h"
+#include "support/LogFolder.h"
 
 using namespace kq::logs;
 using kq::core::Answer;

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "dbase/Table.h"
 #include "logs/LogFiles.h"
+#include "support/TempFolder.h"
 
 using kq::logs::LogDescriptor;
 using kq::logs::LogFiles;
@@ -15,13 +15,8 @@ namespace {
 
 class LogFilesTest : public ::testing::Test {
   protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("kq-logfiles-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string folder() const { return dir.string(); }
+    kq::test::TempFolder dir;
+    std::string folder() const { return dir.str(); }
 };
 
 TEST_F(LogFilesTest, FieldListsAndNames) {

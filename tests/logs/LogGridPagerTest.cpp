@@ -5,10 +5,10 @@
 
 #include <random>
 
-#include "LogFixture.h"
 #include "logs/LogGridPager.h"
 #include "logs/LogSearch.h"
 #include "logs/LogSession.h"
+#include "support/LogFolder.h"
 
 using namespace kq::logs;
 using kq::test::LogFolder;

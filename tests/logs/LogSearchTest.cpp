@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "LogFixture.h"
 #include "logs/LogSearch.h"
 #include "logs/LogSession.h"
+#include "support/LogFolder.h"
 
 using namespace kq::logs;
 using kq::test::LogFolder;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/ScriptedUserInterface.h"
-#include "logs/LogFixture.h"
 #include "logs/QslMarks.h"
 #include "logs/QsoEditor.h"
 #include "logs/QsoInputRule.h"
+#include "support/LogFolder.h"
 
 namespace {
 

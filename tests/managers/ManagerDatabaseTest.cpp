@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
 #include "managers/ManagerDatabase.h"
+#include "support/TempFolder.h"
 
 namespace {
 

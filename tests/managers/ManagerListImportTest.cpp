@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
 #include "managers/ManagerDatabase.h"
 #include "managers/ManagerListExport.h"
 #include "managers/ManagerListImport.h"
+#include "support/TempFolder.h"
 
 namespace {
 

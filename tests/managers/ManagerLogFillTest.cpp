@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
 #include "managers/ManagerLogFill.h"
+#include "support/TempFolder.h"
 
 namespace {
 

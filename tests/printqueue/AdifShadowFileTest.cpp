@@ -2,16 +2,16 @@
 
 #include <filesystem>
 
-#include "TempDir.h"
 #include "core/Error.h"
 #include "printqueue/AdifShadowFile.h"
+#include "support/TempFolder.h"
 
 namespace kq::printqueue {
 namespace {
 
-using testing_support::readFile;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using kq::test::readFile;
+using kq::test::TempFolder;
+using kq::test::writeFile;
 
 const std::string kHeader =
     "ADIF Export for KQ Version 7 - QSL Administration and Label Printing by "
@@ -20,7 +20,7 @@ const std::string kLine1 = "<call:5>W1QQX <qso_date:8:d>20240305 <eor>";
 const std::string kLine2 = "<call:6>DL1ABC <qso_date:8:d>20240306 <eor>";
 
 TEST(AdifShadowFileTest, CreatesWithHeaderAndAppendsAcrossRuns) {
-    TempDir dir;
+    TempFolder dir;
     {
         AdifShadowFile shadow(dir.str());
         EXPECT_EQ(shadow.path(), dir.file("KQADIFExport.adi"));
@@ -35,7 +35,7 @@ TEST(AdifShadowFileTest, CreatesWithHeaderAndAppendsAcrossRuns) {
 }
 
 TEST(AdifShadowFileTest, LineThatCannotBeWrittenIsDroppedAndNextTriesAgain) {
-    TempDir dir;
+    TempFolder dir;
     AdifShadowFile shadow(dir.file("missing-folder"));
     shadow.appendAdifShadowFile(kLine1);
     EXPECT_FALSE(shadow.isOpen());
@@ -46,7 +46,7 @@ TEST(AdifShadowFileTest, LineThatCannotBeWrittenIsDroppedAndNextTriesAgain) {
 }
 
 TEST(AdifShadowFileTest, DiscardClosesAndDeletes) {
-    TempDir dir;
+    TempFolder dir;
     AdifShadowFile shadow(dir.str());
     shadow.appendAdifShadowFile(kLine1);
     shadow.discardAdifShadowFile();
@@ -69,7 +69,7 @@ class ExportAdifShadowFileTest : public testing::TestWithParam<ExportCase> {};
 
 TEST_P(ExportAdifShadowFileTest, WritesHeaderAndDistinctLines) {
     const auto& c = GetParam();
-    TempDir dir;
+    TempFolder dir;
     AdifShadowFile shadow(dir.str());
     writeFile(shadow.path(), kHeader + c.shadowRecords);
     const std::string dest = dir.file("out.adi");
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "X <eor>\r\nA <eor>\r\n"}));
 
 TEST(ExportAdifShadowFileTest, TwiceInAppendModeLeavesEachLineOnce) {
-    TempDir dir;
+    TempFolder dir;
     AdifShadowFile shadow(dir.str());
     shadow.appendAdifShadowFile(kLine1);
     shadow.appendAdifShadowFile(kLine2);
@@ -108,14 +108,14 @@ TEST(ExportAdifShadowFileTest, TwiceInAppendModeLeavesEachLineOnce) {
 }
 
 TEST(ExportAdifShadowFileTest, NoShadowFileWritesNothing) {
-    TempDir dir;
+    TempFolder dir;
     AdifShadowFile shadow(dir.str());
     shadow.exportAdifShadowFile(dir.file("out.adi"), false);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.adi")));
 }
 
 TEST(ExportAdifShadowFileTest, WriteErrorNamesTheDestination) {
-    TempDir dir;
+    TempFolder dir;
     AdifShadowFile shadow(dir.str());
     shadow.appendAdifShadowFile(kLine1);
     const std::string dest = dir.file("no/such/folder/out.adi");

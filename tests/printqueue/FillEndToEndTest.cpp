@@ -12,10 +12,10 @@
 namespace kq::printqueue {
 namespace {
 
+using kq::test::readFile;
+using kq::test::writeFile;
 using testing_support::LogQso;
 using testing_support::QueueFixture;
-using testing_support::readFile;
-using testing_support::writeFile;
 
 const std::string kData = std::string(KQ_TEST_DATA_DIR) + "/printqueue/";
 

@@ -8,9 +8,9 @@
 namespace kq::printqueue {
 namespace {
 
+using kq::test::readFile;
 using testing_support::LogQso;
 using testing_support::QueueFixture;
-using testing_support::readFile;
 using Labels = std::vector<std::string>;
 
 LogQso qso(std::string call, std::string band = "20m", std::string time = "1000",

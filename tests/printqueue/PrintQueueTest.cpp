@@ -10,9 +10,9 @@ namespace kq::printqueue {
 namespace {
 
 namespace fs = std::filesystem;
+using kq::test::readFile;
+using kq::test::writeFile;
 using testing_support::QueueFixture;
-using testing_support::readFile;
-using testing_support::writeFile;
 
 class PrintQueueTest : public QueueFixture {
   protected:

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "core/ScriptedUserInterface.h"
 #include "core/Settings.h"
 #include "dbase/Table.h"
@@ -19,6 +18,7 @@
 #include "printqueue/PrintQueue.h"
 #include "printqueue/PrintQueueFiller.h"
 #include "printqueue/PrintQueueSchema.h"
+#include "support/TempFolder.h"
 
 namespace kq::printqueue::testing_support {
 
@@ -174,7 +174,7 @@ class QueueFixture : public testing::Test {
         "INDEXB=INDEXB INDEXD=INDEXD INDEXA=HISCALL+MANAGER+MYCALL";
     static constexpr const char* kLogTags = "CALL=CALL DATETIME=DATE+TIME";
 
-    TempDir dir;
+    kq::test::TempFolder dir;
     core::Settings settings;
     core::ScriptedUserInterface ui;
     ScriptedContinueDialog dialog;

@@ -4,15 +4,15 @@
 #include <fstream>
 #include <iterator>
 
-#include "TempDir.h"
 #include "core/BandModeTables.h"
 #include "core/Error.h"
 #include "printqueue/StatisticsReport.h"
+#include "support/TempFolder.h"
 
 using kq::core::BandModeTables;
 using kq::printqueue::FillStatistics;
 using kq::printqueue::StatisticsReport;
-using kq::printqueue::testing_support::TempDir;
+using kq::test::TempFolder;
 
 namespace {
 
@@ -102,7 +102,7 @@ std::string readBytes(const std::string& path) {
 }
 
 TEST(StatisticsReportTest, SavedReportIsCp1252WithCrLfAfterEveryLine) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("mylog.txt");
     {
         std::ofstream old(path, std::ios::binary);
@@ -117,7 +117,7 @@ TEST(StatisticsReportTest, SavedReportIsCp1252WithCrLfAfterEveryLine) {
 }
 
 TEST(StatisticsReportTest, SaveIntoAMissingFolderFailsNamingTheFile) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("no such folder/mylog.txt");
     try {
         StatisticsReport::save({"x"}, path);
@@ -128,7 +128,7 @@ TEST(StatisticsReportTest, SaveIntoAMissingFolderFailsNamingTheFile) {
 }
 
 TEST(StatisticsReportTest, SaveOverAFolderKeepsItAndLeavesNoTemporaryFile) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("taken.txt");
     std::filesystem::create_directory(path);
     EXPECT_THROW(StatisticsReport::save({"x"}, path), kq::core::Error);

@@ -210,7 +210,7 @@ TEST_F(SwlTest, NeverMergedIntoALabelOfTheSameCallAndNoLogOrShadowChange) {
     ASSERT_EQ(fill(log), PrintQueueFiller::kCompleted);
     EXPECT_EQ(labels(), (Strings{"Q9SWL||Q9LUM|1|20m SSB 10:00", "W1QQX||Q9LUM|1|20m SSB 10:00"}));
     const std::string shadow = dir.file("KQADIFExport.adi");
-    const auto shadowBefore = testing_support::readFile(shadow);
+    const auto shadowBefore = kq::test::readFile(shadow);
 
     // The listener heard our QSO with W1QQX, taken from the log as a drop takes it.
     log.first();
@@ -233,7 +233,7 @@ TEST_F(SwlTest, NeverMergedIntoALabelOfTheSameCallAndNoLogOrShadowChange) {
     EXPECT_EQ(t.fieldText("A_HRDC"), "");
     queue().restoreOrder();
     EXPECT_EQ(column(log, "QSLS") + column(log, "DATS") + column(log, "MARK"), before);
-    EXPECT_EQ(testing_support::readFile(shadow), shadowBefore);
+    EXPECT_EQ(kq::test::readFile(shadow), shadowBefore);
 }
 
 TEST_F(SwlTest, ALabelCarriesTheOwnCallOfItsOwnRows) {

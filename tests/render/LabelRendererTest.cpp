@@ -11,6 +11,7 @@
 #include "render/FontTextMeasure.h"
 #include "render/LabelRenderer.h"
 #include "render/PictureDecoder.h"
+#include "support/TempFolder.h"
 
 using namespace kq::labels;
 using namespace kq::render;
@@ -272,8 +273,7 @@ TEST_F(LabelRendererTest, PicturesInJpegBmpAndPng) {
 }
 
 TEST_F(LabelRendererTest, PictureFilesAreReadOrRefused) {
-    const auto dir = std::filesystem::temp_directory_path() / "kq-render-pictures";
-    std::filesystem::create_directories(dir);
+    const kq::test::TempFolder dir;
     const std::string png = (dir / "logo.png").string();
     halfRedHalfBlue().save(QString::fromStdString(png));
     LayoutElement image = makeElement(ElementKind::Image);
@@ -291,7 +291,6 @@ TEST_F(LabelRendererTest, PictureFilesAreReadOrRefused) {
     std::ofstream(text) << "not a picture";
     EXPECT_THROW(PictureDecoder::loadFile(text, image), LabelsError);
     EXPECT_EQ(image.PictureClass, "TPngImage");  // unchanged
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LabelRendererTest, SheetPutsEachRecordOnItsLabel) {

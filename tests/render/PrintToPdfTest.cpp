@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QPrinter>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "printqueue/PrintQueue.h"
 #include "render/QueuePrinter.h"
 #include "render/UnprintableBorder.h"
+#include "support/TempFolder.h"
 
 namespace kq::render {
 namespace {
@@ -58,21 +58,14 @@ std::map<std::string, Word> words(const std::string& pdf) {
 
 class PrintToPdfTest : public testing::Test {
   protected:
-    PrintToPdfTest()
-        : dir_(fs::temp_directory_path() / ("kq_pdf_" + std::to_string(::getpid()))),
-          settings_(dir_.string()) {
+    PrintToPdfTest() : settings_(dir_.str()) {
         test::app();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        settings_.printQueueFile = (dir_ / "kq7pq.dbf").string();
-        settings_.tempFolder = dir_.string();
+        settings_.printQueueFile = dir_.file("kq7pq.dbf");
+        settings_.tempFolder = dir_.str();
         queue_ = std::make_unique<printqueue::PrintQueue>(settings_, ui_);
         EXPECT_TRUE(queue_->openPrintQueue());
     }
-    ~PrintToPdfTest() override {
-        queue_.reset();
-        fs::remove_all(dir_);
-    }
+    ~PrintToPdfTest() override { queue_.reset(); }
     static std::string call(int i) {
         char b[16];
         std::snprintf(b, sizeof b, "T%02dXQ", i);
@@ -95,7 +88,7 @@ class PrintToPdfTest : public testing::Test {
         queue_->countLabels();
     }
 
-    fs::path dir_;
+    kq::test::TempFolder dir_;
     core::Settings settings_;
     core::ScriptedUserInterface ui_;
     std::unique_ptr<printqueue::PrintQueue> queue_;

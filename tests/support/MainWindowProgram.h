@@ -1,24 +1,37 @@
 #pragma once
 // A started program for tests that drive the main window: a program folder
 // with its data module, the print queue, the main window and, when asked
-// for, the label designer and a log folder with logs.
+// for, the label designer, the manager database and a log folder with logs.
 
 #include <QAction>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "core/TempFolder.h"
-#include "logs/LogFixture.h"
+#include "core/ScriptedUserInterface.h"
+#include "managers/ManagerDatabase.h"
 #include "printqueue/PrintQueue.h"
+#include "support/LogFolder.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "ui/designer/DesignerWindow.h"
 #include "ui/shell/MainWindow.h"
 
 namespace kq::test {
+
+// Scripted answers, and a step the test runs once, the next time the
+// program lets events run.
+struct ProgramUserInterface : core::ScriptedUserInterface {
+    std::function<void()> onEvents;
+    void processEvents() override {
+        ScriptedUserInterface::processEvents();
+        if (auto step = std::exchange(onEvents, nullptr)) step();
+    }
+};
 
 struct MainWindowProgram {
     struct Log {
@@ -29,20 +42,28 @@ struct MainWindowProgram {
     struct Options {
         bool printers = true;
         core::DateTime today = core::DateTime::today();
+        std::string iniText;    // kq7.ini as it is before the start
         std::vector<Log> logs;  // created before the window starts
+        bool queue = true;      // the window gets a print queue
+        bool managers = false;  // the window gets the manager database
         bool designer = false;
+        // Runs after the data module is made and before the window starts.
+        std::function<void(MainWindowProgram&)> prepare;
     };
 
     TempFolder home;
     LogFolder logs;
-    core::ScriptedUserInterface ui;
+    ProgramUserInterface ui;
     std::unique_ptr<core::DataModule> dm;
+    // The tables outlive the data module, which closes them when it goes.
     std::unique_ptr<printqueue::PrintQueue> queue;
+    std::unique_ptr<managers::ManagerDatabase> managers;
     std::unique_ptr<ui::MainWindow> form;
     std::unique_ptr<ui::DesignerWindow> designer;
 
     explicit MainWindowProgram(const Options& options) {
         qtApp();
+        if (!options.iniText.empty()) writeFile(home / "kq7.ini", options.iniText);
         core::DataModule::Operations ops;
         ops.printersInstalled = [printers = options.printers] { return printers; };
         dm = std::make_unique<core::DataModule>(home.path(), ui, ops);
@@ -53,9 +74,13 @@ struct MainWindowProgram {
             dm->settings.logFolder = logs.folder();
             dm->logsInFolder = true;
         }
-        queue = std::make_unique<printqueue::PrintQueue>(dm->settings, ui);
-        form = std::make_unique<ui::MainWindow>(*dm, std::vector<std::string>{},
-                                             ui::MainWindow::Services{queue.get(), nullptr});
+        if (options.prepare) options.prepare(*this);
+        if (options.queue) queue = std::make_unique<printqueue::PrintQueue>(dm->settings, ui);
+        if (options.managers)
+            managers = std::make_unique<managers::ManagerDatabase>(dm->settings, ui);
+        form = std::make_unique<ui::MainWindow>(
+            *dm, std::vector<std::string>{},
+            ui::MainWindow::Services{queue.get(), nullptr, managers.get()});
         if (options.designer) {
             designer = std::make_unique<ui::DesignerWindow>(*dm, form->lifecycle());
             form->setDesigner(designer.get());
@@ -65,7 +90,7 @@ struct MainWindowProgram {
         if (designer) form->setDesigner(nullptr);
         designer.reset();
         form.reset();
-        queue->closePrintQueue();
+        if (queue) queue->closePrintQueue();
         dm.reset();  // its operations may still reach the queue
     }
     MainWindowProgram(const MainWindowProgram&) = delete;

@@ -1,6 +1,6 @@
 // Pictures of every page of the configuration dialog for a look by eye.
 // Disabled in normal runs; run under Xvfb with
-//   KQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ui_tests
+//   KQ_SCREENSHOT_DIR=shots xvfb-run -a ui_tests
 //       --gtest_also_run_disabled_tests --gtest_filter='ConfigurationDialogScreenshots.*'
 #include <gtest/gtest.h>
 
@@ -9,16 +9,16 @@
 #include <QTreeWidget>
 #include <fstream>
 
-#include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "core/TempFolder.h"
+#include "core/ScriptedUserInterface.h"
 #include "support/QtApp.h"
+#include "support/Screenshots.h"
+#include "support/TempFolder.h"
 #include "ui/config/ConfigurationDialog.h"
 
 TEST(ConfigurationDialogScreenshots, DISABLED_Grab) {
     kq::test::qtApp();
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-config-shots");
-    QDir().mkpath(dir);
+    const QString dir = kq::test::screenshotFolder("config");
     kq::test::TempFolder home;
     kq::core::ScriptedUserInterface ui;
     kq::core::DataModule dm(home.path(), ui);

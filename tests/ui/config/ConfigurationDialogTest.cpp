@@ -24,8 +24,8 @@
 
 #include "core/DataModule.h"
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "ui/config/AutoOpenLogsPage.h"
 #include "ui/config/BandsPage.h"
 #include "ui/config/ConfigurationDialog.h"

@@ -1,6 +1,6 @@
 // Pictures of the designer, the wizard pages and the data field dialog for
 // a look by eye. Disabled in normal runs; run under Xvfb with
-//   KQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ui_tests
+//   KQ_SCREENSHOT_DIR=shots xvfb-run -a ui_tests
 //       --gtest_also_run_disabled_tests --gtest_filter='DesignerScreenshots.*'
 #include <gtest/gtest.h>
 
@@ -10,13 +10,14 @@
 #include <QRadioButton>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
+#include "support/QtApp.h"
+#include "support/Screenshots.h"
+#include "support/TempFolder.h"
 #include "ui/designer/DesignSurface.h"
 #include "ui/designer/DesignerOptionsDialog.h"
-#include "ui/designer/FrameDialog.h"
-#include "support/QtApp.h"
-#include "ui/designer/LayoutWizard.h"
 #include "ui/designer/DesignerWindow.h"
+#include "ui/designer/FrameDialog.h"
+#include "ui/designer/LayoutWizard.h"
 #include "ui/designer/elements/DataFieldDialog.h"
 #include "ui/designer/elements/TextFieldDialog.h"
 
@@ -44,8 +45,7 @@ void save(QWidget& w, const QString& dir, const char* name) {
 
 TEST(DesignerScreenshots, DISABLED_Grab) {
     kq::test::qtApp();
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-designer-shots");
-    QDir().mkpath(dir);
+    const QString dir = kq::test::screenshotFolder("designer");
     kq::test::TempFolder home;
     kq::core::ScriptedUserInterface ui;
     kq::core::DataModule::Operations ops;

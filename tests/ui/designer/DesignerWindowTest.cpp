@@ -17,27 +17,27 @@
 #include <set>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
 #include "labels/KqdFile.h"
 #include "labels/LayoutTools.h"
+#include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "ui/designer/DesignSurface.h"
 #include "ui/designer/DesignerOptionsDialog.h"
-#include "ui/widgets/HelpButton.h"
-#include "support/QtApp.h"
-#include "ui/shell/QtUserInterface.h"
-#include "ui/designer/LayoutWizard.h"
 #include "ui/designer/DesignerWindow.h"
+#include "ui/designer/LayoutWizard.h"
 #include "ui/designer/elements/DataFieldDialog.h"
+#include "ui/shell/QtUserInterface.h"
 #include "ui/shell/WarningHelpUserInterface.h"
+#include "ui/widgets/HelpButton.h"
 
 using kq::core::Answer;
-using kq::core::ScriptedUserInterface;
 using kq::core::DataModule;
+using kq::core::ScriptedUserInterface;
 using kq::labels::ElementKind;
 using kq::labels::SizeField;
 using kq::test::TempFolder;
-using kq::ui::DesignSurface;
 using kq::ui::DesignerWindow;
+using kq::ui::DesignSurface;
 using kq::ui::LayoutWizard;
 
 namespace {

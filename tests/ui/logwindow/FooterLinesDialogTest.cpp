@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <filesystem>
-#include <random>
 
 #include "core/ScriptedUserInterface.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "ui/logwindow/FooterLinesDialog.h"
 
 namespace {
@@ -27,20 +27,15 @@ void keyClick(QWidget* w, int key) {
 
 class FooterLinesDialogTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        kq::test::qtApp();
-        std::random_device rd;
-        iniPath =
-            std::filesystem::temp_directory_path() / ("kq-footer-" + std::to_string(rd()) + ".ini");
-    }
-    void TearDown() override { std::filesystem::remove(iniPath); }
+    void SetUp() override { kq::test::qtApp(); }
     void placeCaret(FooterLinesDialog& form, int line, int column) {
         QTextCursor c(form.memo()->document()->findBlockByNumber(line - 1));
         c.setPosition(c.position() + column);
         form.memo()->setTextCursor(c);
     }
 
-    std::filesystem::path iniPath;
+    kq::test::TempFolder dir;
+    std::filesystem::path iniPath = dir / "footer.ini";
     kq::core::ScriptedUserInterface ui;
 };
 

@@ -18,15 +18,15 @@
 #include <functional>
 #include <iterator>
 
-#include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
+#include "core/ScriptedUserInterface.h"
 #include "dbase/Table.h"
-#include "logs/LogFixture.h"
 #include "printqueue/PrintQueue.h"
-#include "ui/widgets/HelpButton.h"
-#include "ui/logwindow/LogStatisticsDialog.h"
+#include "support/LogFolder.h"
 #include "support/QtApp.h"
+#include "ui/logwindow/LogStatisticsDialog.h"
 #include "ui/logwindow/LogWindow.h"
+#include "ui/widgets/HelpButton.h"
 
 using namespace kq;
 using kq::test::LogFolder;

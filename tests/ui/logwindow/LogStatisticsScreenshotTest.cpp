@@ -1,6 +1,6 @@
 // Pictures of the log statistics dialog during and after a run over the
 // sample log for a look by eye. Disabled in normal runs; run under Xvfb with
-//   KQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ui_tests
+//   KQ_SCREENSHOT_DIR=shots xvfb-run -a ui_tests
 //       --gtest_also_run_disabled_tests --gtest_filter='LogStatisticsScreenshot.*'
 #include <gtest/gtest.h>
 
@@ -12,12 +12,13 @@
 
 #include "convert/ConversionEngine.h"
 #include "convert/NewLogConversion.h"
-#include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "core/TempFolder.h"
+#include "core/ScriptedUserInterface.h"
 #include "printqueue/PrintQueue.h"
-#include "ui/logwindow/LogStatisticsDialog.h"
 #include "support/QtApp.h"
+#include "support/Screenshots.h"
+#include "support/TempFolder.h"
+#include "ui/logwindow/LogStatisticsDialog.h"
 #include "ui/logwindow/LogWindow.h"
 
 namespace {
@@ -36,8 +37,7 @@ class GrabbingUi : public kq::core::ScriptedUserInterface {
 
 TEST(LogStatisticsScreenshot, DISABLED_Grab) {
     kq::test::qtApp();
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-statistics-shots");
-    QDir().mkpath(dir);
+    const QString dir = kq::test::screenshotFolder("statistics");
     kq::test::TempFolder home;
     GrabbingUi ui;
     kq::core::DataModule dm(home.path(), ui);

@@ -5,9 +5,9 @@
 #include <QMimeData>
 
 #include "logs/ColumnLayout.h"
-#include "logs/LogFixture.h"
-#include "ui/logwindow/LogTableModel.h"
+#include "support/LogFolder.h"
 #include "support/QtApp.h"
+#include "ui/logwindow/LogTableModel.h"
 
 using namespace kq;
 using kq::test::LogFolder;

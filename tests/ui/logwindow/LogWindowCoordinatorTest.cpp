@@ -20,18 +20,18 @@
 #include <fstream>
 
 #include "core/ScriptedUserInterface.h"
-#include "logs/LogFixture.h"
-#include "ui/logwindow/LogWindowCoordinator.h"
+#include "support/LogFolder.h"
 #include "support/QtApp.h"
-#include "ui/logwindow/SearchToolbar.h"
 #include "ui/logwindow/LogWindow.h"
+#include "ui/logwindow/LogWindowCoordinator.h"
+#include "ui/logwindow/SearchToolbar.h"
 
 using namespace kq;
 using kq::test::LogFolder;
 using kq::test::Qso;
+using kq::ui::LogWindow;
 using kq::ui::LogWindowCoordinator;
 using kq::ui::SearchToolbar;
-using kq::ui::LogWindow;
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "convert/ConversionEngine.h"
 #include "core/ScriptedUserInterface.h"
 #include "support/QtApp.h"
-#include "ui/logwindow/NewLogDialog.h"
+#include "support/TempFolder.h"
 #include "ui/convert/AdifImportOptionsDialog.h"
+#include "ui/logwindow/NewLogDialog.h"
 
 using kq::core::Answer;
 using kq::ui::NewLogDialog;
@@ -34,13 +34,12 @@ void type(QLineEdit* edit, const QString& text) {
 
 class NewLogDialogTest : public ::testing::Test {
   protected:
-    fs::path dir;
+    kq::test::TempFolder dir;
     kq::core::ScriptedUserInterface ui;
     std::unique_ptr<kq::convert::ConversionEngine> engine;
 
     void SetUp() override {
         kq::test::qtApp();
-        dir = fs::temp_directory_path() / ("kq-newlog-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir / "log");
         fs::create_directories(dir / "tmp");
         kq::convert::ConversionSettings s;
@@ -48,7 +47,6 @@ class NewLogDialogTest : public ::testing::Test {
         s.tmpPath = (dir / "tmp").string();
         engine = std::make_unique<kq::convert::ConversionEngine>(ui, s);
     }
-    void TearDown() override { fs::remove_all(dir); }
     QString logPath(const char* name) const {
         return QString::fromStdString((dir / "log" / name).string());
     }

@@ -6,9 +6,9 @@
 #include <QTreeView>
 
 #include "core/ScriptedUserInterface.h"
-#include "logs/LogFixture.h"
-#include "ui/logwindow/OpenLogDialog.h"
+#include "support/LogFolder.h"
 #include "support/QtApp.h"
+#include "ui/logwindow/OpenLogDialog.h"
 
 using namespace kq;
 using kq::test::LogFolder;

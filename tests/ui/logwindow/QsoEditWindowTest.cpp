@@ -8,9 +8,9 @@
 #include <QLineEdit>
 
 #include "core/ScriptedUserInterface.h"
-#include "logs/LogFixture.h"
-#include "ui/logwindow/QsoEditWindow.h"
+#include "support/LogFolder.h"
 #include "support/QtApp.h"
+#include "ui/logwindow/QsoEditWindow.h"
 
 namespace {
 

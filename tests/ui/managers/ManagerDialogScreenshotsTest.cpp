@@ -1,6 +1,6 @@
 // A picture of the manager database dialog for a look by eye. Disabled in
 // normal runs; run under Xvfb with
-//   KQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ui_tests
+//   KQ_SCREENSHOT_DIR=shots xvfb-run -a ui_tests
 //       --gtest_also_run_disabled_tests --gtest_filter='ManagerDialogScreenshots.*'
 #include <gtest/gtest.h>
 
@@ -8,17 +8,17 @@
 #include <QDir>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
 #include "managers/ManagerDatabase.h"
 #include "support/QtApp.h"
+#include "support/Screenshots.h"
+#include "support/TempFolder.h"
 #include "ui/managers/ManagerDialog.h"
 
 namespace {
 
 TEST(ManagerDialogScreenshots, DISABLED_Grab) {
     kq::test::qtApp();
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-manager-shots");
-    QDir().mkpath(dir);
+    const QString dir = kq::test::screenshotFolder("managers");
     kq::test::TempFolder home;
     kq::core::Settings settings;
     settings.managerFolder = home.path().string();

@@ -15,11 +15,11 @@
 #include <sstream>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
 #include "managers/ManagerDatabase.h"
-#include "ui/managers/ManagerTableModel.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "ui/managers/ManagerDialog.h"
+#include "ui/managers/ManagerTableModel.h"
 
 namespace {
 

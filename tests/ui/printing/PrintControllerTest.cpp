@@ -8,19 +8,19 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
-#include <random>
 
-#include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
+#include "core/ScriptedUserInterface.h"
 #include "dbase/Table.h"
 #include "labels/KqdFile.h"
 #include "labels/LayoutDocument.h"
 #include "printqueue/PrintQueue.h"
+#include "support/QtApp.h"
+#include "support/QueueLabels.h"
+#include "support/TempFolder.h"
 #include "ui/printing/PrintController.h"
 #include "ui/printing/PrintOptionsDialog.h"
 #include "ui/printing/PrintPreviewWindow.h"
-#include "support/QtApp.h"
-#include "support/QueueLabels.h"
 
 namespace kq::ui {
 namespace {
@@ -73,14 +73,11 @@ TEST(PrintOptionsDialogTest, RangeEnteredBackwardsStoresFirstPageTwice) {
 
 class PrintControllerTest : public testing::Test {
   protected:
-    PrintControllerTest()
-        : dir_(fs::temp_directory_path() / ("kq-print-" + std::to_string(std::random_device{}()))),
-          made_(fs::create_directories(dir_)),
-          dm_(dir_, ui_) {
+    PrintControllerTest() : dm_(dir_.path(), ui_) {
         test::qtApp();
         dm_.printerAvailable = true;
-        dm_.settings.printQueueFile = (dir_ / "kq7pq.dbf").string();
-        dm_.settings.tempFolder = dir_.string();
+        dm_.settings.printQueueFile = dir_.file("kq7pq.dbf");
+        dm_.settings.tempFolder = dir_.str();
         queue_ = std::make_unique<printqueue::PrintQueue>(dm_.settings, ui_);
         EXPECT_TRUE(queue_->openPrintQueue());
         doc_.fileName = KQ_SOURCE_DIR "/data/layouts/sample.kqd";
@@ -95,7 +92,6 @@ class PrintControllerTest : public testing::Test {
     ~PrintControllerTest() override {
         controller_.reset();
         queue_.reset();
-        fs::remove_all(dir_);
     }
     void addLabels(int n) { kq::test::addQueueLabels(*queue_, n); }
     int printedMarks() {
@@ -105,8 +101,7 @@ class PrintControllerTest : public testing::Test {
         return n;
     }
 
-    fs::path dir_;
-    bool made_;
+    kq::test::TempFolder dir_;
     core::ScriptedUserInterface ui_;
     core::DataModule dm_;
     std::unique_ptr<printqueue::PrintQueue> queue_;

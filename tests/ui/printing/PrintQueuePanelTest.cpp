@@ -6,15 +6,15 @@
 #include <QMimeData>
 #include <QTableView>
 #include <filesystem>
-#include <random>
 
 #include "core/ScriptedUserInterface.h"
 #include "core/Settings.h"
 #include "dbase/Table.h"
 #include "printqueue/PrintQueue.h"
+#include "support/QtApp.h"
+#include "support/TempFolder.h"
 #include "ui/logwindow/LogTableModel.h"
 #include "ui/printing/PrintQueueModel.h"
-#include "support/QtApp.h"
 #include "ui/printing/PrintQueuePanel.h"
 
 namespace {
@@ -25,13 +25,10 @@ using kq::ui::PrintQueuePanel;
 
 class PrintQueuePanelTest : public testing::Test {
   protected:
-    PrintQueuePanelTest()
-        : dir(fs::temp_directory_path() / ("kq-pqframe-" + std::to_string(std::random_device{}()))),
-          settings(dir) {
+    PrintQueuePanelTest() : settings(dir.path()) {
         kq::test::qtApp();
-        fs::create_directories(dir);
-        settings.printQueueFile = (dir / "kq7pq.dbf").string();
-        settings.tempFolder = dir.string();
+        settings.printQueueFile = dir.file("kq7pq.dbf");
+        settings.tempFolder = dir.str();
         queue = std::make_unique<kq::printqueue::PrintQueue>(settings, ui);
         EXPECT_TRUE(queue->openPrintQueue());
         // Created in this order; bureau order is B2B, K1K, W1W.
@@ -50,10 +47,7 @@ class PrintQueuePanelTest : public testing::Test {
         }
         queue->countLabels();
     }
-    ~PrintQueuePanelTest() override {
-        queue.reset();
-        fs::remove_all(dir);
-    }
+    ~PrintQueuePanelTest() override { queue.reset(); }
     std::vector<QString> calls(PrintQueuePanel& f) {
         std::vector<QString> out;
         for (int r = 0; r < f.model()->rowCount(); ++r)
@@ -61,7 +55,7 @@ class PrintQueuePanelTest : public testing::Test {
         return out;
     }
 
-    fs::path dir;
+    kq::test::TempFolder dir;
     kq::core::Settings settings;
     kq::core::ScriptedUserInterface ui;
     std::unique_ptr<kq::printqueue::PrintQueue> queue;

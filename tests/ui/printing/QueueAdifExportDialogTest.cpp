@@ -7,16 +7,15 @@
 #include <QRadioButton>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 
 #include "core/ScriptedUserInterface.h"
 #include "core/Settings.h"
 #include "dbase/Table.h"
 #include "printqueue/PrintQueue.h"
 #include "support/QtApp.h"
-#include "ui/widgets/QtText.h"
+#include "support/TempFolder.h"
 #include "ui/printing/QueueAdifExportDialog.h"
+#include "ui/widgets/QtText.h"
 
 namespace {
 
@@ -27,23 +26,14 @@ const std::string kHeader =
     "ADIF Export for KQ Version 7 - QSL Administration and Label Printing by "
     "Q9LUM\r\n\r\n<eoh>\r\n";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kq::test::readFile;
 
 class QueueAdifExportDialogTest : public testing::Test {
   protected:
-    QueueAdifExportDialogTest()
-        : dir(fs::temp_directory_path() /
-              ("kq-saveadif-" + std::to_string(std::random_device{}()))),
-          settings(dir) {
+    QueueAdifExportDialogTest() : settings(dir.path()) {
         kq::test::qtApp();
-        fs::create_directories(dir);
-        settings.printQueueFile = (dir / "kq7pq.dbf").string();
-        settings.tempFolder = dir.string();
+        settings.printQueueFile = dir.file("kq7pq.dbf");
+        settings.tempFolder = dir.str();
         queue = std::make_unique<kq::printqueue::PrintQueue>(settings, ui);
         EXPECT_TRUE(queue->openPrintQueue());
         auto& t = queue->table();
@@ -56,13 +46,10 @@ class QueueAdifExportDialogTest : public testing::Test {
         queue->shadowFile().appendAdifShadowFile("<call:5>K1ABC <eor>");
         queue->shadowFile().closeAdifShadowFile();
     }
-    ~QueueAdifExportDialogTest() override {
-        queue.reset();
-        fs::remove_all(dir);
-    }
-    QString path(const char* name) const { return kq::ui::fromCp1252((dir / name).string()); }
+    ~QueueAdifExportDialogTest() override { queue.reset(); }
+    QString path(const char* name) const { return kq::ui::fromCp1252(dir.file(name)); }
 
-    fs::path dir;
+    kq::test::TempFolder dir;
     kq::core::Settings settings;
     kq::core::ScriptedUserInterface ui;
     std::unique_ptr<kq::printqueue::PrintQueue> queue;

@@ -9,14 +9,15 @@
 #include <QTableView>
 #include <tuple>
 
-#include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "core/TempFolder.h"
+#include "core/ScriptedUserInterface.h"
 #include "dbase/Table.h"
 #include "printqueue/PrintQueue.h"
 #include "printqueue/SwlTable.h"
-#include "ui/logwindow/LogTableModel.h"
 #include "support/QtApp.h"
+#include "support/Screenshots.h"
+#include "support/TempFolder.h"
+#include "ui/logwindow/LogTableModel.h"
 #include "ui/printing/SwlWindow.h"
 
 namespace kq::ui {
@@ -348,11 +349,10 @@ TEST_F(SwlWindowTest, NavigatorInsertsEditsAndDeletesRows) {
 }
 
 // The window with a few rows, for a look by eye. Run under Xvfb with
-//   KQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ui_tests
+//   KQ_SCREENSHOT_DIR=shots xvfb-run -a ui_tests
 //       --gtest_also_run_disabled_tests --gtest_filter='SwlWindowTest.DISABLED_*'
 TEST_F(SwlWindowTest, DISABLED_Screenshot) {
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-swl-shots");
-    QDir().mkpath(dir);
+    const QString dir = kq::test::screenshotFolder("swl");
     enter();
     dropQso("W1QQX");
     dropQso("JA1QQX");

@@ -25,8 +25,8 @@
 #include <set>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
-#include "logs/LogFixture.h"
+#include "support/TempFolder.h"
+#include "support/LogFolder.h"
 #include "printqueue/PrintQueue.h"
 #include "support/MainWindowProgram.h"
 #include "support/QtApp.h"

@@ -22,13 +22,15 @@
 
 #include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "core/TempFolder.h"
-#include "logs/LogFixture.h"
+#include "support/TempFolder.h"
+#include "support/LogFolder.h"
 #include "managers/ManagerDatabase.h"
 #include "printqueue/PrintQueue.h"
 #include "ui/logwindow/LogWindowCoordinator.h"
 #include "ui/managers/ManagerField.h"
+#include "support/MainWindowProgram.h"
 #include "support/QtApp.h"
+#include "support/Screenshots.h"
 #include "ui/logwindow/SearchToolbar.h"
 #include "ui/shell/MainWindow.h"
 #include "ui/managers/ManagerDialog.h"
@@ -47,45 +49,25 @@ Qso qso(const char* call, const char* date, const char* manager = "") {
     return q;
 }
 
-// Runs a step of the test once, the next time the domain lets events run.
-struct SteppedUserInterface : kq::core::ScriptedUserInterface {
-    std::function<void()> onEvents;
-    void processEvents() override {
-        ScriptedUserInterface::processEvents();
-        if (auto step = std::exchange(onEvents, nullptr)) step();
-    }
-};
-
 // The program with the log "one" open and the manager database holding
 // three managers of VP8ABC (undated, from 2003, from 1 June 2005).
-struct Program {
-    kq::test::TempFolder home;
-    kq::test::LogFolder logs;
-    SteppedUserInterface ui;
-    // The tables outlive the data module, which closes them when it goes.
-    std::unique_ptr<kq::printqueue::PrintQueue> queue;
-    std::unique_ptr<kq::managers::ManagerDatabase> managers;
-    std::unique_ptr<kq::core::DataModule> dm;
-    std::unique_ptr<kq::ui::MainWindow> form;
-
-    explicit Program(bool managerFolderBroken = false) {
-        kq::test::qtApp();
-        kq::core::DataModule::Operations ops;
-        ops.printersInstalled = [] { return true; };
-        dm = std::make_unique<kq::core::DataModule>(home.path(), ui, ops);
-        dm->create(kq::core::DateTime{2024, 3, 15});
-        ui.defaultAnswer = kq::core::Answer::No;
-        logs.createLog(
-            "one", "DL1ONE",
-            {qso("VP8ABC", "20040315"), qso("VP8ABC", "20050601"), qso("VP8ABC", "20021231"),
-             qso("K1OWN", "20040101", "W1OWN"), qso("K1NEW", "20040101"), qso("Q1X", "20040101")});
-        dm->settings.logFolder = logs.folder();
-        dm->logsInFolder = true;
-        if (managerFolderBroken) {
-            std::ofstream(home / "notafolder") << "x";
-            dm->settings.managerFolder = (home / "notafolder").string();
-        } else {
-            kq::managers::ManagerDatabase seed(dm->settings, ui);
+struct Program : kq::test::MainWindowProgram {
+    static Options options(bool managerFolderBroken) {
+        Options o;
+        o.today = kq::core::DateTime{2024, 3, 15};
+        o.logs = {{"one",
+                   "DL1ONE",
+                   {qso("VP8ABC", "20040315"), qso("VP8ABC", "20050601"), qso("VP8ABC", "20021231"),
+                    qso("K1OWN", "20040101", "W1OWN"), qso("K1NEW", "20040101"),
+                    qso("Q1X", "20040101")}}};
+        o.managers = true;
+        o.prepare = [managerFolderBroken](MainWindowProgram& p) {
+            if (managerFolderBroken) {
+                std::ofstream(p.home / "notafolder") << "x";
+                p.dm->settings.managerFolder = (p.home / "notafolder").string();
+                return;
+            }
+            kq::managers::ManagerDatabase seed(p.dm->settings, p.ui);
             seed.openManagerDatabase();
             for (auto [manager, from] : {std::pair{"M1", ""}, {"M2", "2003"}, {"M3", "20050601"}}) {
                 seed.table()->append();
@@ -94,22 +76,14 @@ struct Program {
                 seed.table()->setField("DATEFROM", from);
                 seed.table()->post();
             }
-        }
-        queue = std::make_unique<kq::printqueue::PrintQueue>(dm->settings, ui);
-        managers = std::make_unique<kq::managers::ManagerDatabase>(dm->settings, ui);
-        form = std::make_unique<kq::ui::MainWindow>(
-            *dm, std::vector<std::string>{},
-            kq::ui::MainWindow::Services{queue.get(), nullptr, managers.get()});
-        dm->logsToOpen = {"one"};
-        dm->operations().openLogWindows(dm->logsToOpen);
-        form->updateCommands();
+        };
+        return o;
     }
-    ~Program() {
-        form.reset();
-        queue->closePrintQueue();
+    explicit Program(bool managerFolderBroken = false)
+        : MainWindowProgram(options(managerFolderBroken)) {
+        open({"one"});
     }
 
-    QAction* command(kq::ui::MainCommand id) { return form->command(id); }
     kq::ui::LogWindow& window() { return *form->logWindows().at(0); }
     kq::dbase::Table& table() { return *window().session().table(); }
     QLineEdit* edit() { return form->managerField()->ManagerEdit; }
@@ -362,8 +336,7 @@ TEST(MainWindowManagerTest, DatabaseThatCannotBeCreatedSwitchesTheManagerFunctio
 // Pictures of the main window with the manager field and its drop-down,
 // for a look by eye; run like the other screenshot tests under Xvfb.
 TEST(MainWindowManagerTest, DISABLED_Screenshots) {
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-manager-shots");
-    QDir().mkpath(dir);
+    const QString dir = kq::test::screenshotFolder("main-window-manager");
     Program p;
     p.form->resize(1000, 500);
     p.moveTo("VP8ABC", "20040315");

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 #include "dbase/Table.h"
 #include "printqueue/PrintQueue.h"
 #include "support/MainWindowProgram.h"

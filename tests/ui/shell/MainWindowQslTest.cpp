@@ -14,10 +14,10 @@
 #include <filesystem>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 #include "dbase/Table.h"
 #include "logs/LogFiles.h"
-#include "logs/LogFixture.h"
+#include "support/LogFolder.h"
 #include "logs/LogSession.h"
 #include "printqueue/PrintQueue.h"
 #include "support/MainWindowProgram.h"

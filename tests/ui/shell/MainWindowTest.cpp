@@ -9,10 +9,10 @@
 #include <QToolBar>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
+#include "support/MainWindowProgram.h"
 #include "support/QtApp.h"
 #include "ui/logwindow/SearchToolbar.h"
-#include "ui/designer/DesignerWindow.h"
 #include "ui/shell/MainWindow.h"
 
 using kq::core::Answer;
@@ -20,34 +20,23 @@ using kq::core::ScriptedUserInterface;
 using kq::core::DataModule;
 using kq::test::readFile;
 using kq::test::TempFolder;
-using kq::test::writeFile;
-using kq::ui::DesignerWindow;
 using kq::ui::MainWindow;
 
 namespace {
 
-// A started program with a printer: data module, main window and designer.
-struct Started {
-    TempFolder home;
-    ScriptedUserInterface ui;
-    std::unique_ptr<DataModule> dm;
-    std::unique_ptr<MainWindow> form;
-    std::unique_ptr<DesignerWindow> designer;
-
-    explicit Started(const std::string& iniText = {}, bool printer = true) {
-        kq::test::qtApp();
-        if (!iniText.empty()) writeFile(home / "kq7.ini", iniText);
-        DataModule::Operations ops;
-        ops.printersInstalled = [printer] { return printer; };
-        dm = std::make_unique<DataModule>(home.path(), ui, ops);
-        dm->create();
-        ui.defaultAnswer = Answer::No;  // no sample log
-        form = std::make_unique<MainWindow>(*dm, std::vector<std::string>{});
-        if (dm->printerAvailable) {
-            designer = std::make_unique<DesignerWindow>(*dm, form->lifecycle());
-            form->setDesigner(designer.get());
-        }
+// A started program without a print queue of its own: data module, main
+// window and, with a printer, the designer.
+struct Started : kq::test::MainWindowProgram {
+    static Options options(const std::string& iniText, bool printer) {
+        Options o;
+        o.iniText = iniText;
+        o.printers = printer;
+        o.queue = false;
+        o.designer = printer;
+        return o;
     }
+    explicit Started(const std::string& iniText = {}, bool printer = true)
+        : MainWindowProgram(options(iniText, printer)) {}
 };
 
 TEST(MainWindowTest, StatusBarPanelsShowTheStartUpState) {

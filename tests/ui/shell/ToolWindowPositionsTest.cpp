@@ -6,7 +6,7 @@
 #include <QMainWindow>
 
 #include "core/IniFile.h"
-#include "core/TempFolder.h"
+#include "support/TempFolder.h"
 #include "support/QtApp.h"
 #include "ui/shell/ToolWindowPositions.h"
 

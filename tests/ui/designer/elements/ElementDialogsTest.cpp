@@ -6,16 +6,16 @@
 #include <QSpinBox>
 
 #include "core/ScriptedUserInterface.h"
-#include "core/TempFolder.h"
 #include "labels/LayoutElement.h"
-#include "ui/widgets/ColorButton.h"
-#include "ui/designer/DesignerOptionsDialog.h"
-#include "ui/widgets/HelpButton.h"
 #include "support/QtApp.h"
+#include "support/TempFolder.h"
+#include "ui/designer/DesignerOptionsDialog.h"
 #include "ui/designer/elements/ExpressionDialog.h"
 #include "ui/designer/elements/ImageDialog.h"
 #include "ui/designer/elements/TextFieldDialog.h"
 #include "ui/designer/elements/TextPropertiesBox.h"
+#include "ui/widgets/ColorButton.h"
+#include "ui/widgets/HelpButton.h"
 
 using kq::labels::ElementKind;
 using kq::labels::makeElement;

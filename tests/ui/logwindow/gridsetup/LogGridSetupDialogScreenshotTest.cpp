@@ -1,6 +1,6 @@
 // Pictures of the log grid setup's two pages for a look by eye. Disabled in
 // normal runs; run under Xvfb with
-//   KQ_SCREENSHOT_DIR=/tmp/shots xvfb-run -a ui_tests
+//   KQ_SCREENSHOT_DIR=shots xvfb-run -a ui_tests
 //       --gtest_also_run_disabled_tests --gtest_filter='LogGridSetupDialogScreenshot.*'
 #include <gtest/gtest.h>
 
@@ -8,19 +8,19 @@
 #include <QDir>
 #include <QTabWidget>
 
-#include "core/ScriptedUserInterface.h"
 #include "core/DataModule.h"
-#include "logs/LogFixture.h"
+#include "core/ScriptedUserInterface.h"
+#include "support/LogFolder.h"
 #include "support/QtApp.h"
-#include "ui/logwindow/gridsetup/LogGridSetupDialog.h"
+#include "support/Screenshots.h"
 #include "ui/logwindow/LogWindow.h"
+#include "ui/logwindow/gridsetup/LogGridSetupDialog.h"
 
 namespace {
 
 TEST(LogGridSetupDialogScreenshot, DISABLED_Grab) {
     kq::test::qtApp();
-    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR", "/tmp/kq-grid-setup-shots");
-    QDir().mkpath(dir);
+    const QString dir = kq::test::screenshotFolder("grid-setup");
     kq::test::LogFolder folder;
     std::vector<kq::test::Qso> qsos;
     for (const char* call : {"Q1AA", "Q2BB", "Q3CC", "Q4DD", "Q5EE", "Q6FF"}) {

@@ -20,18 +20,18 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/DataModule.h"
 #include "core/IniFile.h"
 #include "core/ScriptedUserInterface.h"
-#include "core/DataModule.h"
 #include "logs/ColumnLayout.h"
-#include "logs/LogFixture.h"
+#include "support/LogFolder.h"
+#include "support/QtApp.h"
+#include "ui/logwindow/LogTableModel.h"
+#include "ui/logwindow/LogWindow.h"
 #include "ui/logwindow/gridsetup/GridColourBox.h"
 #include "ui/logwindow/gridsetup/GridWidthConversion.h"
-#include "ui/widgets/HelpButton.h"
-#include "ui/logwindow/LogTableModel.h"
-#include "support/QtApp.h"
 #include "ui/logwindow/gridsetup/LogGridSetupDialog.h"
-#include "ui/logwindow/LogWindow.h"
+#include "ui/widgets/HelpButton.h"
 
 using namespace kq;
 using kq::test::LogFolder;

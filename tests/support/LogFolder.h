@@ -3,12 +3,13 @@
 // "CALL DATE TIME BAND MODE QSLS QMGR" plus an optional mark.
 
 #include <filesystem>
-#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "dbase/Table.h"
 #include "logs/LogFiles.h"
+#include "support/TempFolder.h"
 
 namespace kq::test {
 
@@ -19,22 +20,9 @@ struct Qso {
 
 class LogFolder {
   public:
-    LogFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("kq-logs-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~LogFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    LogFolder(const LogFolder&) = delete;
-    LogFolder& operator=(const LogFolder&) = delete;
-
-    std::string folder() const { return path_.string(); }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    std::string folder() const { return dir_.str(); }
+    const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path operator/(const std::string& name) const { return dir_ / name; }
 
     // Creates the log with its descriptor and QSOs; withManagerTag as the
     // log writer leaves it.
@@ -68,7 +56,7 @@ class LogFolder {
     }
 
   private:
-    std::filesystem::path path_;
+    TempFolder dir_;
 };
 
 }  // namespace kq::test
