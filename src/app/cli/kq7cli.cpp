@@ -294,15 +294,15 @@ int newLog(const CliArguments& args, CliUserInterface& ui) {
         const auto percent = [](auto done, auto all) {
             return all > 0 ? std::to_string(done * 100 / all) + "%" : std::string("...");
         };
-        return engine.QSOToWrite > 0 ? "Writing " + percent(engine.QSOWritten, engine.QSOToWrite)
-                                     : "Reading " + percent(engine.QSORead, engine.QSOToRead);
+        return engine.qsosToWrite > 0 ? "Writing " + percent(engine.qsosWritten, engine.qsosToWrite)
+                                     : "Reading " + percent(engine.qsosRead, engine.qsosToRead);
     });
     const std::string result = run.run(adif, logPath, call);
     ui.setTicker({});
     ui.progressEnd();
-    if (engine.ErrorCount > 0)
-        std::fprintf(stderr, "%ld problem(s), see %s\n", static_cast<long>(engine.ErrorCount),
-                     engine.ErrorLogFileName.c_str());
+    if (engine.errorCount > 0)
+        std::fprintf(stderr, "%ld problem(s), see %s\n", static_cast<long>(engine.errorCount),
+                     engine.errorLogFileName.c_str());
     if (result.empty()) {
         std::string why = run.lastError();
         if (why.empty()) why = "the file holds no valid QSO";
@@ -511,8 +511,8 @@ int stats(const CliArguments& args, CliUserInterface& ui) {
     input.ownCall = session->call();
     input.footerLines = session->footerLines();
     ui.reset();
-    const int result = filler.fillPrintQueue(input);
-    if (result == printqueue::PrintQueueFiller::kFailed || ui.failed())
+    const printqueue::FillResult result = filler.fillPrintQueue(input);
+    if (result == printqueue::FillResult::Failed || ui.failed())
         throw Failure{"the statistics run of " + logName + " failed"};
     const std::string layout = fs::path(settings.lastLayoutFile).filename().string();
     for (const auto& line : printqueue::StatisticsReport::lines(

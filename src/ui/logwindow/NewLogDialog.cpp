@@ -182,9 +182,9 @@ void NewLogDialog::nameEditingFinished() {
 
 void NewLogDialog::updateProgress() {
     if (reading_) {
-        if (engine_.QSOToRead > 0) progress_->setValue(engine_.QSORead * 100 / engine_.QSOToRead);
-    } else if (engine_.QSOToWrite > 0) {
-        progress_->setValue(engine_.QSOWritten * 100 / engine_.QSOToWrite);
+        if (engine_.qsosToRead > 0) progress_->setValue(engine_.qsosRead * 100 / engine_.qsosToRead);
+    } else if (engine_.qsosToWrite > 0) {
+        progress_->setValue(engine_.qsosWritten * 100 / engine_.qsosToWrite);
     }
 }
 
@@ -235,7 +235,7 @@ void NewLogDialog::startConversion() {
         // Say why no log came of it, instead of closing on an empty result.
         std::string why = conversion.lastError();
         if (why.empty()) why = "the file holds no valid QSO";
-        if (engine_.ErrorCount > 0) why += " (see " + engine_.ErrorLogFileName + ")";
+        if (engine_.errorCount > 0) why += " (see " + engine_.errorLogFileName + ")";
         progressLabel_->setText(fromCp1252("No log was made: " + why));
         progressLabel_->setWordWrap(true);
         progressLabel_->show();
