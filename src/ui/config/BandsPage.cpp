@@ -19,12 +19,18 @@ const char* const kBandTexts[] = {
     "13cm    (2300 MHz)",     "9cm      (3300 MHz)",    "6cm      (5660 MHz)",
     "3cm          (10 GHz)",  "1.25cm     (24 GHz)",    "6mm         (47 GHz)",
     "4mm         (75 GHz)",   "2.5mm    (120 GHz)",     "2mm       (142 GHz)",
-    "1mm       (241 GHz)",    "SAT         (Satellite)"};
+    "1mm       (241 GHz)",    "SAT         (Satellite)", "630m     (472 kHz)",
+    "560m     (501 kHz)",     "8m            (40 MHz)", "5m            (54 MHz)",
+    "submm  (300 GHz)"};
 static_assert(std::size(kBandTexts) == BandModeTables::maxBand);
 
 const QColor kVlf(0, 128, 0), kHf(0, 0, 255), kVhfAndUp(0, 128, 128);
 
-QColor bandColor(int n) { return n == 1 ? kVlf : n <= 11 ? kHf : kVhfAndUp; }
+QColor bandColor(int n) {
+    const std::string_view b = BandModeTables::bandName(n);
+    if (b == "2190m" || b == "630m" || b == "560m") return kVlf;
+    return n <= 11 ? kHf : kVhfAndUp;
+}
 
 const PickListPage::Kind& bands() {
     static const PickListPage::Kind kind{"Bands",
