@@ -57,7 +57,7 @@ void ConversionRecord::appendTag(int index, std::string_view value) {
     text_ += '}';
 }
 
-std::optional<std::string> ConversionRecord::tag(int index) const {
+bool ConversionRecord::findTag(int index, std::size_t& begin, std::size_t& end) const {
     char prefix[8] = {'{'};
     std::size_t len = 1;
     if (index >= 10) prefix[len++] = static_cast<char>('0' + index / 10 % 10);
@@ -66,17 +66,31 @@ std::optional<std::string> ConversionRecord::tag(int index) const {
     const std::string_view want(prefix, len);
     std::size_t pos = bandPos() + 18;
     while (pos < text_.size() && text_[pos] == '{') {
-        std::size_t end = text_.find('}', pos);
-        if (end == std::string::npos) break;
+        std::size_t close = text_.find('}', pos);
+        if (close == std::string::npos) break;
         if (std::string_view(text_).substr(pos, want.size()) == want) {
-            std::string v = text_.substr(pos + want.size(), end - pos - want.size());
-            for (char& c : v)
-                if (c == kEscapedBrace) c = '}';
-            return v;
+            begin = pos;
+            end = close + 1;
+            return true;
         }
-        pos = end + 1;
+        pos = close + 1;
     }
-    return std::nullopt;
+    return false;
+}
+
+std::optional<std::string> ConversionRecord::tag(int index) const {
+    std::size_t begin = 0, end = 0;
+    if (!findTag(index, begin, end)) return std::nullopt;
+    const std::size_t start = text_.find(':', begin) + 1;
+    std::string v = text_.substr(start, end - 1 - start);
+    for (char& c : v)
+        if (c == kEscapedBrace) c = '}';
+    return v;
+}
+
+void ConversionRecord::removeTag(int index) {
+    std::size_t begin = 0, end = 0;
+    if (findTag(index, begin, end)) text_.erase(begin, end - begin);
 }
 
 }  // namespace kq::convert
