@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +17,7 @@
 #include "dbase/Table.h"
 #include "logs/LogSearch.h"
 #include "logs/LogSession.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -29,18 +28,9 @@ namespace {
 const fs::path kLegacy = fs::path(KQ_TEST_DATA_DIR) / "app/legacy";
 
 std::string runProgram(const QString& program, const QStringList& arguments, int* exitCode) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("DISPLAY");
-    env.remove("WAYLAND_DISPLAY");
-    p.setProcessEnvironment(env);
-    p.start(program, arguments);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return p.readAllStandardOutput().toStdString() + p.readAllStandardError().toStdString();
+    const kq::test::ProcessRun r = kq::test::runProcess(program, arguments);
+    *exitCode = r.exitCode;
+    return r.out + r.err;
 }
 
 // Every record of a table as "FIELD=value" lines (empty fields left out).
@@ -107,22 +97,22 @@ TEST_F(LegacyLogTest, ReadsAsBefore) {
     settings.logPath = (home() / "logs").string();
     settings.tmpPath = tmp.str();
     kq::convert::ConversionEngine engine(ui, settings);
-    engine.beginConversion(42, false);
+    engine.beginConversion(kq::convert::LogFormat::OwnLog, false);
     kq::convert::LogSpec in;
-    in.FileName = (home() / "logs/legacy.kq7").string();
-    in.LogType = 42;
-    in.DateFormat = "yyyymmdd";
+    in.fileName = (home() / "logs/legacy.kq7").string();
+    in.format = kq::convert::LogFormat::OwnLog;
+    in.dateFormat = "yyyymmdd";
     ASSERT_TRUE(engine.readLog(in)) << engine.lastError();
     kq::convert::LogSpec out = in;
-    out.FileName = (home() / "logs/reread").string();
-    out.CallSign = in.CallSign;
-    out.QSOCount = 0;
+    out.fileName = (home() / "logs/reread").string();
+    out.callSign = in.callSign;
+    out.qsoCount = 0;
     ASSERT_TRUE(engine.writeLog(out)) << engine.lastError();
-    std::string actual = "call " + in.CallSign + ", read " + std::to_string(engine.QSORead) +
-                         ", passed " + std::to_string(engine.QSOReadOk) + ", written " +
-                         std::to_string(engine.QSOWritten) + "\n";
-    if (engine.ErrorCount >= 0) {
-        std::string errors = kq::test::readFile(engine.ErrorLogFileName);
+    std::string actual = "call " + in.callSign + ", read " + std::to_string(engine.qsosRead) +
+                         ", passed " + std::to_string(engine.qsosReadOk) + ", written " +
+                         std::to_string(engine.qsosWritten) + "\n";
+    if (engine.errorCount >= 0) {
+        std::string errors = kq::test::readFile(engine.errorLogFileName);
         const std::string folder = home().string();
         for (auto at = errors.find(folder); at != std::string::npos; at = errors.find(folder))
             errors.replace(at, folder.size(), "<home>");

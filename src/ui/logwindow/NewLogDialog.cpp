@@ -231,12 +231,22 @@ void NewLogDialog::startConversion() {
     progress_->hide();
     progressLabel_->clear();
     progressLabel_->hide();
+    // Say why no log came of it, and what became of the file's QSOs whenever
+    // not every one of them reached the log.
+    const auto& outcome = conversion.outcome();
+    std::string message;
     if (result_.empty() && !cancelled) {
-        // Say why no log came of it, instead of closing on an empty result.
         std::string why = conversion.lastError();
         if (why.empty()) why = "the file holds no valid QSO";
-        if (engine_.errorCount > 0) why += " (see " + engine_.errorLogFileName + ")";
-        progressLabel_->setText(fromCp1252("No log was made: " + why));
+        message = "No log was made: " + why + " (" + outcome.counts() + ")";
+    } else if (!result_.empty() && !outcome.readToEnd) {
+        message = "Log made, but the file was not read to its end: " + conversion.lastError() +
+                  " (" + outcome.counts() + ")";
+    } else if (!result_.empty() && outcome.worthTelling()) {
+        message = "Log made: " + outcome.counts();
+    }
+    if (!message.empty()) {
+        progressLabel_->setText(fromCp1252(message));
         progressLabel_->setWordWrap(true);
         progressLabel_->show();
     }

@@ -127,9 +127,36 @@ TEST_F(NewLogDialogTest, NoValidQsoGivesNoResult) {
     form.startConversion();
     EXPECT_EQ(form.result(), "");
     EXPECT_FALSE(fs::exists(dir / "log" / "bad.kq7"));
-    EXPECT_TRUE(form.progressLabel()->text().startsWith(
-        "No log was made: the file holds no valid QSO (see "))
-        << form.progressLabel()->text().toStdString();
+    EXPECT_EQ(form.progressLabel()->text().toStdString(),
+              "No log was made: the file holds no valid QSO (1 QSO read, 0 written, 1 refused; "
+              "error log: " + (dir / "tmp" / "bad_error.txt").string() + ")");
+}
+
+// A log made from part of a file says how many QSOs were left out and where
+// the error log names them; a log of every QSO says nothing.
+TEST_F(NewLogDialogTest, QsosLeftOutAreCounted) {
+    const std::string good = "<CALL:5>K1ABC <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m "
+                             "<MODE:3>FT8 <RST_SENT:3>-10 <EOR>\n";
+    const fs::path part = dir / "tmp" / "part.adi";
+    std::ofstream(part) << good << "<CALL:4>W1AW <EOR>\n"
+                        << "<CALL:5>K2ABC <COMMENT: 5>hello <QSO_DATE:8>20240101 "
+                           "<TIME_ON:4>1300 <BAND:3>20m <MODE:3>FT8 <EOR>\n";
+    NewLogDialog form(*engine, ui, QString::fromStdString(part.string()));
+    type(form.callEdit(), "Q9LUM");
+    form.startConversion();
+    EXPECT_EQ(form.result(), logPath("part").toStdString());
+    EXPECT_EQ(form.progressLabel()->text().toStdString(),
+              "Log made: 3 QSOs read, 2 written, 1 refused, 1 note; error log: " +
+                  (dir / "tmp" / "part_error.txt").string());
+    EXPECT_FALSE(form.progressLabel()->isHidden());
+
+    const fs::path whole = dir / "tmp" / "whole.adi";
+    std::ofstream(whole) << good;
+    NewLogDialog again(*engine, ui, QString::fromStdString(whole.string()));
+    type(again.callEdit(), "Q9LUM");
+    again.startConversion();
+    EXPECT_EQ(again.result(), logPath("whole").toStdString());
+    EXPECT_TRUE(again.progressLabel()->isHidden());
 }
 
 TEST(AdifImportOptionsDialogTest, ChoiceTakesEffectAtOnceAndOkStoresIt) {
