@@ -139,21 +139,29 @@ class Parser {
             note(tagStart, tagEnd, why, "skipped");
             return tagStart + 1;
         };
-        // The tag ends at the first ">" of its line, unless a "<" comes first.
-        std::size_t gt = nameEnd;
-        while (gt < lineEnd && data_[gt] != '>' && data_[gt] != '<') ++gt;
-        if (gt >= lineEnd || data_[gt] != '>') return skipped(gt, "has no \">\"");
-        if (data_[nameEnd] != ':') return skipped(gt + 1, "has no length");
-        const std::string_view spec = data_.substr(nameEnd + 1, gt - nameEnd - 1);
-        const std::size_t colon = spec.find(':');
-        const std::string_view lengthText = spec.substr(0, colon);
-        if (lengthText.empty() || lengthText.size() > 12 ||
-            lengthText.find_first_not_of("0123456789") != std::string_view::npos)
-            return skipped(gt + 1, "has no number as its length");
-        if (colon != std::string_view::npos && !isTypeLetter(spec.substr(colon + 1)))
-            return skipped(gt + 1, "has an unknown type letter");
+        // "<NAME:digits>" or "<NAME:digits:T>" with an ADIF type letter T.
+        std::size_t i = nameEnd + 1;
         std::uint64_t length = 0;
-        for (char c : lengthText) length = length * 10 + static_cast<std::uint64_t>(c - '0');
+        std::size_t digits = 0;
+        if (data_[nameEnd] == ':')
+            for (; i < lineEnd && data_[i] >= '0' && data_[i] <= '9'; ++i, ++digits)
+                length = length * 10 + static_cast<std::uint64_t>(data_[i] - '0');
+        const bool number = digits > 0 && digits <= 12;
+        std::size_t gt = i;
+        if (!(number && i < lineEnd && data_[i] == '>') &&
+            !(number && i + 2 < lineEnd && data_[i] == ':' && isTypeLetter(data_[i + 1]) &&
+              data_[i + 2] == '>')) {
+            // Malformed: the tag ends at the first ">" of its line, unless a
+            // "<" comes first.
+            gt = nameEnd;
+            while (gt < lineEnd && data_[gt] != '>' && data_[gt] != '<') ++gt;
+            if (gt >= lineEnd || data_[gt] != '>') return skipped(gt, "has no \">\"");
+            if (data_[nameEnd] != ':') return skipped(gt + 1, "has no length");
+            if (!number || (i < gt && data_[i] != ':'))
+                return skipped(gt + 1, "has no number as its length");
+            return skipped(gt + 1, "has an unknown type letter");
+        }
+        if (data_[gt] != '>') gt += 2;
 
         const std::size_t start = gt + 1;
         std::size_t end = valueEnd(start, length, lineEnd);
@@ -172,9 +180,14 @@ class Parser {
     }
 
     // ADIF's data type indicators.
-    static bool isTypeLetter(std::string_view type) {
-        return type.size() == 1 &&
-               std::string_view("BDEGILMNSTbdegilmnst").find(type[0]) != std::string_view::npos;
+    static bool isTypeLetter(char c) {
+        switch (core::asciiUpper(c)) {
+            case 'B': case 'D': case 'E': case 'G': case 'I':
+            case 'L': case 'M': case 'N': case 'S': case 'T':
+                return true;
+            default:
+                return false;
+        }
     }
 
     static constexpr std::size_t npos = std::string_view::npos;

@@ -193,6 +193,7 @@ ConversionEngine::ConversionEngine(core::UserInterface& ui, ConversionSettings s
 
 void ConversionEngine::resetRecord() {
     current_.reset(order_);
+    submodeSet_ = false;
     bandText_.assign(6, ' ');
     modeText_.assign(12, ' ');
 }
@@ -464,7 +465,9 @@ void ConversionEngine::setMode(std::string_view raw) {
 
 void ConversionEngine::setSubmode(std::string_view value) {
     value = trimControls(value);
-    if (!value.empty()) current_.appendTag(ConversionRecord::kSubmode, value);
+    if (value.empty()) return;
+    current_.appendTag(ConversionRecord::kSubmode, value);
+    submodeSet_ = true;
 }
 
 void ConversionEngine::setReportSent(std::string_view value) {
@@ -691,6 +694,7 @@ void ConversionEngine::reportProgress(std::int64_t done, std::int64_t total,
 // submode (the ADIF writers give the pair back). A pair of any other mode
 // (MFSK16 with FT4, SSB with USB) stays as it was read.
 void ConversionEngine::resolveModePair() {
+    if (!submodeSet_) return;
     const int mode = core::BandModeTables::modeIndexOfCode(current_.modeCode());
     if (mode == 0) return;
     const auto submode = current_.tag(ConversionRecord::kSubmode);
@@ -948,7 +952,7 @@ std::string ConversionEngine::getField(int index, bool trimmed, std::string_view
         case Field::Frequency:
         case Field::Dxcc:
         case Field::CrossBand:
-            v = std::string(trimControls(current_.tag(index).value_or("")));
+            if (auto tagged = current_.tag(index)) v = std::string(trimControls(*tagged));
             break;
         default:
             return {};

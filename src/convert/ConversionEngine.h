@@ -140,6 +140,7 @@ class ConversionEngine {
 
     ConversionRecord::Order order_ = ConversionRecord::Order::Date;
     ConversionRecord current_;
+    bool submodeSet_ = false;  // the current record has a submode to look at
     bool analyseOnly_ = false;
     bool cancel_ = false;
     std::string overrideComment_;

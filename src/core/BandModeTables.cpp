@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Cp1252Text.h"
 
@@ -32,20 +33,41 @@ static_assert(BandModeTables::maxBand - BandModeTables::classicBands <= 0x7F - 0
                   BandModeTables::maxMode - BandModeTables::classicModes <= 0x7F - 0x20,
               "codes from index 33 on must stay within 0x80..0xDF");
 
-template <std::size_t N>
-std::unordered_map<std::string, int> indexByName(const std::array<std::string_view, N>& names,
-                                                 bool folded) {
-    std::unordered_map<std::string, int> m;
-    for (std::size_t i = 0; i < N; ++i)
-        m.emplace(folded ? asciiUpper(names[i]) : std::string(names[i]), static_cast<int>(i) + 1);
-    return m;
-}
+// Names looked up by the importers once per QSO: a hash of views, no copy.
+class NameIndex {
+  public:
+    template <std::size_t N>
+    NameIndex(const std::array<std::string_view, N>& names, bool folded) : folded_(folded) {
+        for (std::size_t i = 0; i < N; ++i) {
+            keys_.push_back(folded ? asciiUpper(names[i]) : std::string(names[i]));
+        }
+        for (std::size_t i = 0; i < N; ++i) map_.emplace(keys_[i], static_cast<int>(i) + 1);
+    }
+    int find(std::string_view name) const {
+        if (name.empty() || name.size() > sizeof(buffer_t)) return 0;
+        buffer_t upper;
+        if (folded_) {
+            for (std::size_t i = 0; i < name.size(); ++i) upper[i] = asciiUpper(name[i]);
+            name = std::string_view(upper.data(), name.size());
+        }
+        const auto it = map_.find(name);
+        return it == map_.end() ? 0 : it->second;
+    }
 
-int lookUp(const std::unordered_map<std::string, int>& map, std::string_view name, bool fold) {
-    if (name.empty() || name.size() > 16) return 0;
-    const auto it = map.find(fold ? asciiUpper(name) : std::string(name));
-    return it == map.end() ? 0 : it->second;
-}
+  private:
+    using buffer_t = std::array<char, 16>;
+    // Names are a few letters: a multiply-add over them is enough.
+    struct ShortHash {
+        std::size_t operator()(std::string_view s) const {
+            std::size_t h = s.size();
+            for (char c : s) h = h * 31 + static_cast<unsigned char>(c);
+            return h;
+        }
+    };
+    bool folded_;
+    std::vector<std::string> keys_;  // complete before the map takes views of them
+    std::unordered_map<std::string_view, int, ShortHash> map_;
+};
 
 char codeOf(int index, int max) {
     if (index < 1 || index > max) return '@';
@@ -72,23 +94,23 @@ std::string_view BandModeTables::modeName(int index) {
 }
 
 int BandModeTables::bandIndex(std::string_view name) {
-    static const auto map = indexByName(kBands, true);
-    return lookUp(map, name, true);
+    static const NameIndex index(kBands, true);
+    return index.find(name);
 }
 
 int BandModeTables::modeIndex(std::string_view name) {
-    static const auto map = indexByName(kModes, true);
-    return lookUp(map, name, true);
+    static const NameIndex index(kModes, true);
+    return index.find(name);
 }
 
 int BandModeTables::exactBandIndex(std::string_view name) {
-    static const auto map = indexByName(kBands, false);
-    return lookUp(map, name, false);
+    static const NameIndex index(kBands, false);
+    return index.find(name);
 }
 
 int BandModeTables::exactModeIndex(std::string_view name) {
-    static const auto map = indexByName(kModes, false);
-    return lookUp(map, name, false);
+    static const NameIndex index(kModes, false);
+    return index.find(name);
 }
 
 char BandModeTables::bandCode(int index) { return codeOf(index, maxBand); }
