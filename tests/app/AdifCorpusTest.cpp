@@ -379,6 +379,23 @@ TEST_F(AdifCorpusTest, QrzExportWithFreeTextQslVia) {
     for (const auto& note : r.notes) EXPECT_NE(note.find("QSL_VIA \""), std::string::npos) << note;
 }
 
+// A file without one valid QSO makes no log: kq7cli fails and still says
+// what became of the QSOs it read.
+TEST_F(AdifCorpusTest, NoValidQsoFailsWithTheCounts) {
+    tmp.write("bad.adi", "<EOH>\n<CALL:5>K1ABC <EOR>\n<CALL: 4>W1AW <EOR>\n");
+    const auto run = runProcess(
+        KQ_BINARY_DIR "/bin/kq7cli",
+        {"new-log", "--home", QString::fromStdString(home().string()), "--adif",
+         QString::fromStdString((tmp.path() / "bad.adi").string()), "--name", "bad", "--call",
+         "Q9XYZ"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "kq7cli new-log: no log was made: the file holds no valid QSO\n"
+                       "2 QSOs read, 0 written, 2 refused, 1 note; error log: " +
+                           (home() / "tmp" / "bad_error.txt").string() + "\n");
+    EXPECT_FALSE(fs::exists(home() / "logs" / "bad.kq7"));
+}
+
 // The field logger's file of the report: 53 QSOs, of which the reader of
 // old kept 29. Now every QSO is read; the one whose call went with a
 // malformed tag is refused and named, and every malformed tag has its note.

@@ -1,5 +1,7 @@
 #include "ui/logwindow/NewLogDialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -76,6 +78,11 @@ NewLogDialog::NewLogDialog(convert::ConversionEngine& engine, core::UserInterfac
     progress_->hide();
     grid->addWidget(progressLabel_, 3, 0);
     grid->addWidget(progress_, 3, 1, 1, 2);
+    resultLabel_ = new QLabel;
+    resultLabel_->setWordWrap(true);
+    resultLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    resultLabel_->hide();
+    grid->addWidget(resultLabel_, 4, 0, 1, 3);
 
     start_ = new QPushButton("&Start Conversion");
     start_->setDefault(true);
@@ -245,16 +252,17 @@ void NewLogDialog::startConversion() {
     } else if (!result_.empty() && outcome.worthTelling()) {
         message = "Log made: " + outcome.counts();
     }
-    if (!message.empty()) {
-        progressLabel_->setText(fromCp1252(message));
-        progressLabel_->setWordWrap(true);
-        progressLabel_->show();
-    }
+    resultLabel_->setText(fromCp1252(message));
+    resultLabel_->setVisible(!message.empty());
     start_->hide();
     close_->show();
     close_->setFocus();
     cancel_->setEnabled(true);
-    resize(width(), kHeight);
+    // The result text wraps over as many lines as it needs.
+    int height = kHeight;
+    if (!message.empty() && layout()->hasHeightForWidth())
+        height = std::max(height, layout()->totalHeightForWidth(width()));
+    resize(width(), height);
     converting_ = false;
     QApplication::restoreOverrideCursor();
     if (cancelled) reject();  // a cancel while reading leaves without a log
