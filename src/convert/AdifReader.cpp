@@ -182,8 +182,16 @@ class Parser {
     // ADIF's data type indicators.
     static bool isTypeLetter(char c) {
         switch (core::asciiUpper(c)) {
-            case 'B': case 'D': case 'E': case 'G': case 'I':
-            case 'L': case 'M': case 'N': case 'S': case 'T':
+            case 'B':
+            case 'D':
+            case 'E':
+            case 'G':
+            case 'I':
+            case 'L':
+            case 'M':
+            case 'N':
+            case 'S':
+            case 'T':
                 return true;
             default:
                 return false;

@@ -75,7 +75,8 @@ std::string NewLogConversion::run(const std::string& adifFile, const std::string
     outcome_.written = written ? engine_.qsosWritten : 0;
     outcome_.duplicates = written ? engine_.qsosReadOk - engine_.qsosWritten : 0;
     outcome_.notes = engine_.noteCount;
-    if (engine_.errorCount >= 0 || engine_.noteCount > 0) outcome_.errorLog = engine_.errorLogFileName;
+    if (engine_.errorCount >= 0 || engine_.noteCount > 0)
+        outcome_.errorLog = engine_.errorLogFileName;
     if (!written || engine_.qsosWritten == 0) return {};
     return logPath;
 }

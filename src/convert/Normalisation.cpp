@@ -22,27 +22,26 @@ struct Alias {
 };
 
 // "PSK" and "MFSK" once stood for PSK31 and MFSK16; they are modes of the
-// table now, as ADIF 3 has them.
+// table now, as ADIF 3 has them. The last four are names today's loggers
+// give modes of the table.
 constexpr std::array<Alias, 51> kAliases = {{
-    {"LSB", "SSB", ""},       {"USB", "SSB", ""},        {"SB", "SSB", ""},
-    {"PH", "SSB", ""},        {"PHO", "SSB", ""},        {"PHONE", "SSB", ""},
-    {"J3E", "SSB", ""},       {"A1A", "CW", ""},         {"RTY", "RTTY", ""},
-    {"FSK", "RTTY", ""},      {"RY", "RTTY", ""},        {"AMTOR", "TOR", ""},
-    {"AMTO", "TOR", ""},      {"AMT", "TOR", ""},        {"ATOR", "TOR", ""},
-    {"PACKET", "PKT", ""},    {"PACK", "PKT", ""},       {"PR", "PKT", ""},
-    {"PCK", "PKT", ""},       {"STV", "SSTV", ""},       {"PACTOR", "PAC", ""},
-    {"PACT", "PAC", ""},      {"PTR", "PAC", ""},        {"PT1", "PAC", ""},
-    {"PT-1", "PAC", ""},      {"PT", "PAC", ""},         {"PCT1", "PAC", ""},
-    {"PCT", "PAC", ""},       {"CLOVER", "CLO", ""},     {"CLOV", "CLO", ""},
-    {"PT2", "PAC2", ""},      {"PT-2", "PAC2", ""},      {"PCT2", "PAC2", ""},
-    {"PTC2", "PAC2", ""},     {"PAC2", "PAC2", ""},      {"PSK3", "PSK31", ""},
-    {"MT6", "MT63", ""},      {"MT", "MT63", ""},        {"THROB", "THRB", ""},
-    {"ASCII", "ASCI", ""},    {"ASC", "ASCI", ""},       {"HEL", "HELL", ""},
-    {"FHELL", "HELL", ""},    {"FELDHELL", "HELL", ""},  {"BPSK", "PSK31", "BPSK"},
-    {"QPSK", "PSK31", "QPSK"}, {"FSK44", "FSK441", ""},
-    // names of today's loggers for modes of the table
-    {"DIGITALVOICE", "DIGVOICE", ""}, {"D-STAR", "DSTAR", ""}, {"JS8CALL", "JS8", ""},
-    {"CONTESTIA", "CONTESTI", ""},
+    {"LSB", "SSB", ""},        {"USB", "SSB", ""},       {"SB", "SSB", ""},
+    {"PH", "SSB", ""},         {"PHO", "SSB", ""},       {"PHONE", "SSB", ""},
+    {"J3E", "SSB", ""},        {"A1A", "CW", ""},        {"RTY", "RTTY", ""},
+    {"FSK", "RTTY", ""},       {"RY", "RTTY", ""},       {"AMTOR", "TOR", ""},
+    {"AMTO", "TOR", ""},       {"AMT", "TOR", ""},       {"ATOR", "TOR", ""},
+    {"PACKET", "PKT", ""},     {"PACK", "PKT", ""},      {"PR", "PKT", ""},
+    {"PCK", "PKT", ""},        {"STV", "SSTV", ""},      {"PACTOR", "PAC", ""},
+    {"PACT", "PAC", ""},       {"PTR", "PAC", ""},       {"PT1", "PAC", ""},
+    {"PT-1", "PAC", ""},       {"PT", "PAC", ""},        {"PCT1", "PAC", ""},
+    {"PCT", "PAC", ""},        {"CLOVER", "CLO", ""},    {"CLOV", "CLO", ""},
+    {"PT2", "PAC2", ""},       {"PT-2", "PAC2", ""},     {"PCT2", "PAC2", ""},
+    {"PTC2", "PAC2", ""},      {"PAC2", "PAC2", ""},     {"PSK3", "PSK31", ""},
+    {"MT6", "MT63", ""},       {"MT", "MT63", ""},       {"THROB", "THRB", ""},
+    {"ASCII", "ASCI", ""},     {"ASC", "ASCI", ""},      {"HEL", "HELL", ""},
+    {"FHELL", "HELL", ""},     {"FELDHELL", "HELL", ""}, {"BPSK", "PSK31", "BPSK"},
+    {"QPSK", "PSK31", "QPSK"}, {"FSK44", "FSK441", ""},  {"DIGITALVOICE", "DIGVOICE", ""},
+    {"D-STAR", "DSTAR", ""},   {"JS8CALL", "JS8", ""},   {"CONTESTIA", "CONTESTI", ""},
 }};
 
 struct Range {
@@ -53,15 +52,39 @@ struct Range {
 
 // Frequency ranges in MHz of the band table, inclusive, tried in this order.
 constexpr std::array<Range, 32> kRanges = {{
-    {0.136, 0.137, 'A'}, {1.8, 2, 'B'},         {3.5, 4, 'C'},         {5.25, 5.4, 'D'},
-    {7, 7.3, 'E'},       {10.1, 10.15, 'F'},    {14, 14.45, 'G'},      {18.068, 18.168, 'H'},
-    {21, 21.45, 'I'},    {24.89, 24.99, 'J'},   {28, 29.7, 'K'},       {50, 54, 'L'},
-    {70, 71, 'M'},       {144, 148, 'N'},       {222, 225, 'O'},       {420, 450, 'P'},
-    {902, 928, 'Q'},     {1240, 1300, 'R'},     {2300, 2450, 'S'},     {3300, 3500, 'T'},
-    {5650, 5925, 'U'},   {10000, 10500, 'V'},   {24000, 24250, 'W'},   {47000, 47200, 'X'},
-    {75500, 81000, 'Y'}, {119980, 120020, 'Z'}, {142000, 149000, '['}, {241000, 250000, '\\'},
+    {0.136, 0.137, 'A'},
+    {1.8, 2, 'B'},
+    {3.5, 4, 'C'},
+    {5.25, 5.4, 'D'},
+    {7, 7.3, 'E'},
+    {10.1, 10.15, 'F'},
+    {14, 14.45, 'G'},
+    {18.068, 18.168, 'H'},
+    {21, 21.45, 'I'},
+    {24.89, 24.99, 'J'},
+    {28, 29.7, 'K'},
+    {50, 54, 'L'},
+    {70, 71, 'M'},
+    {144, 148, 'N'},
+    {222, 225, 'O'},
+    {420, 450, 'P'},
+    {902, 928, 'Q'},
+    {1240, 1300, 'R'},
+    {2300, 2450, 'S'},
+    {3300, 3500, 'T'},
+    {5650, 5925, 'U'},
+    {10000, 10500, 'V'},
+    {24000, 24250, 'W'},
+    {47000, 47200, 'X'},
+    {75500, 81000, 'Y'},
+    {119980, 120020, 'Z'},
+    {142000, 149000, '['},
+    {241000, 250000, '\\'},
     // the ADIF 3 bands added later (codes of band table index 30 to 33)
-    {0.472, 0.479, '^'}, {0.501, 0.504, '_'}, {40, 45, '`'}, {54.000001, 69.9, '\x80'},
+    {0.472, 0.479, '^'},
+    {0.501, 0.504, '_'},
+    {40, 45, '`'},
+    {54.000001, 69.9, '\x80'},
 }};
 
 constexpr std::size_t kClassicRanges = 28;
@@ -191,9 +214,9 @@ char Normalisation::modeCodeOf(std::string_view upperMode, std::string& submode)
 
 int Normalisation::standardReportLength(char modeCode) {
     // Phone-like modes report readability and strength only.
-    static constexpr std::string_view kTwoDigit[] = {
-        "SSB",  "PKT",   "AM",  "FM",     "ATV", "Q15", "DIGVOICE",
-        "C4FM", "DSTAR", "DMR", "FREEDV", "M17", "VOI"};
+    static constexpr std::string_view kTwoDigit[] = {"SSB",    "PKT",      "AM",   "FM",    "ATV",
+                                                     "Q15",    "DIGVOICE", "C4FM", "DSTAR", "DMR",
+                                                     "FREEDV", "M17",      "VOI"};
     const std::string_view name =
         BandModeTables::modeName(BandModeTables::modeIndexOfCode(modeCode));
     for (std::string_view m : kTwoDigit)

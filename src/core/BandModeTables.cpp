@@ -12,22 +12,22 @@ namespace kq::core {
 namespace {
 
 constexpr std::array<std::string_view, BandModeTables::maxBand> kBands{
-    "2190m", "160m", "80m",    "60m",  "40m",   "30m",   "20m",  "17m",  "15m",  "12m",
-    "10m",   "6m",   "4m",     "2m",   "1.25m", "70cm",  "33cm", "23cm", "13cm", "9cm",
-    "6cm",   "3cm",  "1.25cm", "6mm",  "4mm",   "2.5mm", "2mm",  "1mm",  "SAT",
+    "2190m", "160m", "80m", "60m", "40m", "30m", "20m", "17m", "15m", "12m", "10m", "6m", "4m",
+    "2m", "1.25m", "70cm", "33cm", "23cm", "13cm", "9cm", "6cm", "3cm", "1.25cm", "6mm", "4mm",
+    "2.5mm", "2mm", "1mm", "SAT",
     // ADIF 3 bands the first table lacked
     "630m", "560m", "8m", "5m", "submm"};
 
 constexpr std::array<std::string_view, BandModeTables::maxMode> kModes{
-    "SSB",  "CW",   "RTTY",  "TOR",   "PKT",   "AM",     "FM",   "SSTV",  "ATV",    "PAC",   "CLO",
-    "PAC2", "GTOR", "FSK31", "PSK31", "PSK63", "PSK125", "MT63", "MFSK8", "MFSK16", "HFSK",  "MTTY",
-    "THRB", "ASCI", "HELL",  "Q15",   "PCW",   "WSJT",   "FAX",  "JT44",  "JT6M",   "FSK441",
+    "SSB", "CW", "RTTY", "TOR", "PKT", "AM", "FM", "SSTV", "ATV", "PAC", "CLO", "PAC2", "GTOR",
+    "FSK31", "PSK31", "PSK63", "PSK125", "MT63", "MFSK8", "MFSK16", "HFSK", "MTTY", "THRB", "ASCI",
+    "HELL", "Q15", "PCW", "WSJT", "FAX", "JT44", "JT6M", "FSK441",
     // the digital modes of today's loggers, the other ADIF 3 modes, the ADIF
     // 3 submodes hams log as modes, and the generic DATA of some loggers
     "FT8", "FT4", "JT65", "JT9", "JT4", "MSK144", "Q65", "FST4", "FST4W", "JS8", "WSPR", "MFSK",
     "PSK", "OLIVIA", "CONTESTI", "DOMINO", "THOR", "DIGVOICE", "C4FM", "DSTAR", "DMR", "FREEDV",
-    "M17", "ARDOP", "DYNAMIC", "WINMOR", "PAX", "CHIP", "ISCAT", "OPERA", "PSK2K", "QRA64",
-    "ROS", "RTTYM", "T10", "V4", "VOI", "DATA"};
+    "M17", "ARDOP", "DYNAMIC", "WINMOR", "PAX", "CHIP", "ISCAT", "OPERA", "PSK2K", "QRA64", "ROS",
+    "RTTYM", "T10", "V4", "VOI", "DATA"};
 
 static_assert(BandModeTables::maxBand - BandModeTables::classicBands <= 0x7F - 0x20 &&
                   BandModeTables::maxMode - BandModeTables::classicModes <= 0x7F - 0x20,

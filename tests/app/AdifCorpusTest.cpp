@@ -42,19 +42,32 @@ std::vector<Qso> makeQsos(int count, unsigned seed) {
         const char* freq;
     };
     static const BandFreq kBands[] = {
-        {"20m", "14.074512"}, {"40m", "7.074200"}, {"630m", "0.475700"}, {"8m", "40.680000"},
-        {"5m", "60.000000"},  {"2m", "144.174000"}, {"160m", "1.840100"}, {"6m", "50.313000"},
+        {"20m", "14.074512"}, {"40m", "7.074200"},   {"630m", "0.475700"}, {"8m", "40.680000"},
+        {"5m", "60.000000"},  {"2m", "144.174000"},  {"160m", "1.840100"}, {"6m", "50.313000"},
         {"10m", "28.074000"}, {"70cm", "432.065000"}};
     struct ModePair {
         const char* mode;
         const char* submode;
     };
-    static const ModePair kModes[] = {
-        {"FT8", ""},     {"MFSK", "FT4"},  {"MFSK", "JS8"},   {"MFSK", "Q65"},
-        {"MSK144", ""},  {"JT65", ""},     {"JT9", ""},       {"PSK", "PSK63"},
-        {"OLIVIA", ""},  {"DIGITALVOICE", "C4FM"}, {"DIGITALVOICE", "DSTAR"},
-        {"SSB", "USB"},  {"CW", ""},       {"RTTY", ""},      {"CONTESTI", ""},
-        {"DOMINO", ""},  {"THOR", ""},     {"MFSK", "FST4"},  {"DIGITALVOICE", ""}};
+    static const ModePair kModes[] = {{"FT8", ""},
+                                      {"MFSK", "FT4"},
+                                      {"MFSK", "JS8"},
+                                      {"MFSK", "Q65"},
+                                      {"MSK144", ""},
+                                      {"JT65", ""},
+                                      {"JT9", ""},
+                                      {"PSK", "PSK63"},
+                                      {"OLIVIA", ""},
+                                      {"DIGITALVOICE", "C4FM"},
+                                      {"DIGITALVOICE", "DSTAR"},
+                                      {"SSB", "USB"},
+                                      {"CW", ""},
+                                      {"RTTY", ""},
+                                      {"CONTESTI", ""},
+                                      {"DOMINO", ""},
+                                      {"THOR", ""},
+                                      {"MFSK", "FST4"},
+                                      {"DIGITALVOICE", ""}};
     static const char* kPrefixes[] = {"K", "W", "DL", "JA", "VK", "G", "F", "EA", "PY", "ZS"};
     std::mt19937 rng(seed);
     std::vector<Qso> qsos;
@@ -139,10 +152,17 @@ std::string lotwReport(const std::vector<Qso>& qsos) {
 // QRZ export: one tag per line in alphabetical order, empty fields, and
 // QSL_VIA as typed by the other station.
 std::string qrzExport(std::vector<Qso> qsos) {
-    static const char* kVia[] = {"VIA BUREAU OR DIRECT",  "QSL Manager is ON7SS", "",
-                                 "sorry, only direct",    "EQSL.NET,",            "LOTW",
-                                 "W3HNK",                 "BURO",                 "direct to DL1ABC/P",
-                                 "eQSL or LoTW only pse", ""};
+    static const char* kVia[] = {"VIA BUREAU OR DIRECT",
+                                 "QSL Manager is ON7SS",
+                                 "",
+                                 "sorry, only direct",
+                                 "EQSL.NET,",
+                                 "LOTW",
+                                 "W3HNK",
+                                 "BURO",
+                                 "direct to DL1ABC/P",
+                                 "eQSL or LoTW only pse",
+                                 ""};
     std::string f = "QRZLogbook download for q9xyz\nRecords: " + std::to_string(qsos.size()) +
                     "\n" + tag("ADIF_VER", "3.1.1") + "\n" + tag("PROGRAMID", "QRZLogbook") +
                     "\n<eoh>\n";
@@ -183,7 +203,8 @@ std::string fieldLogger(const std::vector<Qso>& qsos, bool broken) {
                 if (broken) extra = "<RST_SENT:3 599";  // no ">"
                 break;
             case 6:
-                call = "<CALL: " + std::to_string(q.call.size()) + ">" + q.call;  // the QSO has no call
+                call = "<CALL: " + std::to_string(q.call.size()) + ">" +
+                       q.call;  // the QSO has no call
                 break;
             case 7:
                 if (broken) extra = "<COMMENT:40>battery low";  // past the end of its line
@@ -258,11 +279,10 @@ class AdifCorpusTest : public ::testing::Test {
         const fs::path file = tmp.path() / (name + ".adi");
         tmp.write(name + ".adi", bytes);
         r.parsed = parse(file);
-        const auto run = runProcess(
-            KQ_BINARY_DIR "/bin/kq7cli",
-            {"new-log", "--home", QString::fromStdString(home().string()), "--adif",
-             QString::fromStdString(file.string()), "--name", QString::fromStdString(name),
-             "--call", "Q9XYZ"});
+        const auto run = runProcess(KQ_BINARY_DIR "/bin/kq7cli",
+                                    {"new-log", "--home", QString::fromStdString(home().string()),
+                                     "--adif", QString::fromStdString(file.string()), "--name",
+                                     QString::fromStdString(name), "--call", "Q9XYZ"});
         r.out = run.out;
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("log " + name + " made from"), std::string::npos) << run.out;
@@ -283,8 +303,8 @@ class AdifCorpusTest : public ::testing::Test {
         kq::dbase::Table t(o);
         for (t.first(); !t.eof(); t.next()) {
             auto& row = r.rows.emplace_back();
-            for (const char* f : {"CALL", "DATE", "TIME", "BAND", "MODE", "SUBM", "RSTS", "RSTR",
-                                  "QMGR", "FREQ"})
+            for (const char* f :
+                 {"CALL", "DATE", "TIME", "BAND", "MODE", "SUBM", "RSTS", "RSTR", "QMGR", "FREQ"})
                 row[f] = t.fieldText(f);
             r.logged.insert(row["CALL"] + " " + row["DATE"] + " " + row["TIME"]);
         }
@@ -314,7 +334,7 @@ class AdifCorpusTest : public ::testing::Test {
             if (r.logged.count(q.call + " " + q.date + " " + q.time)) continue;
             bool named = r.problems.count(static_cast<int>(i) + 1) > 0;
             for (const auto& [n, line] : r.problems)
-                        named |= line.find(q.call) != std::string::npos &&
+                named |= line.find(q.call) != std::string::npos &&
                          line.find(q.date) != std::string::npos;
             EXPECT_TRUE(named) << "neither in the log nor in the error log";
         }
@@ -329,7 +349,8 @@ class AdifCorpusTest : public ::testing::Test {
     TempFolder tmp;
 };
 
-int countMode(const std::vector<std::map<std::string, std::string>>& rows, const std::string& mode) {
+int countMode(const std::vector<std::map<std::string, std::string>>& rows,
+              const std::string& mode) {
     int n = 0;
     for (const auto& row : rows) n += row.at("MODE") == mode;
     return n;
@@ -349,7 +370,8 @@ TEST_F(AdifCorpusTest, WsjtxLog) {
     EXPECT_EQ(countMode(r.rows, "PSK63"), 3);
     int signedReports = 0, newBands = 0;
     for (const auto& row : r.rows) {
-        signedReports += !row.at("RSTS").empty() && (row.at("RSTS")[0] == '-' || row.at("RSTS")[0] == '+');
+        signedReports +=
+            !row.at("RSTS").empty() && (row.at("RSTS")[0] == '-' || row.at("RSTS")[0] == '+');
         newBands += row.at("BAND") == "630m" || row.at("BAND") == "8m" || row.at("BAND") == "5m";
         if (row.at("MODE") == "SSB") EXPECT_EQ(row.at("SUBM"), "USB");
         if (row.at("MODE") == "FT4") EXPECT_EQ(row.at("SUBM"), "");
@@ -373,8 +395,8 @@ TEST_F(AdifCorpusTest, QrzExportWithFreeTextQslVia) {
     std::map<std::string, int> managers;
     for (const auto& row : r.rows) ++managers[row.at("QMGR")];
     // Only calls become managers; every other text is a note, none is lost.
-    EXPECT_EQ(managers, (std::map<std::string, int>{
-                            {"", 32}, {"ON7SS", 4}, {"W3HNK", 4}, {"DL1ABC/P", 4}}));
+    EXPECT_EQ(managers,
+              (std::map<std::string, int>{{"", 32}, {"ON7SS", 4}, {"W3HNK", 4}, {"DL1ABC/P", 4}}));
     EXPECT_EQ(r.noteCount, 24);
     for (const auto& note : r.notes) EXPECT_NE(note.find("QSL_VIA \""), std::string::npos) << note;
 }
@@ -383,16 +405,17 @@ TEST_F(AdifCorpusTest, QrzExportWithFreeTextQslVia) {
 // what became of the QSOs it read.
 TEST_F(AdifCorpusTest, NoValidQsoFailsWithTheCounts) {
     tmp.write("bad.adi", "<EOH>\n<CALL:5>K1ABC <EOR>\n<CALL: 4>W1AW <EOR>\n");
-    const auto run = runProcess(
-        KQ_BINARY_DIR "/bin/kq7cli",
-        {"new-log", "--home", QString::fromStdString(home().string()), "--adif",
-         QString::fromStdString((tmp.path() / "bad.adi").string()), "--name", "bad", "--call",
-         "Q9XYZ"});
+    const auto run =
+        runProcess(KQ_BINARY_DIR "/bin/kq7cli",
+                   {"new-log", "--home", QString::fromStdString(home().string()), "--adif",
+                    QString::fromStdString((tmp.path() / "bad.adi").string()), "--name", "bad",
+                    "--call", "Q9XYZ"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "kq7cli new-log: no log was made: the file holds no valid QSO\n"
-                       "2 QSOs read, 0 written, 2 refused, 1 note; error log: " +
-                           (home() / "tmp" / "bad_error.txt").string() + "\n");
+    EXPECT_EQ(run.err,
+              "kq7cli new-log: no log was made: the file holds no valid QSO\n"
+              "2 QSOs read, 0 written, 2 refused, 1 note; error log: " +
+                  (home() / "tmp" / "bad_error.txt").string() + "\n");
     EXPECT_FALSE(fs::exists(home() / "logs" / "bad.kq7"));
 }
 

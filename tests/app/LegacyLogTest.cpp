@@ -44,7 +44,9 @@ std::string dumpTable(const fs::path& file, const std::string& today = {}) {
     for (t.first(); !t.eof(); t.next()) {
         out += "#" + std::to_string(++n) + "\n";
         for (const auto& f : t.fields()) {
-            std::string v = f.type == kq::dbase::FieldType::Logical ? (t.fieldBool(f.name) ? "T" : "") : t.fieldText(f.name);
+            std::string v = f.type == kq::dbase::FieldType::Logical
+                                ? (t.fieldBool(f.name) ? "T" : "")
+                                : t.fieldText(f.name);
             if (v.empty()) continue;
             if (!today.empty() && v == today) v = "<today>";
             out += f.name + "=" + v + "\n";
@@ -129,16 +131,15 @@ TEST_F(LegacyLogTest, SearchesAsBefore) {
                                  kq::logs::DisplayOrder::Call);
     ASSERT_FALSE(session.broken()) << session.openError();
     const std::vector<std::string> bands = {
-        "2190m", "630m", "560m", "160m", "80m",  "60m",    "40m",   "30m",   "20m",
-        "17m",   "15m",  "12m",  "10m",  "8m",   "6m",     "5m",    "4m",    "2m",
-        "1.25m", "70cm", "33cm", "23cm", "13cm", "9cm",    "6cm",   "3cm",   "1.25cm",
-        "1.25c", "6mm",  "4mm",  "2.5mm", "2mm", "1mm",    "submm", "SAT"};
+        "2190m", "630m", "560m", "160m",  "80m",  "60m", "40m",   "30m", "20m",
+        "17m",   "15m",  "12m",  "10m",   "8m",   "6m",  "5m",    "4m",  "2m",
+        "1.25m", "70cm", "33cm", "23cm",  "13cm", "9cm", "6cm",   "3cm", "1.25cm",
+        "1.25c", "6mm",  "4mm",  "2.5mm", "2mm",  "1mm", "submm", "SAT"};
     const std::vector<std::string> modes = {
-        "SSB",   "CW",     "RTTY",  "TOR",  "PKT",    "AM",   "FM",    "SSTV",  "ATV",
-        "PAC",   "CLO",    "PAC2",  "GTOR", "FSK31",  "PSK31", "PSK63", "PSK125", "MT63",
-        "MFSK8", "MFSK16", "HFSK",  "MTTY", "THRB",   "ASCI", "HELL",  "Q15",   "PCW",
-        "WSJT",  "FAX",    "JT44",  "JT6M", "FSK441", "FT8",  "FT4",   "MFSK",  "PSK",
-        "JS8",   "DIGVOICE"};
+        "SSB",  "CW",     "RTTY", "TOR",   "PKT",   "AM",    "FM",     "SSTV",    "ATV",   "PAC",
+        "CLO",  "PAC2",   "GTOR", "FSK31", "PSK31", "PSK63", "PSK125", "MT63",    "MFSK8", "MFSK16",
+        "HFSK", "MTTY",   "THRB", "ASCI",  "HELL",  "Q15",   "PCW",    "WSJT",    "FAX",   "JT44",
+        "JT6M", "FSK441", "FT8",  "FT4",   "MFSK",  "PSK",   "JS8",    "DIGVOICE"};
     const auto shown = [&](const std::string& band, const std::string& mode) {
         kq::logs::SearchFields fields =
             kq::logs::SearchFields::wiped(kq::core::DateTime{2030, 1, 1});

@@ -177,24 +177,33 @@ TEST_F(AdifReaderTest, MalformedTagsAreSkippedAndNamed) {
         "<CALL:5>K1ABC <QSO_DATE:8>20030416 <TIME_ON:4>0000 <BAND:3>40M <MODE:2>CW ";
     const std::string kept = "K1ABC 20030416 0000 40m CW|||N N N||||||";
     const Case cases[] = {
-        {"blank in the length", qso + "<COMMENT: 12>nice summit! <EOR>\n", {kept},
+        {"blank in the length",
+         qso + "<COMMENT: 12>nice summit! <EOR>\n",
+         {kept},
          "     1|     1|K1ABC           |malformed tag <COMMENT: 12> has no number as its "
          "length: skipped"},
-        {"no \">\"", "<EOH>\r\n" + qso + "<RST_SENT:3 599 <RST_RCVD:3>579 <EOR>\r\n",
+        {"no \">\"",
+         "<EOH>\r\n" + qso + "<RST_SENT:3 599 <RST_RCVD:3>579 <EOR>\r\n",
          {"K1ABC 20030416 0000 40m CW||579|N N N||||||"},
          "     1|     2|K1ABC           |malformed tag <RST_SENT:3 599 has no \">\": skipped"},
-        {"length past the end of its line, tags after it", qso + "<COMMENT:40>short <EOR>\n",
+        {"length past the end of its line, tags after it",
+         qso + "<COMMENT:40>short <EOR>\n",
          {kept},
          "     1|     1|K1ABC           |malformed tag <COMMENT:40> has a length past the end "
          "of its line: skipped"},
-        {"length past the end of the file, alone on its line", qso + "<EOR>\n<COMMENT:40>short",
+        {"length past the end of the file, alone on its line",
+         qso + "<EOR>\n<COMMENT:40>short",
          {kept},
          "     2|     2|                |malformed tag <COMMENT:40> has a length past the end "
          "of its line: value cut there"},
-        {"unknown type letter", "\n\r\n" + qso + "<DXCC:3:X>230 <EOR>", {kept},
+        {"unknown type letter",
+         "\n\r\n" + qso + "<DXCC:3:X>230 <EOR>",
+         {kept},
          "     1|     3|K1ABC           |malformed tag <DXCC:3:X> has an unknown type letter: "
          "skipped"},
-        {"no length", qso + "<COMMENT>hi <EOR>", {kept},
+        {"no length",
+         qso + "<COMMENT>hi <EOR>",
+         {kept},
          "     1|     1|K1ABC           |malformed tag <COMMENT> has no length: skipped"},
         {"a call lost with its tag refuses the QSO, the next one is read",
          "<CALL:x>W1AW <QSO_DATE:8>20030416 <TIME_ON:4>0000 <BAND:3>40M <MODE:2>CW <EOR>\n" + qso +

@@ -108,8 +108,8 @@ TEST(AdifWriter, ModesReportsAndFrequenciesAsAdif3HasThem) {
         const auto gt = line.find('>', at);
         return line.substr(gt + 1, line.find(' ', gt) - gt - 1);
     };
-    const char* const mhz[] = {"14.074", "14.080",  "7.078",   "10.120",  "10.140",  "",
-                               "438.500", "145.375", "0.472",  "300000", "7.050", "10368.1"};
+    const char* const mhz[] = {"14.074",  "14.080",  "7.078", "10.120", "10.140", "",
+                               "438.500", "145.375", "0.472", "300000", "7.050",  "10368.1"};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         AdifQso q = fullQso();

@@ -127,7 +127,7 @@ TEST(setBand, InterpretationsAndTheMetersMemory) {
         {1, {"0.502"}, {"560m"}},
         {-1, {"40.680"}, {"8m"}},
         {-1, {"60.000"}, {"5m"}},
-        {1, {"54.000"}, {"6m"}},  // the edge stays with 6m
+        {1, {"54.000"}, {"6m"}},      // the edge stays with 6m
         {1, {"432100.0"}, {"70cm"}},  // kHz of UHF is never read as submm
         {1, {"400000.5"}, {"submm"}},
         {0, {"40"}, {"40m"}},  // a number without a unit is metres, as before
@@ -145,23 +145,49 @@ TEST(setMode, NamesAndAliases) {
         const char* submode;  // expected SUBM
     };
     const Case cases[] = {
-        {"SSB", "SSB", ""},       {"usb", "SSB", ""},        {"J3E", "SSB", ""},
-        {"PHONE", "SSB", ""},     {"A1A", "CW", ""},         {"RY", "RTTY", ""},
-        {"FSK", "RTTY", ""},      {"AMTOR", "TOR", ""},      {"PR", "PKT", ""},
-        {"STV", "SSTV", ""},      {"PT-1", "PAC", ""},       {"CLOVER", "CLO", ""},
-        {"PTC2", "PAC2", ""},     {"PSK", "PSK", ""},        {"MT", "MT63", ""},
-        {"MFSK", "MFSK", ""},     {"THROB", "THRB", ""},     {"ASCII", "ASCI", ""},
-        {"FELDHELL", "HELL", ""}, {"BPSK", "PSK31", "BPSK"}, {"QPSK", "PSK31", "QPSK"},
-        {"FSK44", "FSK441", ""},  {"FSK441", "FSK441", ""},  {"jt6m", "JT6M", ""},
-        {" psk63 ", "PSK63", ""}, {"XYZ", "", ""},           {"ft8", "FT8", ""},
+        {"SSB", "SSB", ""},
+        {"usb", "SSB", ""},
+        {"J3E", "SSB", ""},
+        {"PHONE", "SSB", ""},
+        {"A1A", "CW", ""},
+        {"RY", "RTTY", ""},
+        {"FSK", "RTTY", ""},
+        {"AMTOR", "TOR", ""},
+        {"PR", "PKT", ""},
+        {"STV", "SSTV", ""},
+        {"PT-1", "PAC", ""},
+        {"CLOVER", "CLO", ""},
+        {"PTC2", "PAC2", ""},
+        {"PSK", "PSK", ""},
+        {"MT", "MT63", ""},
+        {"MFSK", "MFSK", ""},
+        {"THROB", "THRB", ""},
+        {"ASCII", "ASCI", ""},
+        {"FELDHELL", "HELL", ""},
+        {"BPSK", "PSK31", "BPSK"},
+        {"QPSK", "PSK31", "QPSK"},
+        {"FSK44", "FSK441", ""},
+        {"FSK441", "FSK441", ""},
+        {"jt6m", "JT6M", ""},
+        {" psk63 ", "PSK63", ""},
+        {"XYZ", "", ""},
+        {"ft8", "FT8", ""},
         // ADIF 3 modes, submodes logged as modes, today's loggers' names
-        {"FT4", "FT4", ""},       {"JS8", "JS8", ""},        {"JS8CALL", "JS8", ""},
-        {"DIGITALVOICE", "DIGVOICE", ""},                    {"D-STAR", "DSTAR", ""},
-        {"CONTESTIA", "CONTESTI", ""},                       {"DATA", "DATA", ""},
+        {"FT4", "FT4", ""},
+        {"JS8", "JS8", ""},
+        {"JS8CALL", "JS8", ""},
+        {"DIGITALVOICE", "DIGVOICE", ""},
+        {"D-STAR", "DSTAR", ""},
+        {"CONTESTIA", "CONTESTI", ""},
+        {"DATA", "DATA", ""},
         // ADIF submodes written as modes keep the submode
-        {"PSK250", "PSK", "PSK250"}, {"JT65A", "JT65", "JT65A"}, {"QPSK63", "PSK", "QPSK63"},
-        {"OLIVIA 8/250", "OLIVIA", "OLIVIA 8/250"},          {"VARA HF", "DYNAMIC", "VARA HF"},
-        {"MFSK32", "MFSK", "MFSK32"}, {"FSQCALL", "MFSK", "FSQCALL"},
+        {"PSK250", "PSK", "PSK250"},
+        {"JT65A", "JT65", "JT65A"},
+        {"QPSK63", "PSK", "QPSK63"},
+        {"OLIVIA 8/250", "OLIVIA", "OLIVIA 8/250"},
+        {"VARA HF", "DYNAMIC", "VARA HF"},
+        {"MFSK32", "MFSK", "MFSK32"},
+        {"FSQCALL", "MFSK", "FSQCALL"},
     };
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine(ui, {});

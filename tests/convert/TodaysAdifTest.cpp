@@ -57,8 +57,8 @@ class TodaysAdifTest : public ::testing::Test {
     std::map<std::string, Fields> newLog(const std::string& adif) {
         const std::string file = folder.write("in.adi", "<EOH>\n" + adif);
         NewLogConversion conversion(engine);
-        const std::string path =
-            conversion.run(file, NewLogConversion::logPathFor(folder.file("log"), "today"), "Q9XYZ");
+        const std::string path = conversion.run(
+            file, NewLogConversion::logPathFor(folder.file("log"), "today"), "Q9XYZ");
         EXPECT_FALSE(path.empty()) << conversion.lastError();
         kq::dbase::OpenOptions o;
         o.fileName = kq::logs::LogFiles::tablePath(folder.file("log"), "today");
@@ -86,7 +86,8 @@ class TodaysAdifTest : public ::testing::Test {
         const std::string text = kq::test::readFile(out.fileName);
         std::map<std::string, Fields> records;
         Fields record;
-        for (std::size_t pos = text.find("<eoh>") + 5; (pos = text.find('<', pos)) != std::string::npos;) {
+        for (std::size_t pos = text.find("<eoh>") + 5;
+             (pos = text.find('<', pos)) != std::string::npos;) {
             const std::size_t gt = text.find('>', pos);
             const std::string head = text.substr(pos + 1, gt - pos - 1);
             if (head == "eor") {
@@ -110,9 +111,9 @@ TEST_F(TodaysAdifTest, EveryModeInAndOut) {
     std::string adif;
     for (int i = 1; i <= BandModeTables::maxMode; ++i) {
         const auto pair = AdifModes::adifPair(BandModeTables::modeName(i));
-        adif += qso("Q" + std::to_string(i) + "M", tag("BAND", "20m") + tag("MODE", pair.mode) +
-                                                     (pair.submode.empty() ? ""
-                                                                           : tag("SUBMODE", pair.submode)));
+        adif += qso("Q" + std::to_string(i) + "M",
+                    tag("BAND", "20m") + tag("MODE", pair.mode) +
+                        (pair.submode.empty() ? "" : tag("SUBMODE", pair.submode)));
     }
     const auto rows = newLog(adif);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(BandModeTables::maxMode));
@@ -178,7 +179,7 @@ TEST_F(TodaysAdifTest, ModeAndSubmodePairs) {
         {"DIGITALVOICE", "DMR", "DMR", "", "DIGITALVOICE", "DMR"},
         {"DIGITALVOICE", "", "DIGVOICE", "", "DIGITALVOICE", ""},
         {"CW", "PCW", "PCW", "", "CW", "PCW"},
-        {"FT4", "", "FT4", "", "MFSK", "FT4"},  // as some loggers write it
+        {"FT4", "", "FT4", "", "MFSK", "FT4"},       // as some loggers write it
         {"PSK63", "", "PSK63", "", "PSK", "PSK63"},  // ADIF 2
         {"JT65A", "", "JT65", "JT65A", "JT65", "JT65A"},
         {"BPSK", "", "PSK31", "BPSK", "PSK31", "BPSK"},
@@ -214,10 +215,10 @@ TEST_F(TodaysAdifTest, SignedReports) {
         const char* logged;
     };
     const Case cases[] = {
-        {"FT8", "-10", "-10"},  {"FT8", "+05", "+05"},   {"FT4", "-24", "-24"},
+        {"FT8", "-10", "-10"},   {"FT8", "+05", "+05"},   {"FT4", "-24", "-24"},
         {"FT8", " +00 ", "+00"}, {"FT8", "R-07", "R-07"}, {"JT65", "-21", "-21"},
-        {"CW", "599", "599"},   {"CW", "5NN", "5"},      {"SSB", "59+20", "59+20"},
-        {"CW", "R57", "R57"},   {"CW", "57A", "57A"},    {"RTTY", "599001", "599001"},
+        {"CW", "599", "599"},    {"CW", "5NN", "5"},      {"SSB", "59+20", "59+20"},
+        {"CW", "R57", "R57"},    {"CW", "57A", "57A"},    {"RTTY", "599001", "599001"},
         {"SSB", "S9", "S9"},
     };
     std::string adif;
@@ -303,7 +304,8 @@ TEST_F(TodaysAdifTest, QslViaTexts) {
         notes += c.note;
     }
     EXPECT_EQ(engine.noteCount, notes);
-    EXPECT_NE(errors.find("\r\nNotes\r\nQSO # |Line  |Call            |Note\r\n"), std::string::npos)
+    EXPECT_NE(errors.find("\r\nNotes\r\nQSO # |Line  |Call            |Note\r\n"),
+              std::string::npos)
         << errors;
     EXPECT_EQ(errors.find("Problem"), std::string::npos);  // no QSO was refused
 }

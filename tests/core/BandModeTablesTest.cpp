@@ -10,9 +10,9 @@ TEST(BandModeTablesTest, IndexesNamesAndCodes) {
         const char* name;
         char code;
     };
-    const Case bands[] = {{1, "2190m", 'A'},   {4, "60m", 'D'},       {7, "20m", 'G'},
-                          {23, "1.25cm", 'W'}, {29, "SAT", ']'},      {30, "630m", '^'},
-                          {31, "560m", '_'},   {32, "8m", '`'},       {33, "5m", '\x80'},
+    const Case bands[] = {{1, "2190m", 'A'},    {4, "60m", 'D'},  {7, "20m", 'G'},
+                          {23, "1.25cm", 'W'},  {29, "SAT", ']'}, {30, "630m", '^'},
+                          {31, "560m", '_'},    {32, "8m", '`'},  {33, "5m", '\x80'},
                           {34, "submm", '\x81'}};
     for (const auto& c : bands) {
         EXPECT_EQ(BandModeTables::bandName(c.index), c.name);
@@ -20,8 +20,8 @@ TEST(BandModeTablesTest, IndexesNamesAndCodes) {
         EXPECT_EQ(BandModeTables::bandCode(c.index), c.code);
         EXPECT_EQ(BandModeTables::bandIndexOfCode(c.code), c.index);
     }
-    const Case modes[] = {{1, "SSB", 'A'},        {3, "RTTY", 'C'},     {17, "PSK125", 'Q'},
-                          {32, "FSK441", '`'},    {33, "FT8", '\x80'}, {34, "FT4", '\x81'},
+    const Case modes[] = {{1, "SSB", 'A'},          {3, "RTTY", 'C'},    {17, "PSK125", 'Q'},
+                          {32, "FSK441", '`'},      {33, "FT8", '\x80'}, {34, "FT4", '\x81'},
                           {50, "DIGVOICE", '\x91'}, {70, "DATA", '\xA5'}};
     for (const auto& c : modes) {
         EXPECT_EQ(BandModeTables::modeName(c.index), c.name);

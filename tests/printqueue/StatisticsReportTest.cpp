@@ -65,12 +65,12 @@ TEST(StatisticsReportTest, NewModesAndBands) {
     s.closeStation();
     const auto lines = StatisticsReport::lines(s, "l", "C", 4, "x.kqd");
     const std::vector<std::string> table(lines.begin() + 5, lines.begin() + 11);
-    EXPECT_EQ(table, (std::vector<std::string>{"           SSB     FT8 CONTESTI    band",
-                                               "---------------------------------------",
-                                               "   20m       1      12        0      13",
-                                               "  630m       0       0        1       1",
-                                               "---------------------------------------",
-                                               "  mode       1      12        1      14"}));
+    EXPECT_EQ(
+        table,
+        (std::vector<std::string>{
+            "           SSB     FT8 CONTESTI    band", "---------------------------------------",
+            "   20m       1      12        0      13", "  630m       0       0        1       1",
+            "---------------------------------------", "  mode       1      12        1      14"}));
 }
 
 TEST(StatisticsReportTest, EveryBandWithQsosGetsItsLine) {

@@ -86,8 +86,8 @@ const QColor kCw(0, 128, 0), kVoice(0, 0, 255), kPicture(255, 0, 0), kDigital(0,
 QColor modeColor(int n) {
     const std::string_view m = BandModeTables::modeName(n);
     if (m == "CW") return kCw;
-    static constexpr std::string_view kVoiceModes[] = {
-        "SSB", "AM", "FM", "DIGVOICE", "C4FM", "DSTAR", "DMR", "FREEDV", "M17", "VOI"};
+    static constexpr std::string_view kVoiceModes[] = {"SSB",   "AM",  "FM",     "DIGVOICE", "C4FM",
+                                                       "DSTAR", "DMR", "FREEDV", "M17",      "VOI"};
     for (std::string_view v : kVoiceModes)
         if (m == v) return kVoice;
     if (m == "SSTV" || m == "ATV") return kPicture;

@@ -1,7 +1,5 @@
 #include "ui/logwindow/NewLogDialog.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QValidator>
+#include <algorithm>
 
 #include "convert/NewLogConversion.h"
 #include "ui/widgets/HelpButton.h"

@@ -371,9 +371,12 @@ TEST_F(ConfigurationDialogTest, DefaultButtonsCheckTheStartUpSets) {
     ASSERT_EQ(dlg.modesPage->List->count(), 70);
     EXPECT_EQ(dlg.bandsPage->List->item(29)->text().toStdString().substr(0, 4), "630m");
     EXPECT_EQ(dlg.modesPage->List->item(32)->text().toStdString(), "FT8");
-    EXPECT_EQ(listChecks(dlg.bandsPage->List, 34), QString("01101111111000000000000000000" "00000"));
+    EXPECT_EQ(listChecks(dlg.bandsPage->List, 34), QString("01101111111000000000000000000"
+                                                           "00000"));
     EXPECT_EQ(listChecks(dlg.modesPage->List, 70),
-              QString::fromStdString("11100000000000000000000000000000" "11" + std::string(36, '0')));
+              QString::fromStdString("11100000000000000000000000000000"
+                                     "11" +
+                                     std::string(36, '0')));
     // Unchecking every band leaves only the empty entry.
     for (int i = 0; i < 34; ++i) dlg.bandsPage->List->item(i)->setCheckState(Qt::Unchecked);
     dlg.apply();

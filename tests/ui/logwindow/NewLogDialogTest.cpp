@@ -131,14 +131,16 @@ TEST_F(NewLogDialogTest, NoValidQsoGivesNoResult) {
     EXPECT_FALSE(fs::exists(dir / "log" / "bad.kq7"));
     EXPECT_EQ(form.resultLabel()->text().toStdString(),
               "No log was made: the file holds no valid QSO (1 QSO read, 0 written, 1 refused; "
-              "error log: " + (dir / "tmp" / "bad_error.txt").string() + ")");
+              "error log: " +
+                  (dir / "tmp" / "bad_error.txt").string() + ")");
 }
 
 // A log made from part of a file says how many QSOs were left out and where
 // the error log names them; a log of every QSO says nothing.
 TEST_F(NewLogDialogTest, QsosLeftOutAreCounted) {
-    const std::string good = "<CALL:5>K1ABC <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m "
-                             "<MODE:3>FT8 <RST_SENT:3>-10 <EOR>\n";
+    const std::string good =
+        "<CALL:5>K1ABC <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m "
+        "<MODE:3>FT8 <RST_SENT:3>-10 <EOR>\n";
     const fs::path part = dir / "tmp" / "part.adi";
     std::ofstream(part) << good << "<CALL:4>W1AW <EOR>\n"
                         << "<CALL:5>K2ABC <COMMENT: 5>hello <QSO_DATE:8>20240101 "
