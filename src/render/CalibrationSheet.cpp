@@ -136,7 +136,8 @@ void CalibrationSheet::drawPreviewOverlay(QPainter& p, const labels::PageSetting
         p.setBrush(Qt::NoBrush);
         p.drawRect(scaled(start, u));
         p.setFont(fontOfHeight(2.5, u));
-        p.drawText(QPointF((start.left() + 1) * u, (start.top() + 3.5) * u),
+        // Bottom left, where label layouts seldom print.
+        p.drawText(QPointF((start.left() + 1) * u, (start.bottom() - 1) * u),
                    QStringLiteral("Start at label %1").arg(startAt));
     }
     p.setPen(blue);

@@ -167,14 +167,6 @@ TEST_F(PrinterCalibrationUiTest, PreviewOutlinesAreShownOnRequestAndRemembered) 
         auto* w = controller_->previewWindow();
         ASSERT_NE(w, nullptr);
         boxShown = w->labelOutlinesBox()->isChecked();
-        if (const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR"); !dir.isEmpty()) {
-            w->resize(900, 1000);
-            w->show();
-            QApplication::processEvents();
-            w->preview()->setZoomMode(QPrintPreviewWidget::FitInView);
-            QApplication::processEvents();
-            w->grab().save(dir + "/preview-outlines.png");
-        }
         w->reject();
     });
     controller_->printPreview();
