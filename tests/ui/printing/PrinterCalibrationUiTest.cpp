@@ -138,6 +138,27 @@ TEST_F(PrinterCalibrationUiTest, PrintsWithTheCorrectionsOfItsPrinterAndNeverCha
     EXPECT_EQ(run("pdftotext '" + pdf() + "' -").find("Start at label"), std::string::npos);
 }
 
+TEST_F(PrinterCalibrationUiTest, DialogStoresTheCorrectionsOfThePrinterOnOkOnly) {
+    core::PrinterCalibration(dm_.ini()).write("PDF file", {0, 1, 100, 100});
+    const auto answer = [](bool ok, double offsetDown) {
+        QTimer::singleShot(0, [=] {
+            auto* d = qobject_cast<CalibrationDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_DOUBLE_EQ(d->offsetDownField()->value(), 1);
+            d->offsetDownField()->setValue(offsetDown);
+            d->scaleDownField()->setValue(100.25);
+            ok ? d->accept() : d->reject();
+        });
+    };
+    answer(false, 7);
+    controller_->calibratePrinter();
+    EXPECT_EQ(core::PrinterCalibration(dm_.ini()).stored("PDF file"), "0;1;100;100");
+    answer(true, -2.5);
+    controller_->calibratePrinter();
+    EXPECT_EQ(core::PrinterCalibration(dm_.ini()).stored("PDF file"), "0;-2.5;100;100.25");
+    EXPECT_TRUE(ui_.shown.empty());
+}
+
 TEST_F(PrinterCalibrationUiTest, PreviewOutlinesAreShownOnRequestAndRemembered) {
     kq::test::addQueueLabels(*queue_, 5);
     doc_.layout.Page.StartAt = 4;
