@@ -25,6 +25,7 @@
 #include "ui/printing/CalibrationDialog.h"
 #include "ui/printing/PrintController.h"
 #include "ui/printing/PrintPreviewWindow.h"
+#include "ui/widgets/HelpButton.h"
 
 namespace kq::ui {
 namespace {
@@ -77,6 +78,15 @@ TEST(CalibrationDialogTest, FieldsShowTheCorrectionsAndThePreviewFollowsThem) {
                      [&](const core::Calibration& c) { asked = c; });
     d.printSheetButton()->click();
     EXPECT_EQ(asked, d.calibration());
+
+    QString topic;
+    QObject::connect(&d, &CalibrationDialog::helpRequested, [&](const QString& t) { topic = t; });
+    auto* help = d.findChild<HelpButton*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->text(), "&Help");
+    help->click();
+    EXPECT_EQ(topic, "calibration");
+    EXPECT_TRUE(fs::exists(KQ_SOURCE_DIR "/data/help/" + topic.toStdString() + ".html"));
 }
 
 class PrinterCalibrationUiTest : public testing::Test {
