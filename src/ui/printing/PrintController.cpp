@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "core/DataModule.h"
-#include "core/Error.h"
 #include "labels/LayoutDocument.h"
 #include "labels/PrintJob.h"
 #include "labels/QueueStatusText.h"
