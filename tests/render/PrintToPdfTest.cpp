@@ -298,6 +298,16 @@ TEST(UnprintableBorderTest, NamesTheSidesLabelsReachInto) {
     EXPECT_EQ(text,
               "The printer cannot print near the edge of the sheet (left 4.2 mm).\r\n"
               "Parts of the labels there will be missing.\r\n\r\nPrint anyway?");
+    // The printer's corrections move the labels into the border, or out of it.
+    page = labels::PageSettings();
+    EXPECT_EQ(UnprintableBorder::warning(QMarginsF(4, 4, 4, 4), page, {-6.5, 0, 100, 100}),
+              "The printer cannot print near the edge of the sheet (left 4.0 mm).\r\n"
+              "Parts of the labels there will be missing.\r\n\r\nPrint anyway?");
+    EXPECT_NE(UnprintableBorder::warning(QMarginsF(4, 4, 4, 4), page, {0, 0, 100, 103}).find(
+                  "(bottom 4.0 mm)"),
+              std::string::npos);
+    page.LeftMargin = 30;  // 3 mm, moved to 4.5 mm
+    EXPECT_EQ(UnprintableBorder::warning(QMarginsF(4, 4, 4, 4), page, {1.5, 0, 100, 100}), "");
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ bool PrintController::borderAccepted() {
     render::PrinterOutput::preparePrinter(printer_, doc_.layout.Page);
     QPageLayout layout = printer_.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
-    const auto text = render::UnprintableBorder::warning(layout.minimumMargins(), doc_.layout.Page);
+    const auto text = render::UnprintableBorder::warning(layout.minimumMargins(), doc_.layout.Page,
+                                                         calibration());
     return text.empty() || ui_.confirm(text) == core::Answer::Yes;
 }
 
