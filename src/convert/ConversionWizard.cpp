@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "core/Cp1252Text.h"
 #include "core/Error.h"
@@ -306,22 +307,27 @@ bool ConversionWizard::leaveOutputFolder(const std::string& typed) {
     settings_.outputLogFolder = folder;
     if (!outputFileName_.empty())
         outputFileName_ = FormatList::withExtension(outputFileName_, outputFormat_);
-    if (outputCall_.empty() && outputExists()) {
-        const FormatEntry* e = FormatList::find(outputFormat_);
-        if (e && e->readable) {
-            LogSpec probe;
-            probe.fileName = outputPath();
-            probe.format = outputFormat_;
-            engine_.countOnly = true;
-            engine_.beginConversion(outputFormat_, true);
-            engine_.readLog(probe);
-            engine_.countOnly = false;
-            outputCall_ = probe.callSign;
-        }
-        if (outputCall_.empty()) outputCall_ = settings_.outputLogCall;
-    }
+    takeOutputCall();
     if (outputExists() && !agreeToReplace()) return false;
     return true;
+}
+
+void ConversionWizard::takeOutputCall() {
+    if (!outputCall_.empty() || !outputExists()) return;
+    const FormatEntry* e = FormatList::find(outputFormat_);
+    if (e && e->readable && e->ownCall) {
+        LogSpec probe;
+        probe.fileName = outputFormat_ == LogFormat::OwnLog
+                             ? LogFiles::descriptorPath(settings_.logFolder, outputFileName_)
+                             : outputPath();
+        probe.format = outputFormat_;
+        engine_.countOnly = true;
+        engine_.beginConversion(outputFormat_, true);
+        engine_.readLog(probe);
+        engine_.countOnly = false;
+        outputCall_ = probe.callSign;
+    }
+    if (outputCall_.empty()) outputCall_ = settings_.outputLogCall;
 }
 
 bool ConversionWizard::leaveOutputFileName() {
@@ -331,6 +337,7 @@ bool ConversionWizard::leaveOutputFileName() {
         ui_.warning(kLogOpen);
         return false;
     }
+    takeOutputCall();
     if (outputExists() && !agreeToReplace()) return false;
     return true;
 }
@@ -493,6 +500,12 @@ ConversionWizard::RunResult ConversionWizard::run(bool stopOnFailedInput) {
         } else if (stopOnFailedInput && engine_.qsosRead == before && !engine_.cancelRequested()) {
             result.failed.push_back(spec.fileName + ": no QSO of " +
                                     FormatList::describe(spec.format) + " found in it");
+        } else if (spec.format == LogFormat::Adif) {
+            const std::string cut = cutOffRecord(spec.fileName);
+            if (!cut.empty()) {
+                protocolLine(cut);
+                if (stopOnFailedInput) result.failed.push_back(cut);
+            }
         }
         total_ -= spec.qsoCount;
         inputs_.erase(inputs_.begin());
@@ -536,6 +549,25 @@ ConversionWizard::RunResult ConversionWizard::run(bool stopOnFailedInput) {
     errorLogWritten_ = engine_.errorCount != -1 && !engine_.errorLogFileName.empty();
     macroFile_.clear();
     return result;
+}
+
+std::string ConversionWizard::cutOffRecord(const std::string& adifFile) {
+    std::ifstream in(adifFile, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    const std::streamoff from = std::max<std::streamoff>(0, size - 65536);
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    in.seekg(from);
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    const std::string lower = core::asciiLower(tail);
+    const std::size_t eor = lower.rfind("<eor>");
+    if (eor == std::string::npos && from > 0) return {};  // a record longer than the tail
+    const std::size_t rest = eor == std::string::npos ? lower.find("<eoh>") : eor;
+    if (rest == std::string::npos) return {};
+    // A tag after the last end of record starts a QSO the file never ends.
+    if (lower.find('<', rest + 5) != std::string::npos)
+        return adifFile + ": the file ends inside a QSO record (cut off?); that QSO was not read";
+    return {};
 }
 
 // ---------------------------------------------------------------- macros

@@ -101,6 +101,9 @@ class ConversionWizard {
     // Leaving the file-name field: false when the user must change it (the
     // log is open, or replacing was refused).
     bool leaveOutputFileName();
+    // An empty call becomes the call of the existing output (or the
+    // remembered one).
+    void takeOutputCall();
     bool outputFolderFixed() const { return outputFormat_ == LogFormat::OwnLog; }
     bool outputFileNameUsed() const { return outputFormat_ != LogFormat::LogSearchApplet; }
     bool callUsed() const;
@@ -154,6 +157,10 @@ class ConversionWizard {
     std::vector<std::string> macroNames() const;
     std::string macroPath(const std::string& name) const;
     bool performingMacro() const { return macroRun_; }
+
+    // "file: why" when an ADIF file ends inside a QSO record (a file cut
+    // off in copying); empty otherwise. Only the file's end is read.
+    static std::string cutOffRecord(const std::string& adifFile);
 
     ConversionEngine& engine() { return engine_; }
     core::IniFile& ini() { return ini_; }
