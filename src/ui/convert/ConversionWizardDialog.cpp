@@ -637,7 +637,7 @@ void ConversionWizardDialog::done(int result) {
 }
 
 bool ConversionWizardDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == inputList_->viewport()) {
+    if (inputList_ && watched == inputList_->viewport()) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* e = static_cast<QDropEvent*>(event);
             if (e->mimeData()->hasUrls() || e->source() == explorerFiles_) {

@@ -140,9 +140,9 @@ class ConversionWizardDialog : public QDialog {
     QWidget* explorer_;
     QFileSystemModel* folderModel_;
     QTreeView* folderTree_;
-    QListWidget* explorerFiles_;
+    QListWidget* explorerFiles_ = nullptr;
     // input panel
-    QListWidget* inputList_;
+    QListWidget* inputList_ = nullptr;
     QLabel* total_;
     QPushButton* remove_;
     QPushButton* clear_;
