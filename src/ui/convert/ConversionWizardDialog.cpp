@@ -354,7 +354,9 @@ QWidget* ConversionWizardDialog::buildOutputPage() {
     folderRow->addWidget(browse_);
     auto* form = new QFormLayout;
     form->addRow("Output f&ormat:", outputFormat_);
-    form->addRow("&Folder:", folderRow);
+    auto* folderLabel = new QLabel("&Folder:");
+    folderLabel->setBuddy(folderEdit_);
+    form->addRow(folderLabel, folderRow);
     form->addRow("File &name:", fileEdit_);
     form->addRow("Ca&llsign:", callEdit_);
     auto* options = new QGroupBox("Options");
@@ -437,7 +439,8 @@ QWidget* ConversionWizardDialog::buildFieldsPage() {
     fields_->setDefaultDropAction(Qt::MoveAction);
 
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(new QLabel("Date format:"));
+    dateFormatLabel_ = new QLabel("Date format:");
+    dateRow->addWidget(dateFormatLabel_);
     dateRow->addWidget(dateFormat_, 1);
     dateRow->addWidget(dateFormatButton_);
     auto* bandRow = new QHBoxLayout;
@@ -774,6 +777,7 @@ void ConversionWizardDialog::showDetails() {
                              : fromCp1252(s.specName) +
                                    (s.specChecked ? " (confirmed)" : " (not confirmed)"));
     detailComment_->setText(fromCp1252(s.comment));
+    for (auto* e : {detailFile_, detailType_, detailSpec_}) e->setCursorPosition(0);
 }
 
 void ConversionWizardDialog::analyze() {
@@ -870,7 +874,7 @@ void ConversionWizardDialog::loadFieldsPage() {
     const convert::ExportOptions& o = wizard_.exportOptions;
     const LogFormat f = wizard_.outputFormat();
     dateFormat_->setText(fromCp1252(o.dateFormat));
-    dateFormat_->parentWidget();
+    dateFormatLabel_->setVisible(f != LogFormat::Xml);
     dateFormatButton_->setVisible(f != LogFormat::Xml);
     dateFormat_->setVisible(f != LogFormat::Xml);
     textOptions_->setVisible(f == LogFormat::TextByDate || f == LogFormat::TextByCall);

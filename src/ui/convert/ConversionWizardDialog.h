@@ -166,6 +166,7 @@ class ConversionWizardDialog : public QDialog {
     QCheckBox* option3_;
     QPushButton* saveMacro_;
     // Fields page
+    QLabel* dateFormatLabel_;
     QLabel* dateFormat_;
     QPushButton* dateFormatButton_;
     QWidget* textOptions_;
