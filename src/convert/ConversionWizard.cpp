@@ -461,8 +461,9 @@ ConversionWizard::RunResult ConversionWizard::convert(bool stopOnFailedInput) {
         const std::string log = LogFiles::descriptorPath(settings_.logFolder, outputFileName_);
         if (!addInputLog(log, true)) {
             // Writing without its QSOs would lose them: the log stays as it is.
-            result.failed.push_back(lastError_.empty() ? log + ": the log cannot be read"
-                                                       : lastError_);
+            const std::string why = log + ": the log cannot be read to update it; it is left as it is";
+            ui_.warning(why);
+            result.failed.push_back(why);
             return result;
         }
     }

@@ -168,6 +168,18 @@ TEST_F(ConversionWizardTest, InputListCountsTakesTheCallAndListsAFileOnce) {
     EXPECT_NE(ui.texts().back().find("SPRINT"), std::string::npos) << ui.texts().back();
     EXPECT_EQ(w->inputs().size(), 1u);
 
+    // Analysing ticks a clean log and greys one with problems; both stay listed.
+    EXPECT_TRUE(w->analyze(0));
+    EXPECT_TRUE(w->inputs()[0].ticked);
+    w->setInputFormat(LogFormat::Adif);
+    ASSERT_TRUE(w->addInputLog(input("bad.adi", {{"K1ABC", "20030105"}, {"K1-ABC", "20031305"}})));
+    EXPECT_TRUE(w->analyze(1));
+    EXPECT_EQ(ui.texts().back(), "1 error(s)!");
+    EXPECT_TRUE(w->inputs()[1].greyed);
+    EXPECT_FALSE(w->inputs()[1].ticked);
+    EXPECT_TRUE(w->inputs()[1].spec.analyzed);
+    w->removeInput(1);
+
     // The call of an own log comes over to the output.
     makeLog("mine", {{"DL1AA", "20020101"}});
     auto w2 = wizard();

@@ -970,7 +970,6 @@ void ConversionWizardDialog::performMacro() {
 }
 
 void ConversionWizardDialog::runConversion(bool macro, const QString& macroPath) {
-    const bool ownLog = macro ? false : wizard_.outputFormat() == LogFormat::OwnLog;
     showPage(Protocol);
     protocol_->clear();
     inputSum_->clear();
@@ -995,6 +994,11 @@ void ConversionWizardDialog::runConversion(bool macro, const QString& macroPath)
         showPage(Input);
         return;
     }
+    if (wizard_.protocol().empty()) {
+        // Refused before reading (the wizard has said why): nothing ran.
+        showPage(macro ? Macros : Output);
+        return;
+    }
     updateProgress();
     inputSum_->setText(fromCp1252(wizard_.inputSum()));
     outputSum_->setText(fromCp1252(wizard_.outputSum()));
@@ -1007,10 +1011,6 @@ void ConversionWizardDialog::runConversion(bool macro, const QString& macroPath)
     const bool wroteOwnLog =
         result.written && wizard_.output().format == LogFormat::OwnLog;
     if (wroteOwnLog) writtenLog_ = logs::LogFiles::logName(wizard_.output().fileName);
-    (void)ownLog;
-    if (!result.failed.empty() && result.failed.size() == 1 && !result.written &&
-        wizard_.protocol().empty())
-        wizard_.ui().warning(result.failed.front());
     refreshInputList();
     finish_->setFocus();
 }
