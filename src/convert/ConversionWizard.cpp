@@ -66,7 +66,8 @@ std::string ConversionWizard::folderWithSeparator(std::string folder) const {
 void ConversionWizard::open() {
     writeMode = settings_.writeMode;
     const FormatEntry* last = FormatList::find(settings_.lastInputFormat);
-    inputFormat_ = last && last->readable ? last->format : FormatList::inputFormats().front()->format;
+    inputFormat_ =
+        last && last->readable ? last->format : FormatList::inputFormats().front()->format;
     output_ = LogSpec{};
     output_.format = LogFormat::OwnLog;
     output_.bandOrMhz = -1;
@@ -147,9 +148,8 @@ bool ConversionWizard::addInputLog(const std::string& path, bool asFirst) {
     std::error_code ec;
     const auto modified = fs::last_write_time(path, ec);
     if (!ec)
-        spec.fileDate = std::chrono::duration_cast<std::chrono::seconds>(
-                            modified.time_since_epoch())
-                            .count();
+        spec.fileDate =
+            std::chrono::duration_cast<std::chrono::seconds>(modified.time_since_epoch()).count();
     spec.format = asFirst ? LogFormat::OwnLog : inputFormat_;
     spec.specName = specName_;
     const FormatEntry* entry = FormatList::find(spec.format);
@@ -171,8 +171,8 @@ bool ConversionWizard::addInputLog(const std::string& path, bool asFirst) {
     const bool counted = engine_.readLog(spec);
     engine_.countOnly = false;
     if (!counted) {
-        lastError_ = engine_.lastError().empty() ? path + ": the log cannot be read"
-                                                 : engine_.lastError();
+        lastError_ =
+            engine_.lastError().empty() ? path + ": the log cannot be read" : engine_.lastError();
         // The own-log reader has told the user already.
         if (spec.format != LogFormat::OwnLog) ui_.warning(lastError_);
         return false;
@@ -185,7 +185,8 @@ bool ConversionWizard::addInputLog(const std::string& path, bool asFirst) {
         if (outputFormat_ == LogFormat::LogSearchApplet) {
             outputFolder_ = folderWithSeparator({});
         } else {
-            outputFileName_ = core::asciiLower(FormatList::withExtension(fileNameOf(path), outputFormat_));
+            outputFileName_ =
+                core::asciiLower(FormatList::withExtension(fileNameOf(path), outputFormat_));
             rememberedFileName_ = outputFileName_;
         }
     }
@@ -200,7 +201,8 @@ bool ConversionWizard::addInputLog(const std::string& path, bool asFirst) {
     try {
         if (added.format != LogFormat::OwnLog)
             ini_.writeString(kImportPath, key(added.format), folderWithSeparator(folderOf(path)));
-        if (!added.specName.empty()) ini_.writeString(kImportSpec, key(added.format), added.specName);
+        if (!added.specName.empty())
+            ini_.writeString(kImportSpec, key(added.format), added.specName);
     } catch (const std::exception& e) {
         ui_.warning(e.what());
     }
@@ -378,10 +380,10 @@ bool ConversionWizard::outputLogOpen() const {
 
 bool ConversionWizard::agreeToReplace() {
     if (replaceAgreed_) return true;
-    const core::Answer a = ui_.message(core::MessageKind::Warning,
-                                       outputPath() + " exists already." + "\n\r" +
-                                           "You want to replace it?",
-                                       core::ButtonYes | core::ButtonNo);
+    const core::Answer a =
+        ui_.message(core::MessageKind::Warning,
+                    outputPath() + " exists already." + "\n\r" + "You want to replace it?",
+                    core::ButtonYes | core::ButtonNo);
     replaceAgreed_ = a == core::Answer::Yes;
     return replaceAgreed_;
 }
@@ -461,7 +463,8 @@ ConversionWizard::RunResult ConversionWizard::convert(bool stopOnFailedInput) {
         const std::string log = LogFiles::descriptorPath(settings_.logFolder, outputFileName_);
         if (!addInputLog(log, true)) {
             // Writing without its QSOs would lose them: the log stays as it is.
-            const std::string why = log + ": the log cannot be read to update it; it is left as it is";
+            const std::string why =
+                log + ": the log cannot be read to update it; it is left as it is";
             ui_.warning(why);
             result.failed.push_back(why);
             return result;
@@ -524,8 +527,8 @@ ConversionWizard::RunResult ConversionWizard::run(bool stopOnFailedInput) {
     }
     inputSum_ = std::to_string(engine_.qsosReadOk) + " QSOs read OK of " + std::to_string(total);
     if (engine_.qsosRead != engine_.qsosReadOk)
-        inputSum_ += "         " + std::to_string(engine_.qsosRead - engine_.qsosReadOk) +
-                     " read errors.";
+        inputSum_ +=
+            "         " + std::to_string(engine_.qsosRead - engine_.qsosReadOk) + " read errors.";
     if (onWriting) onWriting();
     if (output_.format == LogFormat::LogSearchApplet) {
         const FormatEntry* e = FormatList::find(output_.format);

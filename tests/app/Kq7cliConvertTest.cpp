@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
-#include <QPushButton>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,9 +100,10 @@ TEST(ConvertCliUsage, FormatsAndWrongUsage) {
          "XML (format 46) is not an input format"},
         {{"convert", "--home", "x", "--from", "adif", "--to", "3", "--out", "a", "i.adi"},
          "is not an output format"},
-        {{"convert", "--home", "x", "--macro", "m.kqm", "--from", "adif"}, "--macro takes no --from"},
-        {{"convert", "--home", "x", "--from", "adif", "--to", "kq", "--out", "a",
-          "--write-mode", "merge", "i.adi"},
+        {{"convert", "--home", "x", "--macro", "m.kqm", "--from", "adif"},
+         "--macro takes no --from"},
+        {{"convert", "--home", "x", "--from", "adif", "--to", "kq", "--out", "a", "--write-mode",
+          "merge", "i.adi"},
          "update, keep or overwrite"},
     };
     for (const auto& c : cases) {
@@ -114,7 +115,8 @@ TEST(ConvertCliUsage, FormatsAndWrongUsage) {
 }
 
 TEST_F(ConvertCliTest, AdifToOwnLogAndBack) {
-    CliResult r = convert({"--from", "adif", "--to", "kq", "--out", "sample", "--call", "q9lum", kSample});
+    CliResult r =
+        convert({"--from", "adif", "--to", "kq", "--out", "sample", "--call", "q9lum", kSample});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
               "Reading: sample.adi\nWriting: sample.kq7\nFinished.\n320 QSOs read OK of 320\n"
@@ -127,7 +129,8 @@ TEST_F(ConvertCliTest, AdifToOwnLogAndBack) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string text = kq::test::readFile(adi);
     std::size_t records = 0;
-    for (std::size_t at = text.find("<eor>"); at != std::string::npos; at = text.find("<eor>", at + 1))
+    for (std::size_t at = text.find("<eor>"); at != std::string::npos;
+         at = text.find("<eor>", at + 1))
         ++records;
     EXPECT_EQ(records, 320u);
     const std::string xml = (tmp.path() / "back.xml").string();
@@ -146,6 +149,23 @@ TEST_F(ConvertCliTest, AdifToOwnLogAndBack) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Reading: sample.kq7\nReading: sample.adi\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("320 QSOs written"), std::string::npos) << r.out;
+
+    // QSOs with problems are left out and listed in the error log, whose
+    // path is printed.
+    const std::string bad =
+        tmp.write("bad.adi",
+                  "<eoh>\r\n<call:5>K1ABC <qso_date:8>20030105 <time_on:4>1200 <band:3>20m "
+                  "<mode:2>CW <eor>\r\n<call:5>K1ABC <qso_date:8>20031305 <time_on:4>1200 "
+                  "<band:3>20m <mode:2>CW <eor>\r\n");
+    r = convert({"--from", "adif", "--to", "adif", "--out",
+                 QString::fromStdString((tmp.path() / "fixed.adi").string()),
+                 QString::fromStdString(bad)});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string errorLog = (home() / "tmp" / "fixed_error.txt").string();
+    EXPECT_NE(r.out.find("1 QSOs read OK of 2         1 read errors.\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Error log: " + errorLog), std::string::npos) << r.out;
+    EXPECT_NE(kq::test::readFile(errorLog).find("wrong date"), std::string::npos);
 }
 
 TEST_F(ConvertCliTest, BadInputIsNamedAndReplacesNothing) {
@@ -167,8 +187,9 @@ TEST_F(ConvertCliTest, BadInputIsNamedAndReplacesNothing) {
     };
     for (const auto& c : cases) {
         const std::string input = tmp.write(c.name, c.bytes);
-        const CliResult r = convert({"--from", "adif", "--to", "adif", "--write-mode", "overwrite",
-                               "--out", QString::fromStdString(out), QString::fromStdString(input)});
+        const CliResult r =
+            convert({"--from", "adif", "--to", "adif", "--write-mode", "overwrite", "--out",
+                     QString::fromStdString(out), QString::fromStdString(input)});
         SCOPED_TRACE(c.name);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
@@ -176,9 +197,25 @@ TEST_F(ConvertCliTest, BadInputIsNamedAndReplacesNothing) {
         EXPECT_EQ(kq::test::readFile(out), "the old export");
     }
 
+    // Formats in the list whose reader or writer this version lacks.
+    CliResult r =
+        convert({"--from", "4", "--to", "adif", "--out", QString::fromStdString(out),
+                 "--write-mode", "overwrite", QString::fromStdString(tmp.write("c.RES", "x"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("c.RES: CT contest logger (*.RES Files) (format 4) cannot be read"),
+              std::string::npos)
+        << r.err;
+    r = convert({"--from", "adif", "--to", "cabrillo", "--call", "Q9LUM", "--out",
+                 QString::fromStdString((tmp.path() / "c.LOG").string()), kSample});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Cabrillo Format (format 27) cannot be written"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(tmp.path() / "c.LOG"));
+    EXPECT_EQ(kq::test::readFile(out), "the old export");
+
     // An output folder that does not exist, or (unless root) cannot be written.
-    CliResult r = convert({"--from", "adif", "--to", "adif", "--out",
-                     QString::fromStdString((tmp.path() / "nowhere/out.adi").string()), kSample});
+    r = convert({"--from", "adif", "--to", "adif", "--out",
+                 QString::fromStdString((tmp.path() / "nowhere/out.adi").string()), kSample});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("nowhere: the output folder does not exist"), std::string::npos) << r.err;
     if (geteuid() != 0) {
@@ -198,8 +235,8 @@ TEST_F(ConvertCliTest, BadInputIsNamedAndReplacesNothing) {
     kq::dbase::OpenOptions o;
     o.fileName = log("held.dbf");
     kq::dbase::Table window(o);
-    r = convert({"--from", "adif", "--to", "kq", "--out", "held", "--write-mode", "overwrite",
-                 kSample});
+    r = convert(
+        {"--from", "adif", "--to", "kq", "--out", "held", "--write-mode", "overwrite", kSample});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("held.kq7: the log is open"), std::string::npos) << r.err;
     EXPECT_EQ(kq::test::readFile(log("held.dbf")), before);
@@ -209,7 +246,7 @@ TEST_F(ConvertCliTest, MacroSavedAndPerformedTwice) {
     const std::string out = (tmp.path() / "weekly.adi").string();
     const std::string macro = (tmp.path() / "weekly.kqm").string();
     CliResult r = convert({"--from", "adif", "--to", "adif", "--out", QString::fromStdString(out),
-                     "--save-macro", QString::fromStdString(macro), kSample});
+                           "--save-macro", QString::fromStdString(macro), kSample});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string first = kq::test::readFile(out);
     for (int run = 0; run < 2; ++run) {
@@ -235,7 +272,8 @@ class WizardWindow {
         s.logPath = dm->settings.logFolder;
         s.tmpPath = dm->settings.tempFolder;
         engine = std::make_unique<kq::convert::ConversionEngine>(ui, s);
-        wizard = std::make_unique<kq::convert::ConversionWizard>(*engine, dm->ini(), dm->settings, ui);
+        wizard =
+            std::make_unique<kq::convert::ConversionWizard>(*engine, dm->ini(), dm->settings, ui);
     }
 
     // Input files of one format into one output; the dialog's last page.
@@ -274,20 +312,24 @@ class WizardWindow {
 };
 
 TEST_F(ConvertCliTest, WizardWritesWhatKq7cliWrites) {
-    ASSERT_EQ(convert({"--from", "adif", "--to", "kq", "--out", "sample", "--call", "Q9LUM", kSample})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        convert({"--from", "adif", "--to", "kq", "--out", "sample", "--call", "Q9LUM", kSample})
+            .exitCode,
+        0);
     const std::string cliAdi = (tmp.path() / "cli.adi").string();
     const std::string cliXml = (tmp.path() / "cli.xml").string();
-    ASSERT_EQ(convert({"--from", "kq", "--to", "adif", "--out", QString::fromStdString(cliAdi), "sample"})
-                  .exitCode,
-              0);
-    ASSERT_EQ(convert({"--from", "kq", "--to", "xml", "--out", QString::fromStdString(cliXml), "sample"})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        convert({"--from", "kq", "--to", "adif", "--out", QString::fromStdString(cliAdi), "sample"})
+            .exitCode,
+        0);
+    ASSERT_EQ(
+        convert({"--from", "kq", "--to", "xml", "--out", QString::fromStdString(cliXml), "sample"})
+            .exitCode,
+        0);
 
     WizardWindow w;
-    EXPECT_EQ(w.convert(45, {kSample}, 42, {}, "sample", "Q9LUM"), ConversionWizardDialog::Protocol);
+    EXPECT_EQ(w.convert(45, {kSample}, 42, {}, "sample", "Q9LUM"),
+              ConversionWizardDialog::Protocol);
     EXPECT_EQ(w.written, "sample");
     EXPECT_EQ(w.protocol, (QStringList{"Reading: sample.adi", "Writing: sample.kq7", "Finished."}));
     const fs::path guiLogs = w.dm->settings.logFolder;

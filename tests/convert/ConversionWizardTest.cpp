@@ -132,8 +132,10 @@ TEST(FormatListTest, TableOrdersAndFixedSpecifications) {
     EXPECT_EQ(outputs, (std::vector<int>{19, 20, 45, 27, 40, 42, 46, 47, 48}));
 
     const std::vector<std::pair<LogFormat, const char*>> fixed = {
-        {LogFormat::LogDatabase, "Qlogdb"}, {LogFormat::LogPlus, "LogPlus!"},
-        {LogFormat::Toplog3, "Toplog"},     {LogFormat::R25Log, "R25Log"},
+        {LogFormat::LogDatabase, "Qlogdb"},
+        {LogFormat::LogPlus, "LogPlus!"},
+        {LogFormat::Toplog3, "Toplog"},
+        {LogFormat::R25Log, "R25Log"},
         {LogFormat::KenwoodHamWindows, "Kenwood"}};
     for (const auto& [format, name] : fixed) {
         EXPECT_EQ(FormatList::find(format)->fixedSpecificationName, name);
@@ -196,7 +198,8 @@ TEST_F(ConversionWizardTest, DateRangeDropsOtherYearsButTheUpdatedLogKeepsAll) {
     auto w = wizard();
     w->setInputFormat(LogFormat::Adif);
     ASSERT_TRUE(w->addInputLog(input("a.adi", {{"A2002", "20021231"}, {"A2003", "20030101"}})));
-    ASSERT_TRUE(w->addInputLog(input("b.adi", {{"B2003", "20031231"}, {"B2004", "20040101"},
+    ASSERT_TRUE(w->addInputLog(input("b.adi", {{"B2003", "20031231"},
+                                               {"B2004", "20040101"},
                                                {"SAME", "20030301", "1200", "20M", "CW", "Y"}})));
     w->setOutputFormat(LogFormat::OwnLog);
     w->setOutputFileName("main");
@@ -233,8 +236,9 @@ TEST_F(ConversionWizardTest, TheTwoUpdateModesAgainstAnExistingLog) {
         makeLog("main", {{"K1ABC", "20030105"}});
         auto w = wizard();
         w->setInputFormat(LogFormat::Adif);
-        ASSERT_TRUE(w->addInputLog(input("upd.adi", {{"K1ABC", "20030105", "1200", "20M", "CW", "Y"},
-                                                     {"NEW1", "20030107", "1200", "20M", "CW", "Y"}})));
+        ASSERT_TRUE(
+            w->addInputLog(input("upd.adi", {{"K1ABC", "20030105", "1200", "20M", "CW", "Y"},
+                                             {"NEW1", "20030107", "1200", "20M", "CW", "Y"}})));
         w->setOutputFileName("main.kq7");
         w->setOutputCall("Q9LUM");
         w->writeMode = c.mode;
@@ -269,7 +273,8 @@ TEST_F(ConversionWizardTest, OutputRules) {
     dir.write("out/abc.adi", "x");
     ui.answers = {kq::core::Answer::No};
     EXPECT_FALSE(w->leaveOutputFileName());
-    EXPECT_EQ(ui.texts().back(), dir.file("out") + "/abc.adi exists already.\n\rYou want to replace it?");
+    EXPECT_EQ(ui.texts().back(),
+              dir.file("out") + "/abc.adi exists already.\n\rYou want to replace it?");
     ui.answers = {kq::core::Answer::Yes};
     EXPECT_TRUE(w->leaveOutputFileName());
     const auto asked = ui.shown.size();
@@ -360,8 +365,8 @@ TEST_F(ConversionWizardTest, MacroKeepsCodesAndPerformsTheSameTwice) {
         const auto r = again->performMacro(again->macroPath("weekly"));
         ASSERT_TRUE(r.written) << run;
         EXPECT_EQ(kq::test::readFile(dir / "out/a.xml"), first) << run;
-        EXPECT_EQ(again->protocol(), (std::vector<std::string>{"Reading: a.adi", "Writing: a.xml",
-                                                               "Finished."}));
+        EXPECT_EQ(again->protocol(),
+                  (std::vector<std::string>{"Reading: a.adi", "Writing: a.xml", "Finished."}));
     }
 }
 

@@ -3,8 +3,8 @@
 namespace kq::app {
 
 CliArguments::CliArguments(const std::vector<std::string>& words,
-                           const std::set<std::string>& valued,
-                           const std::set<std::string>& flags, bool allowPositional) {
+                           const std::set<std::string>& valued, const std::set<std::string>& flags,
+                           bool allowPositional) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w.rfind("--", 0) != 0) {

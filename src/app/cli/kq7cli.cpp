@@ -591,7 +591,7 @@ void setUpOutput(Home& home, const CliArguments& args, convert::ConversionWizard
     }
     const bool folderOnly = to == convert::LogFormat::LogSearchApplet;
     const fs::path path(out);
-    const std::string folder = folderOnly ? out
+    const std::string folder = folderOnly               ? out
                                : path.has_parent_path() ? path.parent_path().string()
                                                         : fs::current_path().string();
     if (!fs::is_directory(folder)) throw Failure{folder + ": the output folder does not exist"};
@@ -600,21 +600,21 @@ void setUpOutput(Home& home, const CliArguments& args, convert::ConversionWizard
     if (!folderOnly) {
         if (!convert::FormatList::hasExtension(out, to))
             throw UsageError{"--out: a file of " + convert::FormatList::describe(to) +
-                             " ends in ." +
-                             std::string(convert::FormatList::find(to)->extension)};
+                             " ends in ." + std::string(convert::FormatList::find(to)->extension)};
         wizard.setOutputFileName(path.filename().string());
     }
     // The command line said where; the folder is checked above.
     wizard.setReplaceAgreed(true);
-    if (!wizard.leaveOutputFolder(folder)) throw Failure{folder + ": the output folder does not exist"};
+    if (!wizard.leaveOutputFolder(folder))
+        throw Failure{folder + ": the output folder does not exist"};
 }
 
 int convertLogs(const CliArguments& args, CliUserInterface& ui) {
     const bool macro = args.has("macro");
     if (macro) {
-        for (const char* other : {"from", "to", "out", "spec", "call", "write-mode", "date-from",
-                                  "date-to", "only-unsent", "strip-exchange", "standard-reports",
-                                  "save-macro"})
+        for (const char* other :
+             {"from", "to", "out", "spec", "call", "write-mode", "date-from", "date-to",
+              "only-unsent", "strip-exchange", "standard-reports", "save-macro"})
             if (args.has(other)) throw UsageError{"--macro takes no --" + std::string(other)};
         if (!args.positional().empty()) throw UsageError{"--macro takes no input files"};
     }
@@ -657,7 +657,7 @@ int convertLogs(const CliArguments& args, CliUserInterface& ui) {
             return all > 0 ? std::to_string(done * 100 / all) + "%" : std::string("...");
         };
         return engine.qsosToWrite > 0 ? "Writing " + percent(engine.qsosWritten, engine.qsosToWrite)
-                                     : "Reading " + percent(engine.qsosRead, engine.qsosToRead);
+                                      : "Reading " + percent(engine.qsosRead, engine.qsosToRead);
     });
     struct TickerOff {
         CliUserInterface& ui;
@@ -685,7 +685,7 @@ int convertLogs(const CliArguments& args, CliUserInterface& ui) {
             const std::size_t listed = wizard.inputs().size();
             if (!wizard.addInputLog(input)) {
                 if (wizard.lastError().empty()) continue;  // the same file again: listed once
-                throw Failure{wizard.lastError()};
+                throw Failure{"nothing was written"};  // the reason is on standard error already
             }
             if (wizard.inputs().size() > listed && wizard.inputs().back().spec.qsoCount == 0)
                 throw Failure{input + ": no QSO of " + convert::FormatList::describe(from) +
@@ -716,11 +716,9 @@ int convertLogs(const CliArguments& args, CliUserInterface& ui) {
     }
     if (!wizard.inputSum().empty()) std::printf("%s\n", wizard.inputSum().c_str());
     if (!wizard.outputSum().empty()) std::printf("%s\n", wizard.outputSum().c_str());
-    if (wizard.errorLogWritten())
-        std::printf("Error log: %s\n", wizard.errorLogFileName().c_str());
+    if (wizard.errorLogWritten()) std::printf("Error log: %s\n", wizard.errorLogFileName().c_str());
     std::fflush(stdout);
-    if (!result.failed.empty())
-        throw Failure{joined(result.failed) + "\nnothing was written"};
+    if (!result.failed.empty()) throw Failure{joined(result.failed) + "\nnothing was written"};
     if (!result.writeError.empty()) throw Failure{result.writeError};
     if (!result.written) throw Failure{"no QSO passed: nothing was written"};
     return kOk;

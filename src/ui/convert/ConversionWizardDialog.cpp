@@ -29,8 +29,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "convert/FormatList.h"
 #include "core/IniFile.h"
@@ -83,9 +83,7 @@ QString nameFilter(const convert::FormatEntry& e) {
     return fromCp1252(e.name) + " (*." + ext.toLower() + " *." + ext.toUpper() + ")";
 }
 
-QString fileNameOnly(const std::string& path) {
-    return QFileInfo(fromCp1252(path)).fileName();
-}
+QString fileNameOnly(const std::string& path) { return QFileInfo(fromCp1252(path)).fileName(); }
 
 }  // namespace
 
@@ -170,8 +168,9 @@ QWidget* ConversionWizardDialog::buildChoosePage() {
     choiceText_ = new QLabel;
     choiceText_->setWordWrap(true);
     connect(choice_, &QListWidget::currentRowChanged, this, [this](int row) {
-        choiceText_->setText(row == 1 ? "Simplify frequently repeated log imports with KQ macros."
-                                      : "Import your logs into KQ, export KQ logs into other formats.");
+        choiceText_->setText(row == 1
+                                 ? "Simplify frequently repeated log imports with KQ macros."
+                                 : "Import your logs into KQ, export KQ logs into other formats.");
     });
     connect(choice_, &QListWidget::itemDoubleClicked, this, [this] { next(); });
     choiceText_->setText("Import your logs into KQ, export KQ logs into other formats.");
@@ -258,7 +257,8 @@ QWidget* ConversionWizardDialog::buildInputPage() {
             [this] { fillExplorerFiles(); });
     connect(explorerFiles_, &QListWidget::itemDoubleClicked, this, [this] {
         QStringList files;
-        for (auto* item : explorerFiles_->selectedItems()) files << item->data(Qt::UserRole).toString();
+        for (auto* item : explorerFiles_->selectedItems())
+            files << item->data(Qt::UserRole).toString();
         addFiles(files);
     });
     return page;
@@ -462,8 +462,8 @@ QWidget* ConversionWizardDialog::buildFieldsPage() {
 
     connect(dateFormatButton_, &QPushButton::clicked, this, [this] {
         bool ok = false;
-        const QString f = QInputDialog::getText(this, "Date Format", "&Date format:",
-                                                QLineEdit::Normal, dateFormat_->text(), &ok);
+        const QString f = QInputDialog::getText(
+            this, "Date Format", "&Date format:", QLineEdit::Normal, dateFormat_->text(), &ok);
         if (ok && !f.trimmed().isEmpty()) dateFormat_->setText(f.trimmed());
     });
     return page;
@@ -719,10 +719,10 @@ void ConversionWizardDialog::addLog() {
     const convert::FormatEntry* e = FormatList::find(wizard_.inputFormat());
     if (!e) return;
     const QStringList files =
-        chooseInputs_ ? chooseInputs_()
-                      : QFileDialog::getOpenFileNames(this, "Add Log",
-                                                      fromCp1252(wizard_.inputFolder()),
-                                                      nameFilter(*e) + ";;All files (*)");
+        chooseInputs_
+            ? chooseInputs_()
+            : QFileDialog::getOpenFileNames(this, "Add Log", fromCp1252(wizard_.inputFolder()),
+                                            nameFilter(*e) + ";;All files (*)");
     addFiles(files);
 }
 
@@ -761,15 +761,16 @@ void ConversionWizardDialog::refreshInputList() {
 void ConversionWizardDialog::showDetails() {
     const int row = inputList_->currentRow();
     if (row < 0 || std::size_t(row) >= wizard_.inputs().size()) {
-        for (auto* e : {detailFile_, detailType_, detailSize_, detailCall_, detailSpec_,
-                        detailComment_})
+        for (auto* e :
+             {detailFile_, detailType_, detailSize_, detailCall_, detailSpec_, detailComment_})
             e->clear();
         return;
     }
     const convert::LogSpec& s = wizard_.inputs()[std::size_t(row)].spec;
     const convert::FormatEntry* e = FormatList::find(s.format);
     detailFile_->setText(fromCp1252(s.fileName));
-    detailType_->setText(e ? fromCp1252(e->name) : QString::number(convert::formatNumber(s.format)));
+    detailType_->setText(e ? fromCp1252(e->name)
+                           : QString::number(convert::formatNumber(s.format)));
     detailSize_->setText(QString::number(s.qsoCount) + " ");
     detailCall_->setText(fromCp1252(s.callSign));
     detailSpec_->setText(s.specName.empty()
@@ -879,8 +880,10 @@ void ConversionWizardDialog::loadFieldsPage() {
     dateFormat_->setVisible(f != LogFormat::Xml);
     textOptions_->setVisible(f == LogFormat::TextByDate || f == LogFormat::TextByCall);
     (o.textType == 1 ? fixedWidth_ : delimited_)->setChecked(true);
-    delimiter_->setCurrentIndex(std::max(0, delimiter_->findData(int(static_cast<unsigned char>(o.delimiter)))));
-    qualifier_->setCurrentIndex(std::max(0, qualifier_->findData(int(static_cast<unsigned char>(o.qualifier)))));
+    delimiter_->setCurrentIndex(
+        std::max(0, delimiter_->findData(int(static_cast<unsigned char>(o.delimiter)))));
+    qualifier_->setCurrentIndex(
+        std::max(0, qualifier_->findData(int(static_cast<unsigned char>(o.qualifier)))));
     header_->setChecked(o.headerRows == 1);
     (o.bandOrMhz == 1 ? freqInMhz_ : bandInMetres_)->setChecked(true);
     fields_->clear();
@@ -929,7 +932,8 @@ void ConversionWizardDialog::startConversion() {
             if (!wizard_.startEnabled()) return;
             leaving_ = true;
             bool ok = wizard_.leaveOutputFolder(toCp1252(folderEdit_->text()));
-            if (ok) ok = wizard_.outputFormat() == LogFormat::OwnLog || wizard_.leaveOutputFileName();
+            if (ok)
+                ok = wizard_.outputFormat() == LogFormat::OwnLog || wizard_.leaveOutputFileName();
             leaving_ = false;
             folderEdit_->setText(fromCp1252(wizard_.outputFolder()));
             fileEdit_->setText(fromCp1252(wizard_.outputFileName()));
@@ -955,7 +959,8 @@ void ConversionWizardDialog::startConversion() {
             runConversion(false);
             return;
         case WriteMode:
-            wizard_.writeMode = static_cast<convert::WriteMode>(std::max(0, writeMode_->checkedId()));
+            wizard_.writeMode =
+                static_cast<convert::WriteMode>(std::max(0, writeMode_->checkedId()));
             runConversion(false);
             return;
         default:
@@ -985,8 +990,7 @@ void ConversionWizardDialog::runConversion(bool macro, const QString& macroPath)
     runTotal_ = wizard_.totalQsos();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     timer_->start();
-    const auto result =
-        macro ? wizard_.performMacro(toCp1252(macroPath)) : wizard_.convert();
+    const auto result = macro ? wizard_.performMacro(toCp1252(macroPath)) : wizard_.convert();
     timer_->stop();
     QApplication::restoreOverrideCursor();
     converting_ = false;
@@ -1008,8 +1012,7 @@ void ConversionWizardDialog::runConversion(bool macro, const QString& macroPath)
     finish_->setEnabled(true);
     nextConversion_->setEnabled(true);
     back_->setVisible(!macro);
-    const bool wroteOwnLog =
-        result.written && wizard_.output().format == LogFormat::OwnLog;
+    const bool wroteOwnLog = result.written && wizard_.output().format == LogFormat::OwnLog;
     if (wroteOwnLog) writtenLog_ = logs::LogFiles::logName(wizard_.output().fileName);
     refreshInputList();
     finish_->setFocus();
@@ -1019,7 +1022,8 @@ void ConversionWizardDialog::updateProgress() {
     const auto& e = wizard_.engine();
     const long long total = runTotal_ > 0 ? runTotal_ : e.qsosToRead;
     if (total > 0) inputBar_->setValue(int(std::min<long long>(100, e.qsosRead * 100LL / total)));
-    inputSum_->setText(QString::number(e.qsosReadOk) + " QSOs read OK of " + QString::number(total));
+    inputSum_->setText(QString::number(e.qsosReadOk) + " QSOs read OK of " +
+                       QString::number(total));
     if (e.qsosToWrite > 0)
         outputBar_->setValue(int(std::min<long long>(100, e.qsosWritten * 100LL / e.qsosToWrite)));
     if (e.qsosWritten > 0) outputSum_->setText(QString::number(e.qsosWritten) + " QSOs written");

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "convert/ConversionWizard.h"
 #include "core/WindowPlacement.h"
 #include "logs/LogSession.h"
 #include "logs/QslMarks.h"
@@ -25,7 +26,6 @@
 #include "printqueue/FillCommands.h"
 #include "printqueue/PrintQueue.h"
 #include "printqueue/SwlTable.h"
-#include "convert/ConversionWizard.h"
 #include "ui/config/ConfigurationDialog.h"
 #include "ui/convert/ConversionWizardDialog.h"
 #include "ui/designer/DesignerWindow.h"

@@ -58,7 +58,8 @@ class WizardDialogTest : public ::testing::Test {
         s.logPath = dm->settings.logFolder;
         s.tmpPath = dm->settings.tempFolder;
         engine = std::make_unique<kq::convert::ConversionEngine>(ui, s);
-        wizard = std::make_unique<kq::convert::ConversionWizard>(*engine, dm->ini(), dm->settings, ui);
+        wizard =
+            std::make_unique<kq::convert::ConversionWizard>(*engine, dm->ini(), dm->settings, ui);
     }
 
     static void chooseFormat(QComboBox* box, int number) {
@@ -95,9 +96,17 @@ TEST_F(WizardDialogTest, PagesCaptionsAndHelpTopics) {
          "tools02"},
         {[&] { d.next(); }, ConversionWizardDialog::Input,  // nothing listed yet
          "KQ Tools Wizard - Choose Input Log(s)", "tools02"},
-        {[&] { d.addFiles({kSample}); d.next(); }, ConversionWizardDialog::Output,
-         "KQ Tools Wizard - Choose Output Log", "tools03"},
-        {[&] { d.back(); d.back(); d.choiceList()->setCurrentRow(1); d.next(); },
+        {[&] {
+             d.addFiles({kSample});
+             d.next();
+         },
+         ConversionWizardDialog::Output, "KQ Tools Wizard - Choose Output Log", "tools03"},
+        {[&] {
+             d.back();
+             d.back();
+             d.choiceList()->setCurrentRow(1);
+             d.next();
+         },
          ConversionWizardDialog::Macros, "KQ Tools Wizard - Log Macros", "tools07"},
         {[&] { d.back(); }, ConversionWizardDialog::Choose, "KQ Tools Wizard", "tools01"},
     };
@@ -107,9 +116,10 @@ TEST_F(WizardDialogTest, PagesCaptionsAndHelpTopics) {
         EXPECT_EQ(d.windowTitle(), s.caption);
         EXPECT_EQ(d.helpTopic(), s.topic);
     }
-    for (const char* topic : {"tools01", "tools02", "tools03", "tools04", "tools05", "tools06",
-                              "tools07"})
-        EXPECT_TRUE(fs::exists(fs::path(KQ_SOURCE_DIR "/data/help") / (std::string(topic) + ".html")))
+    for (const char* topic :
+         {"tools01", "tools02", "tools03", "tools04", "tools05", "tools06", "tools07"})
+        EXPECT_TRUE(
+            fs::exists(fs::path(KQ_SOURCE_DIR "/data/help") / (std::string(topic) + ".html")))
             << topic;
 }
 
@@ -135,7 +145,8 @@ TEST_F(WizardDialogTest, CancelStopsBetweenFilesAndReturnsToTheInputPage) {
     d.callEdit()->setText("Q9LUM");
     ui.duringWork = [&] {
         for (auto* b : d.findChildren<QPushButton*>())
-            if (b->text() == "&Cancel" && !b->isHidden() && d.page() == ConversionWizardDialog::Protocol)
+            if (b->text() == "&Cancel" && !b->isHidden() &&
+                d.page() == ConversionWizardDialog::Protocol)
                 b->click();
     };
     d.startConversion();
@@ -171,19 +182,22 @@ TEST_F(WizardDialogTest, ExistingLogGoesThroughTheWriteModePage) {
     ASSERT_EQ(d.page(), ConversionWizardDialog::WriteMode);
     EXPECT_EQ(d.windowTitle(), "KQ Tools Wizard - Write Mode");
     EXPECT_EQ(d.helpTopic(), "tools05");
-    EXPECT_EQ(d.writeModeButton(1)->text(), "Append/Update log: DO &NOT update destination records.");
+    EXPECT_EQ(d.writeModeButton(1)->text(),
+              "Append/Update log: DO &NOT update destination records.");
     d.writeModeButton(1)->setChecked(true);
     d.startConversion();
     ASSERT_EQ(d.page(), ConversionWizardDialog::Protocol);
     QStringList lines;
     for (int i = 0; i < d.protocolList()->count(); ++i) lines << d.protocolList()->item(i)->text();
-    EXPECT_EQ(lines, (QStringList{"Reading: sample.kq7", "Reading: sample.adi", "Writing: sample.kq7",
-                                  "         320 dupes ignored.", "Finished."}));
+    EXPECT_EQ(lines,
+              (QStringList{"Reading: sample.kq7", "Reading: sample.adi", "Writing: sample.kq7",
+                           "         320 dupes ignored.", "Finished."}));
     EXPECT_EQ(d.inputSumLabel()->text(), "640 QSOs read OK of 640");
 }
 
 TEST_F(WizardDialogTest, FieldsPageOrdersTheXmlExportAndAMacroRepeatsIt) {
-    const QString macro = QString::fromStdString((fs::path(dm->settings.userFolder) / "weekly.kqm").string());
+    const QString macro =
+        QString::fromStdString((fs::path(dm->settings.userFolder) / "weekly.kqm").string());
     {
         ConversionWizardDialog d(*wizard);
         toOutput(d, {kSample});
@@ -250,13 +264,13 @@ TEST_F(WizardDialogTest, DISABLED_Screenshots) {
         d.dateFromEdit()->setText("2019.01.01");
         grab(d, "wizard-3-output");
         d.setMacroChooser([&] {
-            return QString::fromStdString((fs::path(dm->settings.userFolder) / "sample import.kqm").string());
+            return QString::fromStdString(
+                (fs::path(dm->settings.userFolder) / "sample import.kqm").string());
         });
         d.saveMacro();
         bool grabbed = false;
         ui.duringWork = [&] {
-            if (grabbed || d.page() != ConversionWizardDialog::Protocol ||
-                engine->qsosRead < 100)
+            if (grabbed || d.page() != ConversionWizardDialog::Protocol || engine->qsosRead < 100)
                 return;
             grabbed = true;
             // as long as a slow conversion lets the progress timer run

@@ -48,7 +48,8 @@ TEST(ToolsCommandTest, WizardWritesALogAndOffersToOpenIt) {
     ASSERT_TRUE(driven);
     EXPECT_EQ(p.ui.texts().back(), "Open the log fresh now?");
     std::vector<std::string> captions;
-    for (auto* w : p.form->coordinator()->logWindows()) captions.push_back(w->caption().toStdString());
+    for (auto* w : p.form->coordinator()->logWindows())
+        captions.push_back(w->caption().toStdString());
     EXPECT_NE(std::find(captions.begin(), captions.end(), "fresh"), captions.end());
     EXPECT_EQ(p.dm->activationStep, 10);
     EXPECT_TRUE(p.dm->logsInFolder);
