@@ -271,6 +271,9 @@ QWidget* ConversionWizardDialog::buildInputPanel() {
     inputList_->viewport()->setAcceptDrops(true);
     inputList_->viewport()->installEventFilter(this);
     total_ = new QLabel("0 QSOs");
+    analyzeBar_ = new QProgressBar;
+    analyzeBar_->setRange(0, 100);
+    analyzeBar_->hide();
     remove_ = new QPushButton("Remo&ve item");
     clear_ = new QPushButton("Clea&r list");
     analyze_ = new QPushButton("Anal&yze log");
@@ -300,6 +303,7 @@ QWidget* ConversionWizardDialog::buildInputPanel() {
     auto* l = new QVBoxLayout(panel);
     l->addWidget(inputList_, 1);
     l->addWidget(total_);
+    l->addWidget(analyzeBar_);
     l->addLayout(buttons);
     l->addLayout(details);
 
@@ -785,7 +789,12 @@ void ConversionWizardDialog::analyze() {
     const int row = inputList_->currentRow();
     if (row < 0) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    analyzeBar_->setValue(0);
+    analyzeBar_->show();
+    timer_->start();
     wizard_.analyze(std::size_t(row));
+    timer_->stop();
+    analyzeBar_->hide();
     QApplication::restoreOverrideCursor();
     refreshInputList();
 }
@@ -1020,6 +1029,11 @@ void ConversionWizardDialog::runConversion(bool macro, const QString& macroPath)
 
 void ConversionWizardDialog::updateProgress() {
     const auto& e = wizard_.engine();
+    if (!analyzeBar_->isHidden()) {
+        if (e.qsosToRead > 0)
+            analyzeBar_->setValue(int(std::min<long long>(100, e.qsosRead * 100LL / e.qsosToRead)));
+        return;
+    }
     const long long total = runTotal_ > 0 ? runTotal_ : e.qsosToRead;
     if (total > 0) inputBar_->setValue(int(std::min<long long>(100, e.qsosRead * 100LL / total)));
     inputSum_->setText(QString::number(e.qsosReadOk) + " QSOs read OK of " +

@@ -144,6 +144,7 @@ class ConversionWizardDialog : public QDialog {
     // input panel
     QListWidget* inputList_ = nullptr;
     QLabel* total_;
+    QProgressBar* analyzeBar_;
     QPushButton* remove_;
     QPushButton* clear_;
     QPushButton* analyze_;

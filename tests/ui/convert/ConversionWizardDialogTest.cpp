@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+#include <QUrl>
 #include <filesystem>
 #include <functional>
 
@@ -133,7 +136,15 @@ TEST_F(WizardDialogTest, InputListTotalsAndWrongExtension) {
     EXPECT_EQ(ui.texts().back(), "Wrong file extension: .txt\n\rChange it to: .adi");
     EXPECT_EQ(d.inputList()->item(0)->text(), "sample.adi");
     EXPECT_EQ(d.fileNameEdit()->text(), "sample.kq7");
-    d.addFiles({copy("second.adi")});
+    // A file dropped from the desktop is added like a chosen one.
+    d.show();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(copy("second.adi"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d.inputList()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(d.inputList()->viewport(), &drop);
     EXPECT_EQ(d.inputList()->count(), 2);
     EXPECT_EQ(wizard->totalText(), "640 QSOs");
 }
