@@ -10,6 +10,7 @@
 #include "convert/AdifLogWriter.h"
 #include "convert/AdifModes.h"
 #include "convert/AdifReader.h"
+#include "convert/FormatList.h"
 #include "convert/LineBreaks.h"
 #include "convert/Normalisation.h"
 #include "convert/OwnLogFormat.h"
@@ -265,10 +266,11 @@ bool ConversionEngine::readLog(LogSpec& spec) {
                     spec.qsoCount = static_cast<std::int32_t>(
                         size / static_cast<std::int64_t>(log.lines[3].size() - 3));
             }
-            lastError_ = spec.fileName + ": this log format cannot be read";
+            lastError_ = spec.fileName + ": " + FormatList::describe(spec.format) +
+                         " cannot be read by this version of KQ";
         } else {
-            lastError_ =
-                spec.fileName + ": no reader for log format " + std::to_string(formatNumber(spec.format));
+            lastError_ = spec.fileName + ": " + FormatList::describe(spec.format) +
+                         " cannot be read by this version of KQ";
         }
     } catch (const std::exception& e) {
         lastError_ = e.what();
@@ -859,7 +861,8 @@ bool ConversionEngine::writeLog(LogSpec& out) {
         if (out.format == LogFormat::LogSearchWithDates) out.headerRows = 1;  // log-search with date and time
         auto it = writers_.find(out.format);
         if (it == writers_.end()) {
-            lastError_ = out.fileName + ": no writer for log format " + std::to_string(formatNumber(out.format));
+            lastError_ = out.fileName + ": " + FormatList::describe(out.format) +
+                         " cannot be written by this version of KQ";
             ok = false;
         } else {
             try {
