@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -23,6 +24,7 @@
 #include "support/LogFolder.h"
 #include "support/MainWindowProgram.h"
 #include "support/QtApp.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "ui/logwindow/FooterLinesDialog.h"
 #include "ui/logwindow/LogTableModel.h"
@@ -367,6 +369,32 @@ TEST(MainWindowQslTest, GridRowsWhileAQsoIsEdited) {
     table.cancel();
     w->showTableState();
     EXPECT_EQ(cell(w, 149, "CALL"), "Q249AB");
+}
+
+// Pictures of the log grid before and right after F8 and F2, for a look by
+// eye; run like the other screenshot tests, under Xvfb:
+//   KQ_SCREENSHOT_DIR=shots xvfb-run -a ui_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='MainWindowQslTest.DISABLED_GridScreenshots'
+TEST(MainWindowQslTest, DISABLED_GridScreenshots) {
+    const QString dir = kq::test::screenshotFolder("log-grid");
+    Program p;
+    p.dm->settings.confirmFillWithoutMatch = false;
+    p.dm->settings.askEveryPages = 0;
+    p.form->resize(1260, 520);
+    p.form->show();
+    auto* w = p.form->logWindows().at(0);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->showMaximized();
+    w->moveFirst();
+    settle();
+    EXPECT_TRUE(p.form->grab().save(dir + "/grid-before.png"));
+    p.command(MainCommand::ToggleQslSent)->trigger();
+    settle();
+    EXPECT_TRUE(p.form->grab().save(dir + "/grid-after-F8.png"));
+    p.form->SearchToolbar->CallFromEdit->setText("Q1XYZ");
+    p.form->coordinator()->searchNow();
+    p.command(MainCommand::FillFromActiveLog)->trigger();
+    settle();
+    EXPECT_TRUE(p.form->grab().save(dir + "/grid-after-F2.png"));
 }
 
 }  // namespace
