@@ -27,7 +27,7 @@ bool FillCommands::confirm() {
     return false;
 }
 
-int FillCommands::fillOne(FillTarget& window, int scopeWithoutSelection) {
+FillResult FillCommands::fillOne(FillTarget& window, FillScope scopeWithoutSelection) {
     struct Restore {
         FillState& state;
         FillTarget& window;
@@ -44,7 +44,7 @@ int FillCommands::fillOne(FillTarget& window, int scopeWithoutSelection) {
     in.ownCall = window.ownCall();
     in.footerLines = window.footerLines();
     in.selectedRecords = window.selectedRecords();
-    state_.scope = in.selectedRecords.empty() ? scopeWithoutSelection : 1;
+    state_.scope = in.selectedRecords.empty() ? scopeWithoutSelection : FillScope::SelectedRows;
     FillHooks hooks;
     hooks.printLabels = [this] { host_.printLabels(); };
     hooks.freezeLogDisplay = [&window](bool frozen) { window.freezeDisplay(frozen); };
@@ -58,10 +58,10 @@ void FillCommands::fillWindows(const std::vector<FillTarget*>& windows) {
     host_.setLabelCountRefresh(true);
     for (FillTarget* window : windows) {
         if (!window) continue;
-        const int result = fillOne(*window, 0);
+        const FillResult result = fillOne(*window, FillScope::WholeLog);
         // Escape or an error ends the whole command; the continue dialog's
         // No ends only this log.
-        if (state_.terminated == -1 || result == PrintQueueFiller::kFailed) break;
+        if (state_.terminated == -1 || result == FillResult::Failed) break;
     }
     host_.setLabelCountRefresh(false);
     host_.showStatusMessage("");
@@ -101,7 +101,7 @@ void FillCommands::fillFromAllLogsAndPrint(const std::vector<FillTarget*>& windo
 
 void FillCommands::putSelectedIntoPrintQueue(FillTarget& window, bool swlMode) {
     if (swlMode) return;
-    fillOne(window, 2);
+    fillOne(window, FillScope::CurrentQso);
     queue_.countLabels();
     host_.updateCommandStates();
     window.moveToNextQso();

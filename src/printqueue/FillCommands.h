@@ -33,7 +33,7 @@ class FillCommands {
   private:
     bool confirm();
     void fillWindows(const std::vector<FillTarget*>& windows);
-    int fillOne(FillTarget& window, int scopeWithoutSelection);
+    FillResult fillOne(FillTarget& window, FillScope scopeWithoutSelection);
 
     PrintQueue& queue_;
     core::Settings& settings_;

@@ -24,29 +24,30 @@ namespace kq::ui {
 
 namespace {
 
-Qt::ToolBarArea areaOf(int dock) {
+Qt::ToolBarArea areaOf(core::DockPosition dock) {
     switch (dock) {
-        case 1:
+        case core::DockPosition::Bottom:
             return Qt::BottomToolBarArea;
-        case 2:
+        case core::DockPosition::Left:
             return Qt::LeftToolBarArea;
-        case 3:
+        case core::DockPosition::Right:
             return Qt::RightToolBarArea;
-        default:
-            return Qt::TopToolBarArea;
+        case core::DockPosition::Top:
+            break;
     }
+    return Qt::TopToolBarArea;
 }
 
-int dockOf(Qt::ToolBarArea area) {
+core::DockPosition dockOf(Qt::ToolBarArea area) {
     switch (area) {
         case Qt::BottomToolBarArea:
-            return 1;
+            return core::DockPosition::Bottom;
         case Qt::LeftToolBarArea:
-            return 2;
+            return core::DockPosition::Left;
         case Qt::RightToolBarArea:
-            return 3;
+            return core::DockPosition::Right;
         default:
-            return 0;
+            return core::DockPosition::Top;
     }
 }
 

@@ -189,9 +189,9 @@ void NewLogDialog::nameEditingFinished() {
 
 void NewLogDialog::updateProgress() {
     if (reading_) {
-        if (engine_.QSOToRead > 0) progress_->setValue(engine_.QSORead * 100 / engine_.QSOToRead);
-    } else if (engine_.QSOToWrite > 0) {
-        progress_->setValue(engine_.QSOWritten * 100 / engine_.QSOToWrite);
+        if (engine_.qsosToRead > 0) progress_->setValue(engine_.qsosRead * 100 / engine_.qsosToRead);
+    } else if (engine_.qsosToWrite > 0) {
+        progress_->setValue(engine_.qsosWritten * 100 / engine_.qsosToWrite);
     }
 }
 
@@ -277,15 +277,15 @@ void NewLogDialog::startConversion() {
 void NewLogDialog::showOutcome(const convert::NewLogConversion& conversion) {
     std::string text;
     const std::string errorLog =
-        engine_.ErrorCount > 0 ? " (see " + engine_.ErrorLogFileName + ")" : std::string();
+        engine_.errorCount > 0 ? " (see " + engine_.errorLogFileName + ")" : std::string();
     if (result_.empty()) {
         std::string why = conversion.lastError();
         if (why.empty()) why = "the file holds no valid QSO";
         text = "No log was made: " + why + errorLog;
     } else {
-        text = std::to_string(engine_.QSORead) + " QSOs read, " +
-               std::to_string(engine_.QSOWritten) + " written to the log, " +
-               std::to_string(engine_.QSORead - engine_.QSOReadOk) + " refused" + errorLog;
+        text = std::to_string(engine_.qsosRead) + " QSOs read, " +
+               std::to_string(engine_.qsosWritten) + " written to the log, " +
+               std::to_string(engine_.qsosRead - engine_.qsosReadOk) + " refused" + errorLog;
     }
     progressLabel_->setText(fromCp1252(text));
     progressLabel_->setWordWrap(true);

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "convert/ConversionWizard.h"
 #include "core/WindowPlacement.h"
 #include "logs/LogSession.h"
 #include "logs/QslMarks.h"
@@ -27,6 +28,7 @@
 #include "printqueue/PrintQueue.h"
 #include "printqueue/SwlTable.h"
 #include "ui/config/ConfigurationDialog.h"
+#include "ui/convert/ConversionWizardDialog.h"
 #include "ui/designer/DesignerWindow.h"
 #include "ui/logwindow/LogWindow.h"
 #include "ui/logwindow/LogWindowCoordinator.h"
@@ -547,17 +549,33 @@ void MainWindow::toolsWindow() {
     dm_.logsToOpen.clear();
     for (LogWindow* w : logWindows())
         dm_.logsToOpen.push_back(toCp1252(w->caption().toLower()) + ".kq7");
-    struct Restore {
-        MainWindow& f;
-        ~Restore() {
-            f.dm_.logsToOpen.clear();
-            f.dm_.activationStep = 10;
-            f.focusSearchField();
+    std::string written;
+    {
+        struct Restore {
+            MainWindow& f;
+            ~Restore() {
+                f.dm_.logsToOpen.clear();
+                f.dm_.activationStep = 10;
+                f.focusSearchField();
+            }
+        } restore{*this};
+        if (!services_.engine) {
+            notAvailable(QStringLiteral("The KQ Tools Wizard"));
+            return;
         }
-    } restore{*this};
-    dm_.ui().information(
-        "KQ Tools Wizard\r\n\r\nThe import and export of other log formats is not available yet "
-        "in this version of KQ. A new log from an ADIF file: File, New Log.");
+        convert::ConversionWizard wizard(*services_.engine, dm_.ini(), dm_.settings, dm_.ui());
+        wizard.setOpenLogs(dm_.logsToOpen);
+        ConversionWizardDialog form(wizard, this);
+        connect(&form, &ConversionWizardDialog::helpRequested, this, &MainWindow::showHelp);
+        form.exec();
+        written = form.writtenLog();
+    }
+    if (written.empty()) return;
+    // A log was written: the catalogue has logs, and the new one is offered.
+    dm_.logsInFolder = true;
+    if (dm_.ui().confirm("Open the log " + written + " now?") != core::Answer::Yes) return;
+    dm_.logsToOpen.assign(1, written);
+    coordinator_->openLogs();
 }
 
 // ---------------------------------------------------------------- state

@@ -188,7 +188,7 @@ TEST_F(NewLogDialogTest, ConversionTellsWhatBecameOfTheQsos) {
     EXPECT_FALSE(form.progressLabel()->isHidden());
     EXPECT_TRUE(text.startsWith("3 QSOs read, 2 written to the log, 1 refused (see "))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromStdString(engine->ErrorLogFileName)));
+    EXPECT_TRUE(text.contains(QString::fromStdString(engine->errorLogFileName)));
 }
 
 TEST(AdifImportOptionsDialogTest, ChoiceTakesEffectAtOnceAndOkStoresIt) {
