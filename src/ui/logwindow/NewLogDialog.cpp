@@ -49,15 +49,15 @@ NewLogDialog::NewLogDialog(convert::ConversionEngine& engine, core::UserInterfac
     : QDialog(parent), engine_(engine), ui_(ui) {
     setWindowTitle("New Log");
     auto* grid = new QGridLayout;
+    // The file is chosen with Browse or typed (checked on Start).
     adifEdit_ = new QLineEdit;
-    adifEdit_->setReadOnly(true);
     browse_ = new QPushButton("&Browse...");
     nameEdit_ = new QLineEdit;
     callEdit_ = new QLineEdit;
     callEdit_->setMaxLength(16);
     callEdit_->setValidator(new CallValidator(callEdit_));
     auto* adifLabel = new QLabel("&ADIF file:");
-    adifLabel->setBuddy(browse_);
+    adifLabel->setBuddy(adifEdit_);
     auto* nameLabel = new QLabel("&Save log as:");
     nameLabel->setBuddy(nameEdit_);
     auto* callLabel = new QLabel("Ca&llsign:");
@@ -105,6 +105,13 @@ NewLogDialog::NewLogDialog(convert::ConversionEngine& engine, core::UserInterfac
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &NewLogDialog::updateProgress);
     connect(browse_, &QPushButton::clicked, this, &NewLogDialog::browse);
+    // A typed path replaces the file chosen before; a typed file names the
+    // log as a chosen one does.
+    connect(adifEdit_, &QLineEdit::textEdited, this, [this] { adifFile_.clear(); });
+    connect(adifEdit_, &QLineEdit::editingFinished, this, [this] {
+        if (nameEdit_->text().isEmpty() && !adifEdit_->text().trimmed().isEmpty())
+            nameEdit_->setText(QFileInfo(adifEdit_->text().trimmed()).completeBaseName());
+    });
     connect(nameEdit_, &QLineEdit::editingFinished, this, &NewLogDialog::nameEditingFinished);
     connect(nameEdit_, &QLineEdit::textChanged, this, &NewLogDialog::updateStartButton);
     connect(nameEdit_, &QLineEdit::textEdited, this, [this] { refused_.clear(); });
@@ -194,8 +201,30 @@ void NewLogDialog::updateProgress() {
     }
 }
 
+QString NewLogDialog::checkedAdifFile() {
+    if (!adifFile_.isEmpty()) return adifFile_;
+    const QString typed = adifEdit_->text().trimmed();
+    if (typed.isEmpty()) {
+        ui_.error(kNoAdifFile);
+        adifEdit_->setFocus();
+        return {};
+    }
+    // A bare name is looked for where Browse starts.
+    const QString path = QFileInfo(typed).isAbsolute()
+                             ? typed
+                             : QDir(fromCp1252(engine_.settings().tmpPath)).filePath(typed);
+    if (!QFileInfo(path).isFile()) {
+        ui_.error(toCp1252(path) + ": there is no such ADIF file.");
+        adifEdit_->setFocus();
+        return {};
+    }
+    return path;
+}
+
 void NewLogDialog::startConversion() {
-    if (converting_ || adifFile_.isEmpty()) return;
+    if (converting_) return;
+    const QString adifFile = checkedAdifFile();
+    if (adifFile.isEmpty()) return;
     normaliseName();
     const QString path = nameEdit_->text();
     const std::string typed = toCp1252(path);
@@ -216,13 +245,14 @@ void NewLogDialog::startConversion() {
     progress_->show();
     progressLabel_->setText("Reading...");
     progressLabel_->show();
+    resultLabel_->hide();
     timer_->start();
 
     convert::NewLogConversion conversion(engine_);
     const std::string logPath =
         convert::NewLogConversion::logPathFor(engine_.settings().logPath, typed);
     reading_ = true;
-    result_ = conversion.run(toCp1252(adifFile_), logPath, toCp1252(callEdit_->text()),
+    result_ = conversion.run(toCp1252(adifFile), logPath, toCp1252(callEdit_->text()),
                              [this](convert::NewLogConversion::Phase phase) {
                                  if (phase != convert::NewLogConversion::Phase::Writing) return;
                                  reading_ = false;
@@ -237,34 +267,40 @@ void NewLogDialog::startConversion() {
     progress_->hide();
     progressLabel_->clear();
     progressLabel_->hide();
-    // Say why no log came of it, and what became of the file's QSOs whenever
-    // not every one of them reached the log.
-    const auto& outcome = conversion.outcome();
-    std::string message;
-    if (result_.empty() && !cancelled) {
-        std::string why = conversion.lastError();
-        if (why.empty()) why = "the file holds no valid QSO";
-        message = "No log was made: " + why + " (" + outcome.counts() + ")";
-    } else if (!result_.empty() && !outcome.readToEnd) {
-        message = "Log made, but the file was not read to its end: " + conversion.lastError() +
-                  " (" + outcome.counts() + ")";
-    } else if (!result_.empty() && outcome.worthTelling()) {
-        message = "Log made: " + outcome.counts();
-    }
-    resultLabel_->setText(fromCp1252(message));
-    resultLabel_->setVisible(!message.empty());
+    if (!cancelled) showOutcome(conversion);
     start_->hide();
     close_->show();
     close_->setFocus();
     cancel_->setEnabled(true);
     // The result text wraps over as many lines as it needs.
     int height = kHeight;
-    if (!message.empty() && layout()->hasHeightForWidth())
+    if (!resultLabel_->isHidden() && layout()->hasHeightForWidth())
         height = std::max(height, layout()->totalHeightForWidth(width()));
     resize(width(), height);
     converting_ = false;
     QApplication::restoreOverrideCursor();
     if (cancelled) reject();  // a cancel while reading leaves without a log
+}
+
+// What became of the file's QSOs, in the line under the fields: how many
+// were read, written, refused and left out as duplicates, and where the
+// error log is; or why no log came of it, instead of closing on an empty
+// result.
+void NewLogDialog::showOutcome(const convert::NewLogConversion& conversion) {
+    const auto& outcome = conversion.outcome();
+    std::string text;
+    if (result_.empty()) {
+        std::string why = conversion.lastError();
+        if (why.empty()) why = "the file holds no valid QSO";
+        text = "No log was made: " + why + " (" + outcome.counts() + ")";
+    } else if (!outcome.readToEnd) {
+        text = "Log made, but the file was not read to its end: " + conversion.lastError() + " (" +
+               outcome.counts() + ")";
+    } else {
+        text = "Log made: " + outcome.counts();
+    }
+    resultLabel_->setText(fromCp1252(text));
+    resultLabel_->show();
 }
 
 std::string NewLogDialog::newLogFromAdif(convert::ConversionEngine& engine,

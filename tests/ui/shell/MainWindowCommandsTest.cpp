@@ -622,6 +622,7 @@ TEST(MainWindowCommandsTest, EveryNamedHelpTopicHasAPageReachableFromTheContents
                          "kqdes_elements",
                          "kqdes_frame",
                          "kqdes_analyze",
+                         "print_options",
                          "calibration"};
     for (int i = 1; i <= 7; ++i) named << QStringLiteral("tools0%1").arg(i);
     for (int i = 21; i <= 25; ++i) named << QStringLiteral("tools%1").arg(i);
