@@ -512,8 +512,7 @@ bool ConversionEngine::passesFilterAndValidation(const LogSpec& spec) {
     if (!spec.dateFrom.empty() &&
         date.substr(0, spec.dateFrom.size()) < std::string_view(spec.dateFrom))
         return false;
-    if (!spec.dateTo.empty() &&
-        date.substr(0, spec.dateTo.size()) > std::string_view(spec.dateTo))
+    if (!spec.dateTo.empty() && date.substr(0, spec.dateTo.size()) > std::string_view(spec.dateTo))
         return false;
     // "Only QSOs with QSL sent flag No": anything else counts as sent.
     if (spec.onlyUnsentQsos && current_.qslSent() != 'N') return false;
@@ -695,11 +694,13 @@ void ConversionEngine::loadTextLog(LogSpec& spec, TextLog& log, std::size_t maxi
                     ++count;
                 }
                 break;
-            case LogFormat::Cabrillo:
-                if (line.find("QSO:") != std::string_view::npos) ++count;
-                if (line.find("CALLSIGN:") != std::string_view::npos)
-                    spec.callSign = line.size() > 10 ? std::string(line.substr(10)) : "";
+            case LogFormat::Cabrillo: {
+                // Tags are read without regard to case, as Cabrillo readers do.
+                const std::string tag = asciiUpper(line.substr(0, 9));
+                if (tag.compare(0, 4, "QSO:") == 0) ++count;
+                if (tag == "CALLSIGN:") spec.callSign = std::string(trimControls(line.substr(9)));
                 break;
+            }
             case LogFormat::Adif: {
                 // Case-insensitive search for "<EOR>", one count per line.
                 for (std::size_t at = line.find('<'); at != std::string_view::npos;
@@ -733,8 +734,10 @@ bool ConversionEngine::writeLog(LogSpec& out) {
         lastPercent_ = 0;
         step_ = 5;
         ui_.processEvents();
-        if (out.format == LogFormat::LogSearch) out.headerRows = 0;  // log-search without date and time
-        if (out.format == LogFormat::LogSearchWithDates) out.headerRows = 1;  // log-search with date and time
+        if (out.format == LogFormat::LogSearch)
+            out.headerRows = 0;  // log-search without date and time
+        if (out.format == LogFormat::LogSearchWithDates)
+            out.headerRows = 1;  // log-search with date and time
         auto it = writers_.find(out.format);
         if (it == writers_.end()) {
             lastError_ = out.fileName + ": " + FormatList::describe(out.format) +

@@ -71,6 +71,8 @@ class FolderSwap {
 
     void commit(const std::vector<std::string>& ownNames) {
         std::error_code ec;
+        if (fs::exists(target_, ec) && !fs::is_directory(target_, ec))
+            throw std::runtime_error(target_.string() + ": is a file, not a folder");
         if (fs::exists(target_, ec)) {
             // Files of the earlier folder that this writer does not make stay.
             for (const auto& entry : fs::directory_iterator(target_, ec)) {

@@ -341,7 +341,7 @@ TEST_F(TextWritersTest, CabrilloLinesOfOtherProgramsAndOlderKq) {
     };
     for (const auto& c : cases) {
         const std::string file =
-            folder.write("other.log", "START-OF-LOG: 3.0\r\nCALLSIGN: Q9LUM\r\n" +
+            folder.write("other.log", "START-OF-LOG: 3.0\r\nCallsign:  Q9LUM \r\n" +
                                           std::string(c.line) + "\r\nEND-OF-LOG:\r\n");
         ConversionEngine reader{ui, {}};
         reader.beginConversion(LogFormat::Adif, false);
@@ -350,6 +350,8 @@ TEST_F(TextWritersTest, CabrilloLinesOfOtherProgramsAndOlderKq) {
         spec.format = LogFormat::Cabrillo;
         ASSERT_TRUE(reader.readLog(spec)) << reader.lastError();
         ASSERT_EQ(reader.qsosReadOk, 1) << c.line;
+        EXPECT_EQ(spec.qsoCount, 1) << c.line;
+        EXPECT_EQ(spec.callSign, "Q9LUM");
         reader.records().finish();
         reader.makeCurrent(0);
         Values got;
@@ -471,6 +473,16 @@ TEST_F(TextWritersTest, FailedWritesNameTheFileAndKeepWhatWasThere) {
     EXPECT_EQ(readFile(target / "D.TXT"), "DL1QQX");
     EXPECT_FALSE(fs::exists(target / "A.TXT"));
     EXPECT_FALSE(fs::exists(folder / "Q9LUM.kqtmp"));
+
+    // A plain file where the call's folder belongs stays.
+    begin(LogFormat::LogSearchApplet);
+    qso("DL1QQX", "20030415", "1200", "20m", "SSB");
+    const std::string plain = folder.write("Q9LUM_P", "a file of the user");
+    out.callSign = "Q9LUM/P";
+    EXPECT_FALSE(engine.writeLog(out));
+    EXPECT_NE(engine.lastError().find(plain + ": is a file"), std::string::npos)
+        << engine.lastError();
+    EXPECT_EQ(readFile(plain), "a file of the user");
 
     // A folder for the files under a plain file.
     begin(LogFormat::LogSearchApplet);
