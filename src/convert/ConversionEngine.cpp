@@ -512,7 +512,8 @@ bool ConversionEngine::passesFilterAndValidation(const LogSpec& spec) {
     if (!spec.dateFrom.empty() &&
         date.substr(0, spec.dateFrom.size()) < std::string_view(spec.dateFrom))
         return false;
-    if (!spec.dateTo.empty() && date.substr(0, spec.dateTo.size()) > std::string_view(spec.dateTo))
+    if (!spec.dateTo.empty() &&
+        date.substr(0, spec.dateTo.size()) > std::string_view(spec.dateTo))
         return false;
     // "Only QSOs with QSL sent flag No": anything else counts as sent.
     if (spec.onlyUnsentQsos && current_.qslSent() != 'N') return false;
@@ -734,10 +735,8 @@ bool ConversionEngine::writeLog(LogSpec& out) {
         lastPercent_ = 0;
         step_ = 5;
         ui_.processEvents();
-        if (out.format == LogFormat::LogSearch)
-            out.headerRows = 0;  // log-search without date and time
-        if (out.format == LogFormat::LogSearchWithDates)
-            out.headerRows = 1;  // log-search with date and time
+        if (out.format == LogFormat::LogSearch) out.headerRows = 0;  // log-search without date and time
+        if (out.format == LogFormat::LogSearchWithDates) out.headerRows = 1;  // log-search with date and time
         auto it = writers_.find(out.format);
         if (it == writers_.end()) {
             lastError_ = out.fileName + ": " + FormatList::describe(out.format) +
