@@ -61,6 +61,7 @@ const std::vector<SettingKey> kKeys = {
     {kPrint, "QSLsFlag", Kind::QslMark, &S::qslSentMark},
     {kPrint, "QSLrFlag", Kind::QslMark, &S::qslReceivedMark},
     {kPrint, "FillDashes", Kind::Bool, &S::fillEmptyLinesWithDashes},
+    {kPrint, "PreviewOutlines", Kind::Bool, &S::previewLabelOutlines},
     {kSort, "SortTyp", Kind::Integer, &S::qsoOrderOnLabel, 1, 3},
     {kSort, "CfmAgnQ", Kind::Bool, &S::confirmAgainIfConfirmed},
     {kSort, "CfmAllQ", Kind::Bool, &S::confirmAllQsos},

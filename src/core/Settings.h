@@ -81,6 +81,8 @@ class Settings {
     std::string qslSentMark = "Y";
     std::string qslReceivedMark = "N";
     bool fillEmptyLinesWithDashes = false;
+    // The print preview's "Show label outlines".
+    bool previewLabelOutlines = false;
 
     // Section Sort.
     int qsoOrderOnLabel = 3;

@@ -30,6 +30,7 @@
 #include "core/DateTime.h"
 #include "core/Error.h"
 #include "core/DataModule.h"
+#include "core/PrinterCalibration.h"
 #include "labels/LayoutDocument.h"
 #include "labels/PrintJob.h"
 #include "labels/PrintOptionsModel.h"
@@ -72,6 +73,7 @@ const char* const kProgramHelp =
     "  queue-status  the labels waiting in the print queue\n"
     "  export-adif   export the print queue's ADIF shadow file\n"
     "  stats         the statistics report of a log\n"
+    "  calibrate     show or set a printer's corrections of the label positions\n"
     "  convert       convert logs between formats, as the KQ Tools Wizard does\n"
     "  formats       the log formats convert reads and writes\n"
     "\n"
@@ -95,11 +97,20 @@ const std::map<std::string, std::string> kCommandHelp = {
      "Prints the labels made and the QSOs placed.\n"},
     {"print",
      "usage: kq7cli print --home DIR [--layout FILE] --pdf OUT.pdf [--start N]\n"
-     "         [--pages A-B] [--reverse] [--keep]\n"
+     "         [--pages A-B] [--reverse] [--keep] [--no-calibration]\n"
      "Prints the print queue's labels with the layout FILE (else the last layout\n"
      "of the folder) into OUT.pdf: --start N begins on label position N of the\n"
      "first sheet, --pages A-B prints only sheets A to B, --reverse the last label\n"
-     "first. The printed labels then leave the queue, unless --keep.\n"},
+     "first. The printed labels then leave the queue, unless --keep. The PDF\n"
+     "output's corrections (kq7cli calibrate --printer pdf) apply unless\n"
+     "--no-calibration.\n"},
+    {"calibrate",
+     "usage: kq7cli calibrate --home DIR --printer NAME [--offset-x MM] [--offset-y MM]\n"
+     "         [--scale-x PERCENT] [--scale-y PERCENT]\n"
+     "Sets the corrections of the printer NAME (pdf: the PDF output): an offset\n"
+     "across (right) and down in millimetres, -50 to 50, and a scale across and\n"
+     "down in percent, 80 to 120, measured from the sheet's top-left corner.\n"
+     "Values not given keep their stored ones; without any, prints them.\n"},
     {"queue-status",
      "usage: kq7cli queue-status --home DIR [--layout FILE]\n"
      "Tells the labels and sheets waiting in the print queue with the layout\n"
@@ -474,13 +485,20 @@ int print(const CliArguments& args, CliUserInterface& ui) {
     }
     options.setReverse(args.has("reverse"));
     options.apply(page);
+    const std::string pdfPrinter(core::PrinterCalibration::kPdfPrinter);
+    const core::Calibration calibration =
+        args.has("no-calibration") ? core::Calibration{}
+                                   : core::PrinterCalibration(home.dm().ini()).read(pdfPrinter);
+    if (!calibration.isIdentity())
+        std::printf("corrections of %s: %s\n", pdfPrinter.c_str(),
+                    core::PrinterCalibration::format(calibration).c_str());
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromLocal8Bit(pdf.c_str()));
     ui.reset();
     const labels::PrintResult result =
-        render::QueuePrinter::print(printer, queue, layout->doc.layout, ui, true);
+        render::QueuePrinter::print(printer, queue, layout->doc.layout, ui, true, {calibration});
     if (result.status != labels::PrintStatus::Done)
         throw Failure{"printing to " + pdf + " failed" +
                       (result.error.empty() ? std::string() : ": " + result.error)};
@@ -540,6 +558,51 @@ int stats(const CliArguments& args, CliUserInterface& ui) {
     for (const auto& line : printqueue::StatisticsReport::lines(
              counters, session->name(), session->call(), settings.qsoLinesPerLabel, layout))
         std::printf("%s\n", line.c_str());
+    return kOk;
+}
+
+int calibrate(const CliArguments& args, CliUserInterface& ui) {
+    std::string printer = args.required("printer");
+    if (asciiLower(printer) == "pdf") printer = core::PrinterCalibration::kPdfPrinter;
+    if (const auto why = core::PrinterCalibration::checkPrinterName(printer); !why.empty())
+        throw UsageError{why};
+    struct Value {
+        const char* option;
+        double core::Calibration::*member;
+    };
+    const Value values[] = {{"offset-x", &core::Calibration::offsetX},
+                            {"offset-y", &core::Calibration::offsetY},
+                            {"scale-x", &core::Calibration::scaleX},
+                            {"scale-y", &core::Calibration::scaleY}};
+    std::map<const char*, double> given;
+    for (const Value& v : values) {
+        if (!args.has(v.option)) continue;
+        double number = 0;
+        if (!core::PrinterCalibration::parseNumber(args.value(v.option), number))
+            throw UsageError{"--" + std::string(v.option) + " needs a number such as 1.5, not '" +
+                             args.value(v.option) + "'"};
+        given[v.option] = number;
+    }
+    Home home(args.required("home"), ui);
+    core::PrinterCalibration store(home.dm().ini());
+    if (store.unreadable(printer))
+        std::fprintf(stderr, "the stored corrections of %s (%s) cannot be read and do not apply\n",
+                     printer.c_str(), store.stored(printer).c_str());
+    core::Calibration c = store.read(printer);
+    if (!given.empty()) {
+        for (const Value& v : values)
+            if (given.count(v.option)) c.*v.member = given[v.option];
+        if (const auto why = core::PrinterCalibration::check(c); !why.empty())
+            throw UsageError{why};
+        store.write(printer, c);
+    }
+    using core::PrinterCalibration;
+    std::printf(
+        "printer: %s\noffset across: %s mm\noffset down: %s mm\n"
+        "scale across: %s %%\nscale down: %s %%\n",
+        printer.c_str(), PrinterCalibration::number(c.offsetX).c_str(),
+        PrinterCalibration::number(c.offsetY).c_str(), PrinterCalibration::number(c.scaleX).c_str(),
+        PrinterCalibration::number(c.scaleY).c_str());
     return kOk;
 }
 
@@ -747,10 +810,15 @@ const std::map<std::string, Command>& commands() {
            "date-from", "date-to", "layout"},
           {"marked"},
           fill}},
-        {"print", {{"home", "layout", "pdf", "start", "pages"}, {"reverse", "keep"}, print}},
+        {"print",
+         {{"home", "layout", "pdf", "start", "pages"},
+          {"reverse", "keep", "no-calibration"},
+          print}},
         {"queue-status", {{"home", "layout"}, {}, queueStatus}},
         {"export-adif", {{"home", "out"}, {"overwrite", "empty-queue"}, exportAdif}},
         {"stats", {{"home", "log", "layout"}, {}, stats}},
+        {"calibrate",
+         {{"home", "printer", "offset-x", "offset-y", "scale-x", "scale-y"}, {}, calibrate}},
         {"convert",
          {{"home", "from", "spec", "to", "out", "call", "write-mode", "date-from", "date-to",
            "save-macro", "macro"},

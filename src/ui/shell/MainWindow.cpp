@@ -770,6 +770,10 @@ void MainWindow::setDesigner(DesignerWindow* designer) {
                 &PrintController::printLabels);
         connect(designer_, &DesignerWindow::printerSetupRequested, ctl,
                 &PrintController::printerSetup);
+        connect(designer_, &DesignerWindow::calibrationSheetRequested, ctl,
+                &PrintController::printCalibrationSheet);
+        connect(designer_, &DesignerWindow::printerCalibrationRequested, ctl,
+                &PrintController::calibratePrinter);
     }
     if (designer_) {
         connect(designer_, &DesignerWindow::layoutStateChanged, this, &MainWindow::updateCommands,
