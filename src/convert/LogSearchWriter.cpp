@@ -153,7 +153,7 @@ bool LogSearchWriter::writeLogSearchFiles(ConversionEngine& engine, LogSpec& out
         const std::string call(engine.current().call());
         const char first = call.empty() ? 0 : core::asciiUpper(call.front());
         if (kFileInitials.find(first) == std::string_view::npos || first == 0)
-            throw std::runtime_error((target / (call.substr(0, 1) + ".TXT")).string() +
+            throw std::runtime_error(target.string() + "/" + call.substr(0, 1) + ".TXT" +
                                      ": no file for the call " + call +
                                      " (a call must begin with a digit or a letter)");
         if (first != initial) {

@@ -469,7 +469,9 @@ TEST_F(TextWritersTest, FailedWritesNameTheFileAndKeepWhatWasThere) {
     LogSpec out = output(LogFormat::LogSearchApplet, "");
     out.fields = {"CALL"};
     EXPECT_FALSE(engine.writeLog(out));
-    EXPECT_NE(engine.lastError().find("/K1ABC"), std::string::npos) << engine.lastError();
+    EXPECT_NE(engine.lastError().find(target.string() + "//.TXT: no file for the call /K1ABC"),
+              std::string::npos)
+        << engine.lastError();
     EXPECT_EQ(readFile(target / "D.TXT"), "DL1QQX");
     EXPECT_FALSE(fs::exists(target / "A.TXT"));
     EXPECT_FALSE(fs::exists(folder / "Q9LUM.kqtmp"));
