@@ -76,11 +76,10 @@ std::string modeText(const ConversionEngine& engine) {
     return "DG";
 }
 
-// The first 3 characters of a report slot, without the blanks of an empty
-// one, as one word.
-std::string report(std::string_view slot) {
-    return std::string(core::trimRight(slot.substr(0, 3)));
-}
+// A report with the exchange columns after it: a report longer than the
+// 3 report columns (59+20) takes exchange columns rather than losing
+// characters, and the columns after it stay in place.
+std::string reportAndExchange(std::string_view slot) { return padded(core::trimRight(slot), 10); }
 
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> w;
@@ -258,11 +257,11 @@ bool CabrilloLog::writeCabrilloLog(ConversionEngine& engine, LogSpec& out) {
         std::string line = "QSO: " + frequencyText(engine) + " " + padded(modeText(engine), 3);
         line += engine.getField("DATE", true, "yyyy-mm-dd") + " " + std::string(r.time()) + " ";
         line += padded(out.callSign, 13) + " ";
-        line += padded(report(r.reportSent()), 3) + " " + std::string(6, ' ') + " ";
+        line += reportAndExchange(r.reportSent()) + " ";
         // A call longer than its 13 columns is written whole: cut, it would
         // be another station.
         line += padded(r.call(), 13) + " ";
-        line += padded(report(r.reportReceived()), 3) + " " + std::string(6, ' ') + " 0";
+        line += reportAndExchange(r.reportReceived()) + " 0";
         file.line(line);
         engine.countWritten(out, i);
     }

@@ -256,6 +256,7 @@ TEST_F(TextWritersTest, CabrilloWrittenByKqIsReadBackTheSame) {
     qso("VK9ABCD/MM12", "20030419", "1200", "15m", "AM", {{"FREQ", "21.4"}});    // 12 characters
     qso("DL/VK9ABCD/PP", "20030419", "1201", "10m", "FM", {{"RSTS", "59"}});     // 13
     qso("VK9ABCDEF/MM123", "20030419", "1202", "10m", "CW", {{"RSTR", "599"}});  // 15
+    qso("JA1ABC", "20030419", "1203", "6m", "SSB", {{"RSTS", "59+20"}, {"RSTR", "59+10"}});
     const std::vector<Values> written = records(codes);
     LogSpec out = output(LogFormat::Cabrillo, "roundtrip.log");
     ASSERT_TRUE(engine.writeLog(out)) << engine.lastError();
@@ -267,8 +268,8 @@ TEST_F(TextWritersTest, CabrilloWrittenByKqIsReadBackTheSame) {
     spec.format = LogFormat::Cabrillo;
     ASSERT_TRUE(reader.readLog(spec)) << reader.lastError();
     EXPECT_EQ(spec.callSign, "Q9LUM");
-    EXPECT_EQ(spec.qsoCount, 10);
-    EXPECT_EQ(reader.qsosReadOk, 10) << (reader.errorLog().empty() ? "" : reader.errorLog().back());
+    EXPECT_EQ(spec.qsoCount, 11);
+    EXPECT_EQ(reader.qsosReadOk, 11) << (reader.errorLog().empty() ? "" : reader.errorLog().back());
     reader.records().finish();
     std::vector<Values> read;
     for (std::size_t i = 0; i < reader.recordCount(); ++i) {
