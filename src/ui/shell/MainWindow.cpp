@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -393,6 +394,7 @@ void MainWindow::createToolWindows() {
     positions_->add("BatchInputWindow", BatchInputWindow);
 
     coordinator_ = new LogWindowCoordinator(dm_, dm_.ui(), mdiArea_, SearchToolbar, this);
+    coordinator_->setPendingEditStore([this] { return storeQsoEdit(); });
     connect(coordinator_, &LogWindowCoordinator::commandsChanged, this,
             &MainWindow::updateCommands);
     connect(coordinator_, &LogWindowCoordinator::helpRequested, this, &MainWindow::showHelp);
@@ -472,14 +474,28 @@ void MainWindow::createStatusBar() {
 }
 
 void MainWindow::run(MainCommand id, std::function<void()> handler) {
-    connect(command(id), &QAction::triggered, this, [this, handler = std::move(handler)] {
-        try {
-            handler();
-        } catch (const std::exception& e) {
-            dm_.ui().error(e.what());
-        }
-        if (!closing_) updateCommands();
-    });
+    // Every command but help works on a log, the queue or the windows around
+    // them; a QSO half typed in the QSO edit window is stored first, and a
+    // command waits while it is refused.
+    const bool storesFirst = commandSpec(id).menu != CommandMenu::Help;
+    connect(command(id), &QAction::triggered, this,
+            [this, id, storesFirst, handler = std::move(handler)] {
+                if (storesFirst && !storeQsoEdit()) {
+                    // A checked command stays as it was.
+                    if (QAction* a = command(id); a->isCheckable()) {
+                        const QSignalBlocker block(a);
+                        a->setChecked(!a->isChecked());
+                    }
+                    updateCommands();
+                    return;
+                }
+                try {
+                    handler();
+                } catch (const std::exception& e) {
+                    dm_.ui().error(e.what());
+                }
+                if (!closing_) updateCommands();
+            });
 }
 
 void MainWindow::notAvailable(const QString& what) {
