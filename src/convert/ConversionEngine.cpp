@@ -10,10 +10,13 @@
 #include "convert/AdifLogWriter.h"
 #include "convert/AdifModes.h"
 #include "convert/AdifReader.h"
+#include "convert/CabrilloLog.h"
 #include "convert/FormatList.h"
 #include "convert/LineBreaks.h"
+#include "convert/LogSearchWriter.h"
 #include "convert/Normalisation.h"
 #include "convert/OwnLogFormat.h"
+#include "convert/TextLogWriter.h"
 #include "convert/XmlLogWriter.h"
 #include "core/BandModeTables.h"
 #include "core/Cp1252Text.h"
@@ -190,6 +193,13 @@ ConversionEngine::ConversionEngine(core::UserInterface& ui, ConversionSettings s
     registerWriter(LogFormat::Adif, &AdifLogWriter::writeAdifLog);
     registerWriter(LogFormat::Xml, &XmlLogWriter::writeXmlLog);
     registerWriter(LogFormat::OwnLog, &OwnLogFormat::writeOwnLog);
+    registerReader(LogFormat::Cabrillo, &CabrilloLog::readCabrilloLog);
+    registerWriter(LogFormat::Cabrillo, &CabrilloLog::writeCabrilloLog);
+    registerWriter(LogFormat::TextByDate, &TextLogWriter::writeTextLog);
+    registerWriter(LogFormat::TextByCall, &TextLogWriter::writeTextLog);
+    registerWriter(LogFormat::LogSearchApplet, &LogSearchWriter::writeLogSearchFiles);
+    registerWriter(LogFormat::LogSearch, &LogSearchWriter::writeLogSearchLog);
+    registerWriter(LogFormat::LogSearchWithDates, &LogSearchWriter::writeLogSearchLog);
 }
 
 void ConversionEngine::resetRecord() {
@@ -819,11 +829,13 @@ void ConversionEngine::loadTextLog(LogSpec& spec, TextLog& log, std::size_t maxi
                     ++count;
                 }
                 break;
-            case LogFormat::Cabrillo:
-                if (line.find("QSO:") != std::string_view::npos) ++count;
-                if (line.find("CALLSIGN:") != std::string_view::npos)
-                    spec.callSign = line.size() > 10 ? std::string(line.substr(10)) : "";
+            case LogFormat::Cabrillo: {
+                // Tags are read without regard to case, as Cabrillo readers do.
+                const std::string tag = asciiUpper(line.substr(0, 9));
+                if (tag.compare(0, 4, "QSO:") == 0) ++count;
+                if (tag == "CALLSIGN:") spec.callSign = std::string(trimControls(line.substr(9)));
                 break;
+            }
             case LogFormat::Adif: {
                 // Case-insensitive search for "<EOR>", one count per line.
                 for (std::size_t at = line.find('<'); at != std::string_view::npos;
@@ -947,10 +959,12 @@ std::string ConversionEngine::getField(int index, bool trimmed, std::string_view
         case Field::Mark:
             v = std::string(1, current_.mark());
             break;
-        case Field::Submode:
-        case Field::Manager:
         case Field::QslSentDate:
         case Field::QslReceivedDate:
+            v = formatDate(trimControls(current_.tag(index).value_or("")), dateFormat);
+            break;
+        case Field::Submode:
+        case Field::Manager:
         case Field::Comment:
         case Field::Frequency:
         case Field::Dxcc:

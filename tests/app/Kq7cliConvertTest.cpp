@@ -205,12 +205,6 @@ TEST_F(ConvertCliTest, BadInputIsNamedAndReplacesNothing) {
     EXPECT_NE(r.err.find("c.RES: CT contest logger (*.RES Files) (format 4) cannot be read"),
               std::string::npos)
         << r.err;
-    r = convert({"--from", "adif", "--to", "cabrillo", "--call", "Q9LUM", "--out",
-                 QString::fromStdString((tmp.path() / "c.LOG").string()), kSample});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("Cabrillo Format (format 27) cannot be written"), std::string::npos)
-        << r.err;
-    EXPECT_FALSE(fs::exists(tmp.path() / "c.LOG"));
     EXPECT_EQ(kq::test::readFile(out), "the old export");
 
     // An output folder that does not exist, or (unless root) cannot be written.
@@ -240,6 +234,95 @@ TEST_F(ConvertCliTest, BadInputIsNamedAndReplacesNothing) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("held.kq7: the log is open"), std::string::npos) << r.err;
     EXPECT_EQ(kq::test::readFile(log("held.dbf")), before);
+}
+
+std::size_t countOf(const std::string& text, const std::string& word) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(ConvertCliTest, AdifToTextCabrilloAndLogSearch) {
+    struct Case {
+        const char* to;
+        const char* out;
+        std::size_t lines;  // CR LF in the output (all files for 40)
+    };
+    const std::vector<Case> cases = {
+        {"19", "bydate.txt", 320}, {"20", "bycall.txt", 320}, {"27", "contest.LOG", 320 + 15},
+        {"40", "web", 320},        {"47", "plain.log", 320},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const fs::path out = tmp.path() / c.out;
+        if (std::string(c.to) == "40") fs::create_directories(out);
+        const CliResult r = convert({"--from", "45", "--to", c.to, "--call", "Q9LUM", "--out",
+                                     QString::fromStdString(out.string()), kSample});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("320 QSOs written"), std::string::npos) << r.out;
+        std::size_t lines = 0;
+        if (fs::is_directory(out)) {
+            int files = 0;
+            for (const auto& f : fs::directory_iterator(out / "Q9LUM")) {
+                ++files;
+                lines += countOf(kq::test::readFile(f.path()), "\r\n");
+            }
+            EXPECT_EQ(files, 36);
+        } else {
+            lines = countOf(kq::test::readFile(out), "\r\n");
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+    // With date and time: one date line per day of the log, before its QSOs.
+    const fs::path dated = tmp.path() / "dated.log";
+    ASSERT_EQ(convert({"--from", "45", "--to", "48", "--out",
+                       QString::fromStdString(dated.string()), kSample})
+                  .exitCode,
+              0);
+    const std::string text = kq::test::readFile(dated);
+    EXPECT_EQ(text.substr(0, 13), "DATE 190103\r\n");
+    EXPECT_EQ(countOf(text, "\r\n") - countOf(text, "DATE "), 320u);
+
+    // KQ reads its Cabrillo file back: every QSO whose mode Cabrillo holds
+    // and whose band or frequency it could write (a 60m QSO outside KQ's
+    // 60m range gets no frequency text).
+    const std::string cabrillo = kq::test::readFile(tmp.path() / "contest.LOG");
+    const std::size_t readable =
+        320 - countOf(cabrillo, " DG ") - countOf(cabrillo, "QSO:       FM ") -
+        countOf(cabrillo, "QSO:       CW ") - countOf(cabrillo, "QSO:       PH ") -
+        countOf(cabrillo, "QSO:       AM ") - countOf(cabrillo, "QSO:       RY ");
+    EXPECT_GT(readable, 150u);
+    const fs::path back = tmp.path() / "back.adi";
+    const CliResult r =
+        convert({"--from", "27", "--to", "45", "--out", QString::fromStdString(back.string()),
+                 QString::fromStdString((tmp.path() / "contest.LOG").string())});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(std::to_string(readable) + " QSOs read OK of 320"), std::string::npos)
+        << r.out;
+}
+
+// A disk that fills up while the export is written: the earlier export
+// stays and the message names the file. Needs a mount namespace.
+TEST_F(ConvertCliTest, FullDiskKeepsTheEarlierExport) {
+    const fs::path disk = tmp.path() / "disk";
+    fs::create_directories(disk);
+    const std::string out = (disk / "out.txt").string();
+    const std::string script = "mount -t tmpfs -o size=12k tmpfs " + disk.string() +
+                               " || exit 77; printf 'the old export' > " + out + "; " +
+                               KQ_BINARY_DIR "/bin/kq7cli convert --home " + home().string() +
+                               " --from 45 --to 19 --write-mode overwrite --out " + out + " " +
+                               kSample.toStdString() + " >/dev/null 2>" + disk.string() +
+                               "/err; echo \"exit $?\"; cat " + out + "; echo; cat " +
+                               disk.string() + "/err";
+    QProcess p;
+    p.start("unshare", {"-m", "sh", "-c", QString::fromStdString(script)});
+    if (!p.waitForFinished(120000) || p.exitCode() == 77 || p.exitStatus() != QProcess::NormalExit)
+        GTEST_SKIP() << "no mount namespace with a small tmpfs here";
+    const std::string result = p.readAllStandardOutput().toStdString();
+    if (result.empty()) GTEST_SKIP() << "unshare is not available";
+    EXPECT_EQ(result.substr(0, 22), "exit 1\nthe old export\n") << result;
+    EXPECT_NE(result.find(out + ": write error"), std::string::npos) << result;
 }
 
 TEST_F(ConvertCliTest, MacroSavedAndPerformedTwice) {

@@ -331,8 +331,8 @@ TEST_F(EngineTest, UnreadableFormatsFailCleanly) {
     engine.endRecord(spec);
     const kq::test::TempFolder folder;
     LogSpec out;
-    out.format = LogFormat::Cabrillo;
-    out.fileName = folder.file("never.log");
+    out.format = LogFormat::CtRes;  // read only: no writer
+    out.fileName = folder.file("never.RES");
     EXPECT_FALSE(engine.writeLog(out));
     EXPECT_TRUE(engine.records().empty());
 }

@@ -302,16 +302,15 @@ TEST_F(ConversionWizardTest, OutputRules) {
     EXPECT_EQ(w->startFromOutputPage(), ConversionWizard::StartStep::WriteMode);
 }
 
-TEST_F(ConversionWizardTest, FormatsWithoutWriterFailNamingTheFormat) {
+TEST_F(ConversionWizardTest, CabrilloOutputCarriesTheOwnCall) {
     auto w = wizard();
     w->setInputFormat(LogFormat::Adif);
     ASSERT_TRUE(w->addInputLog(input("a.adi", {{"K1ABC", "20030105"}})));
     w->setOutputFormat(LogFormat::Cabrillo);
     w->setOutputCall("Q9LUM");
     const auto r = w->convert();
-    EXPECT_FALSE(r.written);
-    EXPECT_NE(r.writeError.find("Cabrillo Format (format 27)"), std::string::npos) << r.writeError;
-    EXPECT_FALSE(fs::exists(dir / "out/a.LOG"));
+    EXPECT_TRUE(r.written) << r.writeError;
+    EXPECT_NE(kq::test::readFile(w->outputPath()).find("CALLSIGN: Q9LUM\r\n"), std::string::npos);
 }
 
 TEST_F(ConversionWizardTest, MacroKeepsCodesAndPerformsTheSameTwice) {
