@@ -4,6 +4,7 @@
 
 #include "convert/AdifModes.h"
 #include "convert/Normalisation.h"
+#include "convert/QsoFrequency.h"
 #include "core/Cp1252Text.h"
 
 namespace kq::convert {
@@ -72,13 +73,16 @@ std::string AdifWriter::frequencyInMegahertz(std::string_view frequency, std::st
     if (ec != std::errc() || end != frequency.data() + frequency.size() ||
         frequency.find_first_not_of("0123456789.") != std::string_view::npos)
         return std::string(frequency);
-    const char asMegahertz = Normalisation::bandCodeOfMegahertzValue(value);
-    const char asKilohertz = Normalisation::bandCodeOfMegahertzValue(value / 1000);
+    // The band tells the unit; without one that fits, a value that is a band
+    // only in kHz is taken as kHz.
     const char logged = Normalisation::bandCodeOfName(core::asciiUpper(band));
-    const bool kilohertz =
-        logged != Normalisation::kNoCode && asMegahertz != logged
-            ? asKilohertz == logged
-            : asMegahertz == Normalisation::kNoCode && asKilohertz != Normalisation::kNoCode;
+    bool kilohertz = false;
+    if (const auto mhz = QsoFrequency::megahertz(frequency, logged))
+        kilohertz = *mhz != value;
+    else
+        kilohertz = Normalisation::bandCodeOfMegahertzValue(value) == Normalisation::kNoCode &&
+                    Normalisation::bandCodeOfMegahertzValue(value / 1000) != Normalisation::kNoCode;
+    // The point moves in the text, so no digit is lost to rounding.
     return kilohertz ? thousandth(frequency) : std::string(frequency);
 }
 
