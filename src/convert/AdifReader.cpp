@@ -94,9 +94,7 @@ class Parser {
                 pos = data_.find('<', pos + 1);
                 continue;
             }
-            std::size_t next = 0;
-            if (!readTag(tag, nameEnd, lineEnd, next)) return false;
-            pos = data_.find('<', next);
+            pos = data_.find('<', readTag(tag, pos, nameEnd, lineEnd));
         }
         return true;
     }
@@ -131,36 +129,83 @@ class Parser {
         return c == '<' || c == ' ' || c == '\t' || isLineBreak(c);
     }
 
-    // Reads the length and value of a recognised tag whose name ends at
-    // nameEnd; next becomes the position after the value. False ends the
-    // file's reading: the length has no digits.
-    bool readTag(Tag tag, std::size_t nameEnd, std::size_t lineEnd, std::size_t& next) {
-        std::size_t gt = data_.find('>', nameEnd);
-        if (data_[nameEnd] != ':') return false;  // "<CALL>" has no length
+    // Reads the length, type and value of the recognised tag at tagStart
+    // whose name ends at nameEnd and hands the value over; returns where the
+    // reading goes on. A tag that is not well formed is skipped up to the
+    // next "<", as the ADIF readers of today do, and named in the error log;
+    // the QSO goes on.
+    std::size_t readTag(Tag tag, std::size_t tagStart, std::size_t nameEnd, std::size_t lineEnd) {
+        const auto skipped = [&](std::size_t tagEnd, const char* why) {
+            note(tagStart, tagEnd, why, "skipped");
+            return tagStart + 1;
+        };
+        // "<NAME:digits>" or "<NAME:digits:T>" with an ADIF type letter T.
         std::size_t i = nameEnd + 1;
         std::uint64_t length = 0;
         std::size_t digits = 0;
-        while (i < lineEnd && std::isdigit(static_cast<unsigned char>(data_[i]))) {
-            if (length < (std::uint64_t{1} << 40)) length = length * 10 + (data_[i] - '0');
-            ++i, ++digits;
+        if (data_[nameEnd] == ':')
+            for (; i < lineEnd && data_[i] >= '0' && data_[i] <= '9'; ++i, ++digits)
+                length = length * 10 + static_cast<std::uint64_t>(data_[i] - '0');
+        const bool number = digits > 0 && digits <= 12;
+        std::size_t gt = i;
+        if (!(number && i < lineEnd && data_[i] == '>') &&
+            !(number && i + 2 < lineEnd && data_[i] == ':' && isTypeLetter(data_[i + 1]) &&
+              data_[i + 2] == '>')) {
+            // Malformed: the tag ends at the first ">" of its line, unless a
+            // "<" comes first.
+            gt = nameEnd;
+            while (gt < lineEnd && data_[gt] != '>' && data_[gt] != '<') ++gt;
+            if (gt >= lineEnd || data_[gt] != '>') return skipped(gt, "has no \">\"");
+            if (data_[nameEnd] != ':') return skipped(gt + 1, "has no length");
+            if (!number || (i < gt && data_[i] != ':'))
+                return skipped(gt + 1, "has no number as its length");
+            return skipped(gt + 1, "has an unknown type letter");
         }
-        if (digits == 0) return false;
-        if (gt == std::string_view::npos || gt >= lineEnd) {
-            // No ">" on the line: nothing to hand over, go on after the digits.
-            next = i;
-            return true;
-        }
+        if (data_[gt] != '>') gt += 2;
+
         const std::size_t start = gt + 1;
         std::size_t end = valueEnd(start, length, lineEnd);
-        next = end;
-        if (length == 0) return true;
-        hand(tag, value(start, end));
-        return true;
+        if (end == kBadLength) {
+            // The length runs past the end of the line (or the file) and
+            // the value does not go on cleanly. With nothing else on the
+            // line the value is the rest of it; otherwise the length would
+            // swallow the tags after it.
+            const bool alone = data_.substr(start, lineEnd - start).find('<') == npos;
+            if (!alone) return skipped(gt + 1, "has a length past the end of its line");
+            note(tagStart, gt + 1, "has a length past the end of its line", "value cut there");
+            end = lineEnd;
+        }
+        if (length > 0) hand(tag, value(start, end));
+        return end;
     }
 
+    // ADIF's data type indicators.
+    static bool isTypeLetter(char c) {
+        switch (core::asciiUpper(c)) {
+            case 'B':
+            case 'D':
+            case 'E':
+            case 'G':
+            case 'I':
+            case 'L':
+            case 'M':
+            case 'N':
+            case 'S':
+            case 'T':
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    static constexpr std::size_t npos = std::string_view::npos;
+    static constexpr std::size_t kBadLength = npos;
+
+    // Where a value of the length ends, or kBadLength when the length runs
+    // past its line (or the file) without the value going on cleanly.
     std::size_t valueEnd(std::size_t start, std::uint64_t length, std::size_t lineEnd) const {
         const std::size_t available = data_.size() - start;
-        if (length > available) return std::min(lineEnd, data_.size());  // truncated file
+        if (length > available) return kBadLength;  // truncated file
         std::size_t end = start + static_cast<std::size_t>(length);
         if (utf8_) {
             std::size_t prefix =
@@ -170,10 +215,30 @@ class Parser {
                 end = start + prefix;
         }
         // A value running past its line is whole only when it ends cleanly and
-        // holds no record end; otherwise its length is wrong and the line end
-        // is trusted.
-        if (end > lineEnd && (!endsWell(end) || holdsRecordEnd(lineEnd, end))) end = lineEnd;
+        // holds no record end; otherwise its length is wrong.
+        if (end > lineEnd && (!endsWell(end) || holdsRecordEnd(lineEnd, end))) return kBadLength;
         return end;
+    }
+
+    // Names a malformed tag in the error log, with its line of the file.
+    void note(std::size_t tagStart, std::size_t tagEnd, const char* why, const char* done) {
+        std::string shown(data_.substr(tagStart, std::min<std::size_t>(tagEnd - tagStart, 40)));
+        for (char& c : shown)
+            if (isLineBreak(c)) c = ' ';
+        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        engine_.addNote("malformed tag " + shown + " " + why + ": " + done, lineNumber(tagStart));
+    }
+
+    // The line of the file (from 1) that holds pos; CR LF, LF and CR end lines.
+    long lineNumber(std::size_t pos) {
+        if (pos < countedTo_) countedTo_ = 0, linesBefore_ = 0;
+        for (std::size_t i = countedTo_; i < pos; ++i) {
+            const char c = data_[i];
+            if (c == '\n' || (c == '\r' && (i + 1 >= data_.size() || data_[i + 1] != '\n')))
+                ++linesBefore_;
+        }
+        countedTo_ = pos;
+        return linesBefore_ + 1;
     }
 
     bool holdsRecordEnd(std::size_t from, std::size_t to) const {
@@ -205,7 +270,9 @@ class Parser {
     }
 
     void hand(Tag tag, std::string v) {
-        if (tag != Tag::Comment && tag != Tag::Satellite) v = core::cp1252Upper(v);
+        // QSL_VIA keeps its text as written for the note it may become.
+        if (tag != Tag::Comment && tag != Tag::Satellite && tag != Tag::QslVia)
+            v = core::cp1252Upper(v);
         auto date = [&](auto set) {
             std::string d = v.substr(0, 8);
             if (d.size() == 6) set(d, "yymmdd");
@@ -268,7 +335,7 @@ class Parser {
                 e.setFrequency(v);
                 break;
             case Tag::QslVia:
-                e.setManager(v);
+                e.setQslVia(v);
                 break;
             case Tag::Comment:
                 e.setComment(v.substr(0, 255));
@@ -287,6 +354,8 @@ class Parser {
     LineBreaks breaks_{data_};
     std::size_t lineStart_ = 0;
     std::size_t lineEnd_ = 0;
+    std::size_t countedTo_ = 0;
+    long linesBefore_ = 0;
 };
 
 }  // namespace

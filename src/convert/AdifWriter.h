@@ -25,13 +25,20 @@ class AdifWriter {
     static void appendTag(std::string& line, std::string_view name, std::string_view value);
 
     // The record line of a log export: only fields with a value, dates only
-    // when they have 8 characters, ended by "<eor>".
+    // when they have 8 characters, ended by "<eor>". Modes go out as ADIF 3
+    // has them (AdifModes::forExport), FREQ in MHz.
     static std::string exportLine(const AdifQso& qso);
 
     // The record line of the print queue's shadow file: call, date, time, band
-    // and mode in upper case, both reports always (length 0 when empty), the
-    // comment when present, both QSL flags, the manager when present, "<eor>".
+    // (and frequency) and mode (and submode) in upper case, both reports
+    // always (length 0 when empty), the comment when present, both QSL flags,
+    // the manager when present, "<eor>".
     static std::string shadowLine(const AdifQso& qso);
+
+    // ADIF's FREQ is in MHz; a log holds what was imported, kHz too ("7050").
+    // A frequency that is the QSO's band only in kHz (or, without a band,
+    // is a band only in kHz) is given in MHz; anything else as it is.
+    static std::string frequencyInMegahertz(std::string_view frequency, std::string_view band);
 };
 
 }  // namespace kq::convert

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "convert/AdifLogWriter.h"
+#include "convert/AdifModes.h"
 #include "convert/AdifReader.h"
 #include "convert/CabrilloLog.h"
 #include "convert/FormatList.h"
@@ -17,6 +18,7 @@
 #include "convert/OwnLogFormat.h"
 #include "convert/TextLogWriter.h"
 #include "convert/XmlLogWriter.h"
+#include "core/BandModeTables.h"
 #include "core/Cp1252Text.h"
 #include "logs/LogFiles.h"
 
@@ -37,6 +39,70 @@ std::string padded(std::string_view s, std::size_t width) {
     std::string p(s.substr(0, width));
     p.resize(width, ' ');
     return p;
+}
+
+// Padded to at least width: a band or mode name longer than its column
+// ("1.25cm", "PSK125") is never cut into a name of no entry.
+std::string paddedWhole(std::string_view s, std::size_t width) {
+    std::string p(s);
+    if (p.size() < width) p.resize(width, ' ');
+    return p;
+}
+
+// A word of a QSL_VIA text that is a call: parts of A-Z and 0-9 split by
+// "/", one of them shaped like a call (a letter, digits, then ending in a
+// letter: W1AW, 3DA0XYZ, 4U1ITU); 3 to 16 characters, the QMGR field.
+bool isCallPart(std::string_view p) {
+    if (p.size() < 3 || p.size() > 12) return false;
+    const std::size_t lastDigit = p.find_last_of("0123456789");
+    if (lastDigit == std::string_view::npos || lastDigit + 1 >= p.size()) return false;
+    for (char c : p.substr(lastDigit + 1))
+        if (c < 'A' || c > 'Z') return false;
+    std::size_t digitsStart = lastDigit;
+    while (digitsStart > 0 && p[digitsStart - 1] >= '0' && p[digitsStart - 1] <= '9') --digitsStart;
+    const std::string_view prefix = p.substr(0, digitsStart);
+    if (prefix.empty() || prefix.size() > 4) return false;
+    return prefix.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos;
+}
+
+bool isCall(std::string_view word) {
+    if (word.size() < 3 || word.size() > 16 || word.front() == '/' || word.back() == '/')
+        return false;
+    bool shaped = false;
+    std::size_t start = 0;
+    while (start <= word.size()) {
+        std::size_t slash = word.find('/', start);
+        if (slash == std::string_view::npos) slash = word.size();
+        const std::string_view part = word.substr(start, slash - start);
+        if (part.empty()) return false;
+        shaped |= isCallPart(part);
+        start = slash + 1;
+    }
+    return shaped;
+}
+
+// The first call of a text, "" when it names none.
+std::string firstCallIn(std::string_view upperText) {
+    std::size_t i = 0;
+    while (i < upperText.size()) {
+        const auto inWord = [&](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/';
+        };
+        while (i < upperText.size() && !inWord(upperText[i])) ++i;
+        std::size_t end = i;
+        while (end < upperText.size() && inWord(upperText[end])) ++end;
+        const std::string_view word = upperText.substr(i, end - i);
+        if (isCall(word)) return std::string(word);
+        i = end;
+    }
+    return {};
+}
+
+// A dB report of the digital modes ("-10", "+05", "R-07"): its sign is its
+// meaning, so no RST rule touches it.
+bool isDecibelReport(std::string_view report) {
+    if (!report.empty() && report.front() == 'R') report.remove_prefix(1);
+    return !report.empty() && (report.front() == '-' || report.front() == '+');
 }
 
 bool allDigits(std::string_view s) {
@@ -138,6 +204,7 @@ ConversionEngine::ConversionEngine(core::UserInterface& ui, ConversionSettings s
 
 void ConversionEngine::resetRecord() {
     current_.reset(order_);
+    submodeSet_ = false;
     bandText_.assign(6, ' ');
     modeText_.assign(12, ' ');
 }
@@ -165,6 +232,9 @@ void ConversionEngine::beginConversion(LogFormat outputFormat, bool analyseOnly)
     qsosToRead = qsosRead = qsosReadOk = 0;
     errorCount = -1;
     errorLines_.clear();
+    noteCount = 0;
+    noteLines_.clear();
+    pendingNotes_.clear();
     qsosToWrite = qsosWritten = logsRead = 0;
     lastPercent_ = 0;
     step_ = 0;
@@ -218,6 +288,8 @@ bool ConversionEngine::readLog(LogSpec& spec) {
         ok = false;
     }
     spec.callSign = std::string(trimControls(spec.callSign));
+    // Notes on a last QSO that was never closed stay in the error log.
+    flushNotes(spec);
     resetRecord();
     return ok;
 }
@@ -405,7 +477,9 @@ void ConversionEngine::setMode(std::string_view raw) {
 
 void ConversionEngine::setSubmode(std::string_view value) {
     value = trimControls(value);
-    if (!value.empty()) current_.appendTag(ConversionRecord::kSubmode, value);
+    if (value.empty()) return;
+    current_.appendTag(ConversionRecord::kSubmode, value);
+    submodeSet_ = true;
 }
 
 void ConversionEngine::setReportSent(std::string_view value) {
@@ -443,6 +517,17 @@ void ConversionEngine::setManager(std::string_view value) {
                                                   "HOMECALL", " CBA"};
     for (auto w : kWords) removeFirst(m, w);
     if (!m.empty() && m != "CBA" && m != "HC") current_.appendTag(ConversionRecord::kManager, m);
+}
+
+void ConversionEngine::setQslVia(std::string_view value) {
+    const std::string text(trimControls(value));
+    if (text.empty()) return;
+    const std::string call = firstCallIn(core::cp1252Upper(text));
+    if (!call.empty()) {
+        current_.appendTag(ConversionRecord::kManager, call);
+        return;
+    }
+    addNote("QSL_VIA \"" + text + "\" names no call: no manager, the text is kept here");
 }
 
 void ConversionEngine::setQslSentDate(std::string_view value, std::string_view dateFormat) {
@@ -537,16 +622,14 @@ bool ConversionEngine::passesFilterAndValidation(const LogSpec& spec) {
             current_.appendTag(ConversionRecord::kComment, overrideComment_);
         return true;
     }
+    openErrorLog(spec);
     if (errorCount == -1) {
-        errorLines_.push_back("KQ7 Error log for file: " + spec.fileName);
-        errorCount = 0;
-    }
-    if (errorCount == 0) {
         errorLines_.emplace_back();
         errorLines_.emplace_back(
             "QSO # |Call            |Date    |Time|Band  |Mode        |Problem");
         errorLines_.emplace_back(
             "------+----------------+--------+----+------+------------+--------------------------");
+        errorCount = 0;
     }
     ++errorCount;
     char number[16];
@@ -575,7 +658,12 @@ void ConversionEngine::normaliseReports(const LogSpec& spec) {
     const std::size_t len = static_cast<std::size_t>(Normalisation::standardReportLength(mode));
     auto normalise = [&](std::string_view slotView) {
         std::string slot(slotView);
+        const std::string_view trimmed = trimControls(slot);
+        if (isDecibelReport(trimmed)) return std::string(trimmed);
         if (spec.standardReports) return std::string("599").substr(0, len);
+        // Text that is no RST ("S9", "TNX") is kept as written.
+        if (!trimmed.empty() && !(trimmed[0] >= '0' && trimmed[0] <= '9') && trimmed[0] != 'R')
+            return std::string(trimmed);
         bool readability = slot[0] == 'R' && std::isdigit(static_cast<unsigned char>(slot[1])) &&
                            std::isdigit(static_cast<unsigned char>(slot[2]));
         if (readability || slot[2] == 'A' || slot[3] == 'A') return std::string(trimControls(slot));
@@ -613,7 +701,53 @@ void ConversionEngine::reportProgress(std::int64_t done, std::int64_t total,
     }
 }
 
+// ADIF 3 writes FT4 as MFSK with the submode FT4, C4FM as DIGITALVOICE with
+// C4FM: such a pair is kept as the table mode the ham knows, without the
+// submode (the ADIF writers give the pair back). A pair of any other mode
+// (MFSK16 with FT4, SSB with USB) stays as it was read.
+void ConversionEngine::resolveModePair() {
+    if (!submodeSet_) return;
+    const int mode = core::BandModeTables::modeIndexOfCode(current_.modeCode());
+    if (mode == 0) return;
+    const auto submode = current_.tag(ConversionRecord::kSubmode);
+    if (!submode) return;
+    const int pair = AdifModes::modeIndexOfPair(mode, asciiUpper(trimControls(*submode)));
+    if (pair == 0) return;
+    current_.setModeCode(core::BandModeTables::modeCode(pair));
+    current_.removeTag(ConversionRecord::kSubmode);
+}
+
+void ConversionEngine::addNote(std::string text, long line) {
+    pendingNotes_.push_back({std::move(text), line});
+}
+
+// One title per conversion, naming the first input with a problem or note.
+void ConversionEngine::openErrorLog(const LogSpec& spec) {
+    if (errorLines_.empty()) errorLines_.push_back("KQ7 Error log for file: " + spec.fileName);
+}
+
+void ConversionEngine::flushNotes(const LogSpec& spec) {
+    if (pendingNotes_.empty()) return;
+    openErrorLog(spec);
+    for (const auto& n : pendingNotes_) {
+        char head[32];
+        if (n.line > 0)
+            std::snprintf(head, sizeof head, "%6d|%6ld|", qsosRead + 1, n.line);
+        else
+            std::snprintf(head, sizeof head, "%6d|      |", qsosRead + 1);
+        std::string line = head;
+        line += padded(current_.call(), 16);
+        line += '|';
+        line += n.text;
+        noteLines_.push_back(std::move(line));
+        ++noteCount;
+    }
+    pendingNotes_.clear();
+}
+
 void ConversionEngine::endRecord(LogSpec& spec) {
+    flushNotes(spec);
+    resolveModePair();
     bool passed = false;
     bool checked = false;
     try {
@@ -762,14 +896,21 @@ bool ConversionEngine::writeLog(LogSpec& out) {
 }
 
 void ConversionEngine::saveErrorLog(const LogSpec& out) {
-    if (errorCount == -1) return;
+    if (errorLines_.empty()) return;
     fs::path name = fs::path(out.fileName).filename();
     if (name.empty()) name = fs::path(out.fileName).parent_path().filename();
     name.replace_extension();
     errorLogFileName = (fs::path(settings_.tmpPath) / (name.string() + "_error.txt")).string();
     std::ofstream file(errorLogFileName, std::ios::binary | std::ios::trunc);
     for (const auto& line : errorLines_) file << line << "\r\n";
+    if (!noteLines_.empty()) {
+        file << "\r\nNotes\r\n"
+             << "QSO # |Line  |Call            |Note\r\n"
+             << "------+------+----------------+------------------------------------------\r\n";
+        for (const auto& line : noteLines_) file << line << "\r\n";
+    }
     errorLines_.clear();
+    noteLines_.clear();
     if (!file) throw std::runtime_error(errorLogFileName + ": cannot write the error log");
 }
 
@@ -797,11 +938,11 @@ std::string ConversionEngine::getField(int index, bool trimmed, std::string_view
             break;
         case Field::Band:
             v = Normalisation::bandName(current_.bandCode());
-            if (!trimmed) v = padded(v, 5);
+            if (!trimmed) v = paddedWhole(v, 5);
             break;
         case Field::Mode:
             v = Normalisation::modeName(current_.modeCode());
-            if (!trimmed) v = padded(v, 5);
+            if (!trimmed) v = paddedWhole(v, 5);
             break;
         case Field::ReportSent:
             v = current_.reportSent();
@@ -828,7 +969,7 @@ std::string ConversionEngine::getField(int index, bool trimmed, std::string_view
         case Field::Frequency:
         case Field::Dxcc:
         case Field::CrossBand:
-            v = std::string(trimControls(current_.tag(index).value_or("")));
+            if (auto tagged = current_.tag(index)) v = std::string(trimControls(*tagged));
             break;
         default:
             return {};

@@ -48,7 +48,8 @@ class ConversionEngine {
     bool countOnly = false;  // readers only count QSOs into spec.qsoCount
     std::int32_t qsosToRead = 0, qsosRead = 0, qsosReadOk = 0, qsosToWrite = 0, qsosWritten = 0,
                  logsRead = 0;
-    std::int32_t errorCount = -1;
+    std::int32_t errorCount = -1;  // QSOs refused into the error log; -1 none
+    std::int32_t noteCount = 0;    // notes on QSOs in the error log
     std::string errorLogFileName;
     WriteMode writeMode = WriteMode::Overwrite;
 
@@ -67,6 +68,10 @@ class ConversionEngine {
     void setQslSent(std::string_view value);
     void setQslReceived(std::string_view value);
     void setManager(std::string_view value);
+    // ADIF's QSL_VIA, free text in today's files ("VIA BUREAU OR DIRECT",
+    // "QSL Manager is ON7SS"): its first call becomes the manager; text
+    // without a call leaves the manager empty and is kept as a note.
+    void setQslVia(std::string_view value);
     void setQslSentDate(std::string_view value, std::string_view dateFormat);
     void setQslReceivedDate(std::string_view value, std::string_view dateFormat);
     void setComment(std::string_view value);
@@ -76,6 +81,11 @@ class ConversionEngine {
     void setMark(std::string_view value);
 
     void endRecord(LogSpec& spec);
+
+    // A remark on the QSO being read, listed under "Notes" in the error log
+    // with the QSO's number and call (and line of the file, when given).
+    // The QSO itself is kept or refused on its own merits.
+    void addNote(std::string text, long line = 0);
 
     // Reads spec.fileName whole, splits it into lines (at most maximum kept)
     // and counts QSOs into spec.qsoCount by format. Throws std::runtime_error
@@ -103,14 +113,19 @@ class ConversionEngine {
         bandOrMHz_ = bandOrMHz;
         meters_ = bandOrMHz != 1;
     }
-    // The error-log lines not yet saved.
+    // The error-log lines not yet saved (without the notes).
     const std::vector<std::string>& errorLog() const { return errorLines_; }
+    // The note lines not yet saved.
+    const std::vector<std::string>& notes() const { return noteLines_; }
     // Why the last ReadLog or WriteLog failed (empty after success).
     const std::string& lastError() const { return lastError_; }
 
   private:
     bool passesFilterAndValidation(const LogSpec& spec);
     void normaliseReports(const LogSpec& spec);
+    void resolveModePair();
+    void openErrorLog(const LogSpec& spec);
+    void flushNotes(const LogSpec& spec);
     void store();
     void reportProgress(std::int64_t done, std::int64_t total, std::int64_t stepAbove);
     void resetRecord();
@@ -125,10 +140,17 @@ class ConversionEngine {
 
     ConversionRecord::Order order_ = ConversionRecord::Order::Date;
     ConversionRecord current_;
+    bool submodeSet_ = false;  // the current record has a submode to look at
     bool analyseOnly_ = false;
     bool cancel_ = false;
     std::string overrideComment_;
     std::vector<std::string> errorLines_;
+    std::vector<std::string> noteLines_;
+    struct PendingNote {
+        std::string text;
+        long line;
+    };
+    std::vector<PendingNote> pendingNotes_;
     std::string bandText_ = std::string(6, ' ');
     std::string modeText_ = std::string(12, ' ');
     std::string dateFormat_;

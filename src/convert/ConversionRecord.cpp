@@ -57,6 +57,27 @@ void ConversionRecord::appendTag(int index, std::string_view value) {
     text_ += '}';
 }
 
+bool ConversionRecord::findTag(int index, std::size_t& begin, std::size_t& end) const {
+    char prefix[8] = {'{'};
+    std::size_t len = 1;
+    if (index >= 10) prefix[len++] = static_cast<char>('0' + index / 10 % 10);
+    prefix[len++] = static_cast<char>('0' + index % 10);
+    prefix[len++] = ':';
+    const std::string_view want(prefix, len);
+    std::size_t pos = bandPos() + 18;
+    while (pos < text_.size() && text_[pos] == '{') {
+        std::size_t close = text_.find('}', pos);
+        if (close == std::string::npos) break;
+        if (std::string_view(text_).substr(pos, want.size()) == want) {
+            begin = pos;
+            end = close + 1;
+            return true;
+        }
+        pos = close + 1;
+    }
+    return false;
+}
+
 std::optional<std::string> ConversionRecord::tag(int index) const {
     char prefix[8] = {'{'};
     std::size_t len = 1;
@@ -77,6 +98,11 @@ std::optional<std::string> ConversionRecord::tag(int index) const {
         pos = end + 1;
     }
     return std::nullopt;
+}
+
+void ConversionRecord::removeTag(int index) {
+    std::size_t begin = 0, end = 0;
+    if (findTag(index, begin, end)) text_.erase(begin, end - begin);
 }
 
 }  // namespace kq::convert

@@ -72,6 +72,8 @@ class ConversionRecord {
     void setReportReceived(std::string_view v);
 
     void appendTag(int index, std::string_view value);
+    // Removes the first tagged part of the index, if any.
+    void removeTag(int index);
     // The value of the first tagged part of the index.
     std::optional<std::string> tag(int index) const;
     bool hasTag(int index) const { return tag(index).has_value(); }
@@ -79,6 +81,8 @@ class ConversionRecord {
     std::string_view key() const { return std::string_view(text_).substr(0, bandPos() + 2); }
 
   private:
+    // Start and end (after "}") of the first tagged part of the index.
+    bool findTag(int index, std::size_t& begin, std::size_t& end) const;
     std::size_t separator() const { return text_.find('|'); }
     std::size_t datePos() const { return order_ == Order::Call ? separator() + 1 : 0; }
     std::size_t bandPos() const {

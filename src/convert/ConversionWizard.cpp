@@ -550,7 +550,10 @@ ConversionWizard::RunResult ConversionWizard::run(bool stopOnFailedInput) {
                      " dupes ignored.");
     protocolLine("Finished.");
     outputSum_ = std::to_string(engine_.qsosWritten) + " QSOs written";
-    errorLogWritten_ = engine_.errorCount != -1 && !engine_.errorLogFileName.empty();
+    // The error log holds refused QSOs or notes on kept ones (malformed tags,
+    // QSL_VIA texts).
+    errorLogWritten_ = (engine_.errorCount != -1 || engine_.noteCount > 0) &&
+                       !engine_.errorLogFileName.empty();
     macroFile_.clear();
     return result;
 }

@@ -5,21 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "convert/AdifModes.h"
+#include "core/BandModeTables.h"
 #include "core/Cp1252Text.h"
 
 namespace kq::convert {
 
 namespace {
 
-constexpr std::array<std::string_view, 29> kBands = {
-    "2190m", "160m", "80m",    "60m", "40m",   "30m",   "20m",  "17m",  "15m",  "12m",
-    "10m",   "6m",   "4m",     "2m",  "1.25m", "70cm",  "33cm", "23cm", "13cm", "9cm",
-    "6cm",   "3cm",  "1.25cm", "6mm", "4mm",   "2.5mm", "2mm",  "1mm",  "SAT"};
-
-constexpr std::array<std::string_view, 32> kModes = {
-    "SSB",  "CW",   "RTTY",  "TOR",   "PKT",   "AM",     "FM",   "SSTV",  "ATV",    "PAC",   "CLO",
-    "PAC2", "GTOR", "FSK31", "PSK31", "PSK63", "PSK125", "MT63", "MFSK8", "MFSK16", "HFSK",  "MTTY",
-    "THRB", "ASCI", "HELL",  "Q15",   "PCW",   "WSJT",   "FAX",  "JT44",  "JT6M",   "FSK441"};
+using core::BandModeTables;
 
 struct Alias {
     std::string_view alias;
@@ -27,24 +21,27 @@ struct Alias {
     std::string_view submode;
 };
 
-constexpr std::array<Alias, 49> kAliases = {{
-    {"LSB", "SSB", ""},       {"USB", "SSB", ""},        {"SB", "SSB", ""},
-    {"PH", "SSB", ""},        {"PHO", "SSB", ""},        {"PHONE", "SSB", ""},
-    {"J3E", "SSB", ""},       {"A1A", "CW", ""},         {"RTY", "RTTY", ""},
-    {"FSK", "RTTY", ""},      {"RY", "RTTY", ""},        {"AMTOR", "TOR", ""},
-    {"AMTO", "TOR", ""},      {"AMT", "TOR", ""},        {"ATOR", "TOR", ""},
-    {"PACKET", "PKT", ""},    {"PACK", "PKT", ""},       {"PR", "PKT", ""},
-    {"PCK", "PKT", ""},       {"STV", "SSTV", ""},       {"PACTOR", "PAC", ""},
-    {"PACT", "PAC", ""},      {"PTR", "PAC", ""},        {"PT1", "PAC", ""},
-    {"PT-1", "PAC", ""},      {"PT", "PAC", ""},         {"PCT1", "PAC", ""},
-    {"PCT", "PAC", ""},       {"CLOVER", "CLO", ""},     {"CLOV", "CLO", ""},
-    {"PT2", "PAC2", ""},      {"PT-2", "PAC2", ""},      {"PCT2", "PAC2", ""},
-    {"PTC2", "PAC2", ""},     {"PAC2", "PAC2", ""},      {"PSK3", "PSK31", ""},
-    {"PSK", "PSK31", ""},     {"MT6", "MT63", ""},       {"MT", "MT63", ""},
-    {"MFSK", "MFSK16", ""},   {"THROB", "THRB", ""},     {"ASCII", "ASCI", ""},
-    {"ASC", "ASCI", ""},      {"HEL", "HELL", ""},       {"FHELL", "HELL", ""},
-    {"FELDHELL", "HELL", ""}, {"BPSK", "PSK31", "BPSK"}, {"QPSK", "PSK31", "QPSK"},
-    {"FSK44", "FSK441", ""},
+// "PSK" and "MFSK" once stood for PSK31 and MFSK16; they are modes of the
+// table now, as ADIF 3 has them. The last four are names today's loggers
+// give modes of the table.
+constexpr std::array<Alias, 51> kAliases = {{
+    {"LSB", "SSB", ""},        {"USB", "SSB", ""},       {"SB", "SSB", ""},
+    {"PH", "SSB", ""},         {"PHO", "SSB", ""},       {"PHONE", "SSB", ""},
+    {"J3E", "SSB", ""},        {"A1A", "CW", ""},        {"RTY", "RTTY", ""},
+    {"FSK", "RTTY", ""},       {"RY", "RTTY", ""},       {"AMTOR", "TOR", ""},
+    {"AMTO", "TOR", ""},       {"AMT", "TOR", ""},       {"ATOR", "TOR", ""},
+    {"PACKET", "PKT", ""},     {"PACK", "PKT", ""},      {"PR", "PKT", ""},
+    {"PCK", "PKT", ""},        {"STV", "SSTV", ""},      {"PACTOR", "PAC", ""},
+    {"PACT", "PAC", ""},       {"PTR", "PAC", ""},       {"PT1", "PAC", ""},
+    {"PT-1", "PAC", ""},       {"PT", "PAC", ""},        {"PCT1", "PAC", ""},
+    {"PCT", "PAC", ""},        {"CLOVER", "CLO", ""},    {"CLOV", "CLO", ""},
+    {"PT2", "PAC2", ""},       {"PT-2", "PAC2", ""},     {"PCT2", "PAC2", ""},
+    {"PTC2", "PAC2", ""},      {"PAC2", "PAC2", ""},     {"PSK3", "PSK31", ""},
+    {"MT6", "MT63", ""},       {"MT", "MT63", ""},       {"THROB", "THRB", ""},
+    {"ASCII", "ASCI", ""},     {"ASC", "ASCI", ""},      {"HEL", "HELL", ""},
+    {"FHELL", "HELL", ""},     {"FELDHELL", "HELL", ""}, {"BPSK", "PSK31", "BPSK"},
+    {"QPSK", "PSK31", "QPSK"}, {"FSK44", "FSK441", ""},  {"DIGITALVOICE", "DIGVOICE", ""},
+    {"D-STAR", "DSTAR", ""},   {"JS8CALL", "JS8", ""},   {"CONTESTIA", "CONTESTI", ""},
 }};
 
 struct Range {
@@ -53,16 +50,48 @@ struct Range {
     char code;
 };
 
-// Frequency ranges in MHz of the band table, inclusive.
-constexpr std::array<Range, 28> kRanges = {{
-    {0.136, 0.137, 'A'}, {1.8, 2, 'B'},         {3.5, 4, 'C'},         {5.25, 5.4, 'D'},
-    {7, 7.3, 'E'},       {10.1, 10.15, 'F'},    {14, 14.45, 'G'},      {18.068, 18.168, 'H'},
-    {21, 21.45, 'I'},    {24.89, 24.99, 'J'},   {28, 29.7, 'K'},       {50, 54, 'L'},
-    {70, 71, 'M'},       {144, 148, 'N'},       {222, 225, 'O'},       {420, 450, 'P'},
-    {902, 928, 'Q'},     {1240, 1300, 'R'},     {2300, 2450, 'S'},     {3300, 3500, 'T'},
-    {5650, 5925, 'U'},   {10000, 10500, 'V'},   {24000, 24250, 'W'},   {47000, 47200, 'X'},
-    {75500, 81000, 'Y'}, {119980, 120020, 'Z'}, {142000, 149000, '['}, {241000, 250000, '\\'},
+// Frequency ranges in MHz of the band table, inclusive, tried in this order.
+constexpr std::array<Range, 32> kRanges = {{
+    {0.136, 0.137, 'A'},
+    {1.8, 2, 'B'},
+    {3.5, 4, 'C'},
+    {5.25, 5.4, 'D'},
+    {7, 7.3, 'E'},
+    {10.1, 10.15, 'F'},
+    {14, 14.45, 'G'},
+    {18.068, 18.168, 'H'},
+    {21, 21.45, 'I'},
+    {24.89, 24.99, 'J'},
+    {28, 29.7, 'K'},
+    {50, 54, 'L'},
+    {70, 71, 'M'},
+    {144, 148, 'N'},
+    {222, 225, 'O'},
+    {420, 450, 'P'},
+    {902, 928, 'Q'},
+    {1240, 1300, 'R'},
+    {2300, 2450, 'S'},
+    {3300, 3500, 'T'},
+    {5650, 5925, 'U'},
+    {10000, 10500, 'V'},
+    {24000, 24250, 'W'},
+    {47000, 47200, 'X'},
+    {75500, 81000, 'Y'},
+    {119980, 120020, 'Z'},
+    {142000, 149000, '['},
+    {241000, 250000, '\\'},
+    // the ADIF 3 bands added later (codes of band table index 30 to 33)
+    {0.472, 0.479, '^'},
+    {0.501, 0.504, '_'},
+    {40, 45, '`'},
+    {54.000001, 69.9, '\x80'},
 }};
+
+constexpr std::size_t kClassicRanges = 28;
+
+// Above 300 GHz (submm) is tried only after the kHz reading, which it would
+// otherwise take from every UHF frequency written in kHz.
+constexpr Range kSubmillimetre{300000, 7500000, '\x81'};
 
 // Whole MHz values of a band value read as frequency.
 struct Value {
@@ -150,57 +179,49 @@ std::string Normalisation::convertDate(std::string_view text, std::string_view f
     return out;
 }
 
-int Normalisation::bandCount() { return static_cast<int>(kBands.size()); }
-int Normalisation::modeCount() { return static_cast<int>(kModes.size()); }
+int Normalisation::bandCount() { return BandModeTables::maxBand; }
+int Normalisation::modeCount() { return BandModeTables::maxMode; }
 
 std::string Normalisation::bandName(char code) {
-    int i = static_cast<unsigned char>(code) - 'A';
-    if (i < 0 || i >= bandCount()) return {};
-    return std::string(kBands[i]);
+    return std::string(BandModeTables::bandName(BandModeTables::bandIndexOfCode(code)));
 }
 
 std::string Normalisation::modeName(char code) {
-    int i = static_cast<unsigned char>(code) - 'A';
-    if (i < 0 || i >= modeCount()) return {};
-    return std::string(kModes[i]);
+    return std::string(BandModeTables::modeName(BandModeTables::modeIndexOfCode(code)));
 }
 
 char Normalisation::bandCodeOfName(std::string_view upperName) {
-    for (std::size_t i = 0; i < kBands.size(); ++i) {
-        std::string_view b = kBands[i];
-        if (b.size() != upperName.size()) continue;
-        bool same = true;
-        for (std::size_t k = 0; k < b.size() && same; ++k)
-            same = core::asciiUpper(b[k]) == upperName[k];
-        if (same) return static_cast<char>('A' + i);
-    }
-    return kNoCode;
+    const int i = BandModeTables::bandIndex(upperName);
+    return i == 0 ? kNoCode : BandModeTables::bandCode(i);
 }
 
 char Normalisation::modeCodeOf(std::string_view upperMode, std::string& submode) {
-    for (std::size_t i = 0; i < kModes.size(); ++i)
-        if (kModes[i] == upperMode) return static_cast<char>('A' + i);
+    if (int i = BandModeTables::exactModeIndex(upperMode)) return BandModeTables::modeCode(i);
     for (const auto& a : kAliases) {
         if (a.alias != upperMode) continue;
         submode = a.submode;
-        for (std::size_t i = 0; i < kModes.size(); ++i)
-            if (kModes[i] == a.mode) return static_cast<char>('A' + i);
+        return BandModeTables::modeCode(BandModeTables::exactModeIndex(a.mode));
+    }
+    // An ADIF submode written as the mode (ADIF 2 had them as modes): its
+    // ADIF mode, keeping the submode.
+    const std::string_view parent = AdifModes::parentOfSubmode(upperMode);
+    if (int i = parent.empty() ? 0 : AdifModes::modeIndexOfAdifName(parent)) {
+        submode = upperMode;
+        return BandModeTables::modeCode(i);
     }
     return kNoCode;
 }
 
 int Normalisation::standardReportLength(char modeCode) {
-    switch (modeCode) {
-        case 'A':  // SSB
-        case 'E':  // PKT
-        case 'F':  // AM
-        case 'G':  // FM
-        case 'I':  // ATV
-        case 'Z':  // Q15
-            return 2;
-        default:
-            return 3;
-    }
+    // Phone-like modes report readability and strength only.
+    static constexpr std::string_view kTwoDigit[] = {"SSB",    "PKT",      "AM",   "FM",    "ATV",
+                                                     "Q15",    "DIGVOICE", "C4FM", "DSTAR", "DMR",
+                                                     "FREEDV", "M17",      "VOI"};
+    const std::string_view name =
+        BandModeTables::modeName(BandModeTables::modeIndexOfCode(modeCode));
+    for (std::string_view m : kTwoDigit)
+        if (m == name) return 2;
+    return 3;
 }
 
 char Normalisation::bandCodeOfFrequency(double value) {
@@ -208,6 +229,14 @@ char Normalisation::bandCodeOfFrequency(double value) {
         if (value >= r.low && value <= r.high) return r.code;
     for (const auto& r : kRanges)
         if (value >= r.low * 1000 && value <= r.high * 1000) return r.code;
+    if (value >= kSubmillimetre.low && value <= kSubmillimetre.high) return kSubmillimetre.code;
+    return kNoCode;
+}
+
+char Normalisation::bandCodeOfMegahertzValue(double value) {
+    for (const auto& r : kRanges)
+        if (value >= r.low && value <= r.high) return r.code;
+    if (value >= kSubmillimetre.low && value <= kSubmillimetre.high) return kSubmillimetre.code;
     return kNoCode;
 }
 
@@ -218,7 +247,8 @@ char Normalisation::bandCodeOfMegahertz(std::string_view value, bool withTenAndH
     }
     auto n = toInt(value);
     if (!n) return kNoCode;
-    for (std::size_t i = 13; i < kRanges.size(); ++i) {  // from 144-148 MHz on
+    // From 144-148 MHz on, the bands of the first table only.
+    for (std::size_t i = 13; i < kClassicRanges; ++i) {
         const auto& r = kRanges[i];
         if (!withTenAndHighRanges && r.low >= 10000) break;
         if (*n >= r.low && *n <= r.high) return r.code;

@@ -1,8 +1,8 @@
 #pragma once
 // Normalisation of imported dates, bands, frequencies and modes into the
-// conversion record's codes. Band codes are 'A' + band table index - 1
-// ("A" 2190m .. "]" SAT), mode codes 'A' + mode table index - 1 ("A" SSB ..
-// "`" FSK441); a blank code means unknown.
+// conversion record's codes: the one-character codes of core::BandModeTables
+// ("A" 2190m .. "]" SAT, "A" SSB .. "`" FSK441, then the later entries); a
+// blank code means unknown.
 
 #include <optional>
 #include <string>
@@ -27,13 +27,16 @@ class Normalisation {
     // Code of a band name compared without regard to case ("20M", "70CM").
     static char bandCodeOfName(std::string_view upperName);
     // Mode code of a mode name or alias (upper case, trimmed); the submode an
-    // alias brings with it (BPSK, QPSK) goes to submode.
+    // alias brings with it (BPSK, QPSK), or the ADIF submode written as a
+    // mode (PSK250 gives PSK and the submode PSK250), goes to submode.
     static char modeCodeOf(std::string_view upperMode, std::string& submode);
     // The standard report length of a mode: 2 for phone-like modes, else 3.
     static int standardReportLength(char modeCode);
 
     // Band of a frequency: MHz ranges first, then the same ranges in kHz.
     static char bandCodeOfFrequency(double value);
+    // Band of a frequency in MHz only.
+    static char bandCodeOfMegahertzValue(double value);
     // Whole MHz values and whole-number MHz ranges of a band value read as
     // frequency. withHighRanges false leaves out "10" and the ranges from
     // 10000 on (the automatic interpretation).

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "convert/AdifModes.h"
+#include "convert/AdifWriter.h"
 #include "convert/OutputFile.h"
 
 namespace kq::convert {
@@ -94,17 +96,34 @@ bool XmlLogWriter::writeXmlLog(ConversionEngine& engine, LogSpec& out) {
     file.line("  <DATA-SOURCE>KQ7</DATA-SOURCE>");
     file.line("</STN>");
     file.line("<LOG>");
+    bool submodeWritten = false;
+    for (const auto& code : out.fields) submodeWritten |= code == "SUBM";
     const std::size_t n = engine.recordCount();
     for (std::size_t i = 0; i < n; ++i) {
         engine.makeCurrent(i);
         file.line("<QSO>");
+        // Modes as ADIF 3 has them; FT4 stays FT4 when no SUBMODE goes out
+        // to say it.
+        const std::string mode = engine.getField("MODE", true, "");
+        AdifModes::Pair pair = AdifModes::forExport(mode, engine.getField("SUBM", true, ""));
+        if (!submodeWritten && !pair.submode.empty()) pair.mode = mode;
         for (const auto& code : out.fields) {
             std::string_view tag = elementName(code);
             if (tag.empty()) continue;  // not a log field: nothing to write
+            std::string value;
+            if (code == "MODE")
+                value = pair.mode;
+            else if (code == "SUBM")
+                value = pair.submode;
+            else if (code == "FREQ")
+                value = AdifWriter::frequencyInMegahertz(engine.getField("FREQ", true, ""),
+                                                         engine.getField("BAND", true, ""));
+            else
+                value = engine.getField(code, true, "yyyymmdd");
             std::string line = "  <";
             line += tag;
             line += '>';
-            line += escape(engine.getField(code, true, "yyyymmdd"));
+            line += escape(value);
             line += "</";
             line += tag;
             line += '>';

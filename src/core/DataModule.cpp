@@ -179,8 +179,8 @@ void DataModule::create(const DateTime& today) {
     terminated = 0;
     configurationPage = 1;
     swlMode = false;
-    maxBand = 29;
-    maxMode = 32;
+    maxBand = BandModeTables::maxBand;
+    maxMode = BandModeTables::maxMode;
 
     configureEngine();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BandModeTables.h"
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "core/UserInterface.h"
@@ -121,7 +122,7 @@ class DataModule {
     int terminated = 0;
     int configurationPage = 1;
     bool swlMode = false;
-    int maxBand = 29, maxMode = 32;
+    int maxBand = BandModeTables::maxBand, maxMode = BandModeTables::maxMode;
 
     // dBase engine information for the configuration dialog.
     int engineVersion = 0;

@@ -112,7 +112,12 @@ Settings::Settings(const std::filesystem::path& programFolder) {
 
 bool Settings::bandOfferedByDefault(int n) { return n == 2 || n == 3 || (n >= 5 && n <= 11); }
 
-bool Settings::modeOfferedByDefault(int n) { return n >= 1 && n <= 3; }
+// SSB, CW, RTTY, and of the modes added later only FT8 and FT4, the modes
+// most QSOs of today are made in.
+bool Settings::modeOfferedByDefault(int n) {
+    const std::string_view name = BandModeTables::modeName(n);
+    return (n >= 1 && n <= 3) || name == "FT8" || name == "FT4";
+}
 
 const std::vector<std::string>& Settings::defaultFrequencyList() {
     static const std::vector<std::string> list{
@@ -121,7 +126,8 @@ const std::vector<std::string>& Settings::defaultFrequencyList() {
         "10m=28.",       "6m=50.",       "4m=70.",        "2m=144 MHz",    "1.25m=222 MHz",
         "70cm=430 MHz",  "33cm=902 MHz", "23cm=1240 MHz", "13cm=2300 MHz", "9cm=3300 MHz",
         "6cm=5650 MHz",  "3cm=10 GHz",   "1.25cm=24 GHz", "6mm=47 GHz",    "4mm=75 GHz",
-        "2.5mm=120 GHz", "2mm=142 GHz",  "1mm=241 GHz",   "SAT=SAT"};
+        "2.5mm=120 GHz", "2mm=142 GHz",  "1mm=241 GHz",   "SAT=SAT",       "630m=.472",
+        "560m=.501",     "8m=40.",       "5m=54.",        "submm=300 GHz"};
     return list;
 }
 
@@ -266,6 +272,12 @@ void Settings::readFrequencyList(IniFile& ini) {
         }
     }
     frequencyList = ini.readSection(kFreqFormats);
+    // The list is taken by position; a list written before the band table
+    // grew gets the default texts of the bands added since.
+    const auto& defaults = defaultFrequencyList();
+    if (frequencyList.size() >= static_cast<std::size_t>(BandModeTables::classicBands))
+        for (std::size_t i = frequencyList.size(); i < defaults.size(); ++i)
+            frequencyList.push_back(defaults[i]);
 }
 
 void Settings::setUpFolders(IniFile& ini) {

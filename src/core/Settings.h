@@ -151,10 +151,11 @@ class Settings {
 
     // The entries a missing kq7.ini starts with.
     static void writeFirstStartEntries(IniFile& ini);
-    // Default of BandComboBox2 key n (1..29) and ModeComboBox key n (1..32).
+    // Default of BandComboBox2 key n and ModeComboBox key n (1 .. the size of
+    // the band and mode table).
     static bool bandOfferedByDefault(int n);
     static bool modeOfferedByDefault(int n);
-    // The 29 default FreqFormats entries in order, as "band=text".
+    // The default FreqFormats entries, one per band in table order, as "band=text".
     static const std::vector<std::string>& defaultFrequencyList();
 
   private:

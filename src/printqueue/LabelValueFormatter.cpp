@@ -19,13 +19,6 @@ bool toInt(std::string_view s, int& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-template <class Names>
-int exactIndex(const Names& names, std::string_view name) {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int>(i) + 1;
-    return 0;
-}
-
 }  // namespace
 
 LabelValueFormatter::Options LabelValueFormatter::optionsFrom(const core::Settings& s) {
@@ -34,11 +27,11 @@ LabelValueFormatter::Options LabelValueFormatter::optionsFrom(const core::Settin
 }
 
 int LabelValueFormatter::bandIndex(std::string_view band) {
-    return exactIndex(core::BandModeTables::bandNames(), band);
+    return core::BandModeTables::exactBandIndex(band);
 }
 
 int LabelValueFormatter::modeIndex(std::string_view mode) {
-    return exactIndex(core::BandModeTables::modeNames(), mode);
+    return core::BandModeTables::exactModeIndex(mode);
 }
 
 std::string LabelValueFormatter::formatLabelValue(std::string_view value, int kind) const {

@@ -463,6 +463,8 @@ int PrintQueueFiller::placeQso(const GroupQso& q) {
     a.time = q.time;
     a.band = q.band;
     a.mode = q.mode;
+    a.submode = q.subm;
+    a.frequency = q.freq;
     a.rstSent = q.rsts;
     a.rstReceived = q.rstr;
     a.comment = q.comm;

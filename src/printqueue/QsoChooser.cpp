@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 
+#include "core/BandModeTables.h"
 #include "core/Cp1252Text.h"
 #include "printqueue/SelectionEntry.h"
 
@@ -15,11 +16,14 @@ bool lessNoCase(const std::string& a, const std::string& b) {
     return core::asciiCompareIgnoringCase(a, b) < 0;
 }
 
-// Band and mode characters are 64..127, so a pair fits one bit of 64 x 64.
+using core::BandModeTables;
+constexpr size_t kPairs = (BandModeTables::maxBand + 1) * (BandModeTables::maxMode + 1);
+
+// One bit per pair of band and mode index (0 for one not in the tables).
 size_t pairOf(const std::string& e, size_t bandPos, size_t modePos) {
-    const auto b = static_cast<unsigned char>(e[bandPos]) & 63u;
-    const auto m = static_cast<unsigned char>(e[modePos]) & 63u;
-    return b * 64 + m;
+    const auto b = static_cast<size_t>(BandModeTables::bandIndexOfCode(e[bandPos]));
+    const auto m = static_cast<size_t>(BandModeTables::modeIndexOfCode(e[modePos]));
+    return b * (BandModeTables::maxMode + 1) + m;
 }
 
 }  // namespace
@@ -34,8 +38,8 @@ void chooseQsos(std::vector<std::string>& entries, const ConfirmationRules& rule
     }
     const size_t bandPos = SelectionEntry::bandPos(rules.qsoOrderOnLabel);
     const size_t modePos = SelectionEntry::modePos(rules.qsoOrderOnLabel);
-    std::bitset<64 * 64> sentPairs;
-    std::bitset<64 * 64> chosenPairs;
+    std::bitset<kPairs> sentPairs;
+    std::bitset<kPairs> chosenPairs;
     for (const auto& e : entries)
         if (SelectionEntry::isSent(e)) sentPairs.set(pairOf(e, bandPos, modePos));
     const auto visit = [&](std::string& e) {

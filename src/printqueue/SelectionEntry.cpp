@@ -48,8 +48,8 @@ std::string SelectionEntry::build(const Qso& qso, int sortTyp) {
     std::string_view manager = hasManager(qso.manager) ? qso.manager.substr(0, 16) : "";
     e += manager;
     e.append(16 - manager.size(), '.');
-    const char band = indexChar(qso.bandIndex);
-    const char mode = indexChar(qso.modeIndex);
+    const char band = bandChar(qso.bandIndex);
+    const char mode = modeChar(qso.modeIndex);
     // Any SortTyp other than 1 and 2 is chronological.
     if (sortTyp == 1 || sortTyp == 2) {
         e += sortTyp == 1 ? band : mode;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/BandModeTables.h"
+
 namespace kq::printqueue {
 
 class SelectionEntry {
@@ -42,8 +44,10 @@ class SelectionEntry {
 
     // A manager starting with "-" (or an empty one) stands for no manager.
     static bool hasManager(std::string_view manager);
-    // Character for a band or mode index: 64 + index ("@" when not listed).
-    static char indexChar(int index) { return static_cast<char>(64 + index); }
+    // Character for a band or mode index: its one-character code ("@" when
+    // not listed), which sorts in table order also without regard to case.
+    static char bandChar(int index) { return core::BandModeTables::bandCode(index); }
+    static char modeChar(int index) { return core::BandModeTables::modeCode(index); }
 };
 
 }  // namespace kq::printqueue

@@ -49,21 +49,24 @@ std::vector<std::string> StatisticsReport::lines(const FillStatistics& stats,
         if (stats.modeTotals[m] > 0) modes.push_back(m);
     for (int b = 0; b <= FillStatistics::kBands; ++b)
         if (stats.bandTotals[b] > 0) bands.push_back(b);
+    // Columns of 8; a mode name of 8 characters (CONTESTI, DIGVOICE) gets one
+    // more so that it stays apart from its neighbour.
+    const auto width = [](int m) { return std::max<std::size_t>(8, modeText(m).size() + 1); };
     std::string header(6, ' ');
-    for (int m : modes) header += right(modeText(m), 8);
+    for (int m : modes) header += right(modeText(m), width(m));
     header += "    band";
     const std::string rule(header.size(), '-');
     out.push_back(header);
     out.push_back(rule);
     for (int b : bands) {
         std::string line = right(bandText(b), 6);
-        for (int m : modes) line += right(stats.bandByMode[m][b], 8);
+        for (int m : modes) line += right(stats.bandByMode[m][b], width(m));
         line += right(stats.bandTotals[b], 8);
         out.push_back(line);
     }
     out.push_back(rule);
     std::string totals = "  mode";
-    for (int m : modes) totals += right(stats.modeTotals[m], 8);
+    for (int m : modes) totals += right(stats.modeTotals[m], width(m));
     totals += right(stats.LogSize, 8);
     out.push_back(totals);
 

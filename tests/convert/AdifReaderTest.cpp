@@ -81,8 +81,8 @@ TEST_F(AdifReaderTest, TagRules) {
          base + "<QSL_SENT:1>R <QSL_RCVD:1>R <EOR>",
          {"DL1QQX 20030415 1234 20m SSB|||N Y Y||||||"}},
         {"letters above 0x7F upper-cased in Windows-1252, the comment as written",
-         base + "<QSL_VIA:6>\xE9\x9A\x9C\x9E\xFF\xDF <COMMENT:2>\xE9\x9A <EOR>",
-         {"DL1QQX 20030415 1234 20m SSB|||N N N|\xC9\x8A\x8C\x8E\x9F\xDF||\xE9\x9A|||"}},
+         base + "<SUBMODE:6>\xE9\x9A\x9C\x9E\xFF\xDF <COMMENT:2>\xE9\x9A <EOR>",
+         {"DL1QQX 20030415 1234 20m SSB|||N N N|||\xE9\x9A|||\xC9\x8A\x8C\x8E\x9F\xDF"}},
         {"QSL_SENT I is never",
          base + "<QSL_SENT:1>I <QSL_RCVD:1>i <EOR>",
          {"DL1QQX 20030415 1234 20m SSB|||! ! N||||||"}},
@@ -164,12 +164,62 @@ TEST_F(AdifReaderTest, Utf8FilesWithLengthsInBytesOrCharacters) {
     EXPECT_EQ(read(head + "<COMMENT:9>M\xFCller OM <EOR>\n"), Lines{expected});
 }
 
-TEST_F(AdifReaderTest, TagWithoutLengthDigitsEndsTheFileWithFailure) {
-    const std::string good =
-        "<CALL:5>K1ABC <QSO_DATE:8>20030416 <TIME_ON:4>0000 <BAND:3>40M <MODE:2>CW <EOR>\n";
-    auto lines = read(good + "<CALL:x>W1AW <EOR>\n" + good);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(lines.size(), 1u);  // the QSO before it stays
+// A malformed tag is skipped up to the next "<", as today's ADIF readers
+// do; the QSO goes on, and the error log's notes name the tag with its line.
+TEST_F(AdifReaderTest, MalformedTagsAreSkippedAndNamed) {
+    struct Case {
+        const char* name;
+        std::string adif;
+        Lines expected;
+        std::string note;  // "" for none
+    };
+    const std::string qso =
+        "<CALL:5>K1ABC <QSO_DATE:8>20030416 <TIME_ON:4>0000 <BAND:3>40M <MODE:2>CW ";
+    const std::string kept = "K1ABC 20030416 0000 40m CW|||N N N||||||";
+    const Case cases[] = {
+        {"blank in the length",
+         qso + "<COMMENT: 12>nice summit! <EOR>\n",
+         {kept},
+         "     1|     1|K1ABC           |malformed tag <COMMENT: 12> has no number as its "
+         "length: skipped"},
+        {"no \">\"",
+         "<EOH>\r\n" + qso + "<RST_SENT:3 599 <RST_RCVD:3>579 <EOR>\r\n",
+         {"K1ABC 20030416 0000 40m CW||579|N N N||||||"},
+         "     1|     2|K1ABC           |malformed tag <RST_SENT:3 599 has no \">\": skipped"},
+        {"length past the end of its line, tags after it",
+         qso + "<COMMENT:40>short <EOR>\n",
+         {kept},
+         "     1|     1|K1ABC           |malformed tag <COMMENT:40> has a length past the end "
+         "of its line: skipped"},
+        {"length past the end of the file, alone on its line",
+         qso + "<EOR>\n<COMMENT:40>short",
+         {kept},
+         "     2|     2|                |malformed tag <COMMENT:40> has a length past the end "
+         "of its line: value cut there"},
+        {"unknown type letter",
+         "\n\r\n" + qso + "<DXCC:3:X>230 <EOR>",
+         {kept},
+         "     1|     3|K1ABC           |malformed tag <DXCC:3:X> has an unknown type letter: "
+         "skipped"},
+        {"no length",
+         qso + "<COMMENT>hi <EOR>",
+         {kept},
+         "     1|     1|K1ABC           |malformed tag <COMMENT> has no length: skipped"},
+        {"a call lost with its tag refuses the QSO, the next one is read",
+         "<CALL:x>W1AW <QSO_DATE:8>20030416 <TIME_ON:4>0000 <BAND:3>40M <MODE:2>CW <EOR>\n" + qso +
+             "<EOR>\n",
+         {kept},
+         "     1|     1|                |malformed tag <CALL:x> has no number as its length: "
+         "skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read(c.adif), c.expected);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(engine.notes(), std::vector<std::string>{c.note});
+        EXPECT_EQ(engine.noteCount, 1);
+    }
+    EXPECT_EQ(engine.errorCount, 1);  // the QSO without a call
 }
 
 TEST_F(AdifReaderTest, BadInputGivesAClearResult) {

@@ -60,5 +60,76 @@ TEST(AdifWriter, ShadowLineAlwaysHasReportsAndUpperCaseMode) {
     q.manager = "";
     EXPECT_EQ(AdifWriter::shadowLine(q),
               "<call:6>DL1QQX <qso_date:8:d>20030415 <time_on:4>1234 <band:3>20M "
-              "<mode:5>PSK31 <rst_sent:0> <rst_rcvd:2>57 <qsl_sent:1>Y <qsl_rcvd:1>N <eor>");
+              "<freq:6>14.195 <mode:5>PSK31 <submode:3>USB <rst_sent:0> <rst_rcvd:2>57 "
+              "<qsl_sent:1>Y <qsl_rcvd:1>N <eor>");
+    q.frequency.clear();
+    q.submode.clear();
+    EXPECT_EQ(AdifWriter::shadowLine(q),
+              "<call:6>DL1QQX <qso_date:8:d>20030415 <time_on:4>1234 <band:3>20M "
+              "<mode:3>PSK <submode:5>PSK31 <rst_sent:0> <rst_rcvd:2>57 "
+              "<qsl_sent:1>Y <qsl_rcvd:1>N <eor>");
+}
+
+// Both ADIF outputs write modes as ADIF 3 pairs, reports with their sign
+// and the frequency in MHz, whatever unit the log holds it in.
+TEST(AdifWriter, ModesReportsAndFrequenciesAsAdif3HasThem) {
+    struct Case {
+        const char* mode;
+        const char* submode;
+        const char* band;
+        const char* freq;
+        const char* rst;
+        const char* written;  // the part of the line from <band to <rst_rcvd
+    };
+    const Case cases[] = {
+        {"FT8", "", "20m", "14.074", "-10", "<band:3>20M <mode:3>FT8 <rst_sent:3>-10"},
+        {"FT4", "", "20m", "14080", "+05",
+         "<band:3>20M <mode:4>MFSK <submode:3>FT4 <rst_sent:3>+05"},
+        {"JS8", "JS8", "40m", "7078", "R-07",
+         "<band:3>40M <mode:4>MFSK <submode:3>JS8 <rst_sent:4>R-07"},
+        {"PSK63", "", "30m", "10120", "599",
+         "<band:3>30M <mode:3>PSK <submode:5>PSK63 <rst_sent:3>599"},
+        {"PSK31", "BPSK", "30m", "10.140", "599",
+         "<band:3>30M <mode:5>PSK31 <submode:4>BPSK <rst_sent:3>599"},
+        {"MFSK16", "FT4", "20m", "", "599",
+         "<band:3>20M <mode:6>MFSK16 <submode:3>FT4 <rst_sent:3>599"},
+        {"C4FM", "", "70cm", "438500", "59",
+         "<band:4>70CM <mode:12>DIGITALVOICE <submode:4>C4FM <rst_sent:2>59"},
+        {"DIGVOICE", "", "2m", "145.375", "59", "<band:2>2M <mode:12>DIGITALVOICE <rst_sent:2>59"},
+        {"SSB", "USB", "630m", "472", "59",
+         "<band:4>630M <mode:3>SSB <submode:3>USB <rst_sent:2>59"},
+        {"WSPR", "", "submm", "300000", "-20", "<band:5>SUBMM <mode:4>WSPR <rst_sent:3>-20"},
+        {"CW", "", "", "7050", "599", "<mode:2>CW <rst_sent:3>599"},
+        {"CW", "", "3cm", "10368.1", "599", "<band:3>3CM <mode:2>CW <rst_sent:3>599"},
+    };
+    const auto freqOf = [](const std::string& line) {
+        const auto at = line.find("<freq:");
+        if (at == std::string::npos) return std::string();
+        const auto gt = line.find('>', at);
+        return line.substr(gt + 1, line.find(' ', gt) - gt - 1);
+    };
+    const char* const mhz[] = {"14.074",  "14.080",  "7.078", "10.120", "10.140", "",
+                               "438.500", "145.375", "0.472", "300000", "7.050",  "10368.1"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        AdifQso q = fullQso();
+        q.mode = c.mode;
+        q.submode = c.submode;
+        q.band = c.band;
+        q.frequency = c.freq;
+        q.rstSent = c.rst;
+        const std::string line = AdifWriter::exportLine(q);
+        const std::string shadow = AdifWriter::shadowLine(q);
+        SCOPED_TRACE(c.mode);
+        EXPECT_NE(line.find(c.written), std::string::npos) << line;
+        EXPECT_EQ(freqOf(line), mhz[i]);
+        EXPECT_EQ(freqOf(shadow), mhz[i]);
+        std::string shadowPart = c.written;
+        if (*c.freq) {
+            const auto afterBand = shadowPart.find("<mode");
+            shadowPart.insert(afterBand, "<freq:" + std::to_string(std::string(mhz[i]).size()) +
+                                             ">" + mhz[i] + " ");
+        }
+        EXPECT_NE(shadow.find(shadowPart), std::string::npos) << shadow;
+    }
 }

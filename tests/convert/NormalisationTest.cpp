@@ -2,6 +2,7 @@
 
 #include "convert/ConversionEngine.h"
 #include "convert/Normalisation.h"
+#include "core/BandModeTables.h"
 #include "core/ScriptedUserInterface.h"
 
 using kq::convert::ConversionEngine;
@@ -114,6 +115,23 @@ TEST(setBand, InterpretationsAndTheMetersMemory) {
         {0, {"20 M"}, {"?20 M  "}},
         {-1, {"7050"}, {"?7050  "}},  // no "." so no kHz reading
         {-1, {"7.050"}, {"40m"}},
+        // the ADIF 3 bands the first table lacked, by name and frequency
+        {0, {"630m"}, {"630m"}},
+        {0, {"560M"}, {"560m"}},
+        {0, {"8m"}, {"8m"}},
+        {0, {"5M"}, {"5m"}},
+        {0, {"submm"}, {"submm"}},
+        {-1, {"630M", "10"}, {"630m", "10m"}},
+        {1, {"0.4757"}, {"630m"}},
+        {1, {"475.7"}, {"630m"}},  // kHz
+        {1, {"0.502"}, {"560m"}},
+        {-1, {"40.680"}, {"8m"}},
+        {-1, {"60.000"}, {"5m"}},
+        {1, {"54.000"}, {"6m"}},      // the edge stays with 6m
+        {1, {"432100.0"}, {"70cm"}},  // kHz of UHF is never read as submm
+        {1, {"400000.5"}, {"submm"}},
+        {0, {"40"}, {"40m"}},  // a number without a unit is metres, as before
+        {1, {"40"}, {"?40    "}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(bands(c.interpretation, c.values), c.expected)
@@ -127,15 +145,49 @@ TEST(setMode, NamesAndAliases) {
         const char* submode;  // expected SUBM
     };
     const Case cases[] = {
-        {"SSB", "SSB", ""},       {"usb", "SSB", ""},        {"J3E", "SSB", ""},
-        {"PHONE", "SSB", ""},     {"A1A", "CW", ""},         {"RY", "RTTY", ""},
-        {"FSK", "RTTY", ""},      {"AMTOR", "TOR", ""},      {"PR", "PKT", ""},
-        {"STV", "SSTV", ""},      {"PT-1", "PAC", ""},       {"CLOVER", "CLO", ""},
-        {"PTC2", "PAC2", ""},     {"PSK", "PSK31", ""},      {"MT", "MT63", ""},
-        {"MFSK", "MFSK16", ""},   {"THROB", "THRB", ""},     {"ASCII", "ASCI", ""},
-        {"FELDHELL", "HELL", ""}, {"BPSK", "PSK31", "BPSK"}, {"QPSK", "PSK31", "QPSK"},
-        {"FSK44", "FSK441", ""},  {"FSK441", "FSK441", ""},  {"jt6m", "JT6M", ""},
-        {" psk63 ", "PSK63", ""}, {"XYZ", "", ""},           {"FT8", "", ""},
+        {"SSB", "SSB", ""},
+        {"usb", "SSB", ""},
+        {"J3E", "SSB", ""},
+        {"PHONE", "SSB", ""},
+        {"A1A", "CW", ""},
+        {"RY", "RTTY", ""},
+        {"FSK", "RTTY", ""},
+        {"AMTOR", "TOR", ""},
+        {"PR", "PKT", ""},
+        {"STV", "SSTV", ""},
+        {"PT-1", "PAC", ""},
+        {"CLOVER", "CLO", ""},
+        {"PTC2", "PAC2", ""},
+        {"PSK", "PSK", ""},
+        {"MT", "MT63", ""},
+        {"MFSK", "MFSK", ""},
+        {"THROB", "THRB", ""},
+        {"ASCII", "ASCI", ""},
+        {"FELDHELL", "HELL", ""},
+        {"BPSK", "PSK31", "BPSK"},
+        {"QPSK", "PSK31", "QPSK"},
+        {"FSK44", "FSK441", ""},
+        {"FSK441", "FSK441", ""},
+        {"jt6m", "JT6M", ""},
+        {" psk63 ", "PSK63", ""},
+        {"XYZ", "", ""},
+        {"ft8", "FT8", ""},
+        // ADIF 3 modes, submodes logged as modes, today's loggers' names
+        {"FT4", "FT4", ""},
+        {"JS8", "JS8", ""},
+        {"JS8CALL", "JS8", ""},
+        {"DIGITALVOICE", "DIGVOICE", ""},
+        {"D-STAR", "DSTAR", ""},
+        {"CONTESTIA", "CONTESTI", ""},
+        {"DATA", "DATA", ""},
+        // ADIF submodes written as modes keep the submode
+        {"PSK250", "PSK", "PSK250"},
+        {"JT65A", "JT65", "JT65A"},
+        {"QPSK63", "PSK", "QPSK63"},
+        {"OLIVIA 8/250", "OLIVIA", "OLIVIA 8/250"},
+        {"VARA HF", "DYNAMIC", "VARA HF"},
+        {"MFSK32", "MFSK", "MFSK32"},
+        {"FSQCALL", "MFSK", "FSQCALL"},
     };
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine(ui, {});
@@ -144,6 +196,20 @@ TEST(setMode, NamesAndAliases) {
         engine.setMode(c.value);
         EXPECT_EQ(Normalisation::modeName(engine.current().modeCode()), c.mode) << c.value;
         EXPECT_EQ(engine.getField("SUBM", true, ""), c.submode) << c.value;
+    }
+}
+
+// Every mode of the table is read by its own name, and every name fits the
+// MODE field of a log.
+TEST(setMode, EveryModeOfTheTable) {
+    kq::core::ScriptedUserInterface ui;
+    ConversionEngine engine(ui, {});
+    for (int i = 1; i <= kq::core::BandModeTables::maxMode; ++i) {
+        const std::string name(kq::core::BandModeTables::modeName(i));
+        engine.beginConversion(LogFormat::Adif, true);
+        engine.setMode(name);
+        EXPECT_EQ(Normalisation::modeName(engine.current().modeCode()), name);
+        EXPECT_LE(name.size(), 8u) << name;
     }
 }
 

@@ -137,6 +137,37 @@ TEST_F(WritersTest, XmlExportWritesTheChosenFieldsEscaped) {
     EXPECT_EQ(lines[1], "CALL=EA5KB|BAND=2m|COMMENT=|QSL_VIA=");
 }
 
+// The XML export writes modes as ADIF 3 pairs when SUBMODE goes out with
+// them (and the mode a ham knows when it does not), signed reports, and
+// FREQ in MHz.
+TEST_F(WritersTest, XmlExportWritesModesAndFrequenciesAsAdif3HasThem) {
+    qso("K1FT", "20240105", "1200", "20m", "FT4", {{"RSTS", "-10"}, {"FREQ", "14080"}});
+    qso("K2DV", "20240105", "1300", "70cm", "DIGITALVOICE", {{"FREQ", "438.5"}});
+    qso("K3SB", "20240105", "1400", "20m", "SSB", {{"SUBM", "USB"}});
+    LogSpec out;
+    out.fileName = folder.file("modes.xml");
+    out.format = LogFormat::Xml;
+    out.fields = {"CALL", "MODE", "SUBM", "RSTS", "FREQ"};
+    ASSERT_TRUE(engine.writeLog(out));
+    std::string xml = readFile(out.fileName);
+    EXPECT_NE(xml.find("<CALL>K1FT</CALL>\r\n  <MODE>MFSK</MODE>\r\n  <SUBMODE>FT4</SUBMODE>"
+                       "\r\n  <RST_SENT>-10</RST_SENT>\r\n  <FREQ>14.080</FREQ>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<CALL>K2DV</CALL>\r\n  <MODE>DIGITALVOICE</MODE>\r\n  <SUBMODE></SUBMODE>"
+                       "\r\n  <RST_SENT></RST_SENT>\r\n  <FREQ>438.5</FREQ>"),
+              std::string::npos)
+        << xml;
+    EXPECT_NE(xml.find("<MODE>SSB</MODE>\r\n  <SUBMODE>USB</SUBMODE>"), std::string::npos);
+
+    qso("K1FT", "20240105", "1200", "20m", "FT4");
+    out.fields = {"CALL", "MODE"};
+    ASSERT_TRUE(engine.writeLog(out));
+    xml = readFile(out.fileName);
+    EXPECT_NE(xml.find("<CALL>K1FT</CALL>\r\n  <MODE>FT4</MODE>\r\n</QSO>"), std::string::npos)
+        << xml;
+}
+
 TEST_F(WritersTest, EmptyListWritesNothingAndSucceeds) {
     LogSpec out;
     out.fileName = folder.file("none.adi");

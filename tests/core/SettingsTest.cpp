@@ -50,7 +50,7 @@ TEST(SettingsTest, FirstStartWritesTheStartEntriesAndFolders) {
     const Settings& s = l.settings;
     EXPECT_EQ(s.bandPickList,
               (Strings{"", "160m", "80m", "40m", "30m", "20m", "17m", "15m", "12m", "10m"}));
-    EXPECT_EQ(s.modePickList, (Strings{"", "SSB", "CW", "RTTY"}));
+    EXPECT_EQ(s.modePickList, (Strings{"", "SSB", "CW", "RTTY", "FT8", "FT4"}));
     EXPECT_EQ(s.frequencyList, Settings::defaultFrequencyList());
     EXPECT_EQ(s.tempFolder, (l.home / "tmp").string());
     EXPECT_EQ(s.outputLogFolder, (l.home / "tmp").string() + "/");
@@ -74,12 +74,32 @@ TEST(SettingsTest, StoredFoldersAreKeptAndNotCreated) {
 
 TEST(SettingsTest, MissingPickListKeysReadTheirDefaults) {
     Loaded l(
-        "[BandComboBox2]\r\n1=1\r\n3=0\r\n29=1\r\n30=1\r\n"
-        "[ModeComboBox]\r\n1=0\r\n32=1\r\n33=1\r\n");
-    // 2 missing: offered; 4 missing: not offered; key 30 is never read.
+        "[BandComboBox2]\r\n1=1\r\n3=0\r\n29=1\r\n30=1\r\n35=1\r\n"
+        "[ModeComboBox]\r\n1=0\r\n32=1\r\n33=0\r\n71=1\r\n");
+    // 2 missing: offered; 4 missing: not offered; 30 (630m) as stored; keys
+    // beyond the tables are never read.
     EXPECT_EQ(l.settings.bandPickList, (Strings{"", "2190m", "160m", "40m", "30m", "20m", "17m",
-                                                "15m", "12m", "10m", "SAT"}));
-    EXPECT_EQ(l.settings.modePickList, (Strings{"", "CW", "RTTY", "FSK441"}));
+                                                "15m", "12m", "10m", "SAT", "630m"}));
+    // Of the modes added to the table, FT4 (34) is offered by default.
+    EXPECT_EQ(l.settings.modePickList, (Strings{"", "CW", "RTTY", "FSK441", "FT4"}));
+}
+
+// A kq7.ini written before the tables grew: its keys keep their meaning,
+// of the new modes FT8 and FT4 are offered, the frequency list gets the
+// texts of the new bands.
+TEST(SettingsTest, IniOfTheClassicTablesGetsTheNewEntriesByDefault) {
+    std::string ini = "[BandComboBox2]\r\n";
+    for (int n = 1; n <= 29; ++n) ini += std::to_string(n) + (n == 7 ? "=1" : "=0") + "\r\n";
+    ini += "[ModeComboBox]\r\n";
+    for (int n = 1; n <= 32; ++n) ini += std::to_string(n) + (n == 2 ? "=1" : "=0") + "\r\n";
+    ini += "[FreqFormats]\r\n";
+    for (std::size_t i = 0; i < 29; ++i) ini += Settings::defaultFrequencyList()[i] + "\r\n";
+    Loaded l(ini);
+    EXPECT_EQ(l.settings.bandPickList, (Strings{"", "20m"}));
+    EXPECT_EQ(l.settings.modePickList, (Strings{"", "CW", "FT8", "FT4"}));
+    EXPECT_EQ(l.settings.frequencyList, Settings::defaultFrequencyList());
+    EXPECT_EQ(l.settings.frequencyList.size(), 34u);
+    EXPECT_EQ(l.ini.readSection("FreqFormats").size(), 29u);  // the file stays as it was
 }
 
 TEST(SettingsTest, OlderBandSectionIsConvertedAndErased) {

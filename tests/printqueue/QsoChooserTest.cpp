@@ -103,6 +103,20 @@ TEST(ChooseQsosTest, SortTypOrdersByBandOrModeFirst) {
     EXPECT_EQ(chosen(entries(qsos, 2), byMode), (std::vector<long>{3, 1, 2}));
 }
 
+// The modes and bands added to the tables are pairs of their own and sort
+// after the first ones in table order, also where case is ignored.
+TEST(ChooseQsosTest, NewModesAndBandsArePairsOfTheirOwn) {
+    constexpr int kFt8 = 33, kRos = 65, k630m = 30, k5m = 33;
+    const std::vector<GroupQso> qsos = {{k20m, kSsb, "0900", "N"}, {k20m, kFt8, "1000", "N"},
+                                        {k20m, kRos, "1030", "N"}, {k20m, kCw, "1100", "N"},
+                                        {k630m, kCw, "1200", "N"}, {k5m, kCw, "1300", "N"},
+                                        {k20m, kFt8, "1400", "Y"}};
+    EXPECT_EQ(chosen(entries(qsos, 2), {.qsoOrderOnLabel = 2}),
+              (std::vector<long>{1, 4, 5, 6, 2, 3}));
+    EXPECT_EQ(chosen(entries(qsos, 1), {.qsoOrderOnLabel = 1, .confirmOnlyNewBands = true}),
+              (std::vector<long>{1, 4, 3, 5, 6}));
+}
+
 TEST(ChooseQsosTest, ManagersAreHandledOneAfterTheOther) {
     std::vector<std::string> e = {
         SelectionEntry::build({"", k20m, kSsb, "20240305", "1000", 1, "N"}, 3),

@@ -55,15 +55,33 @@ TEST(StatisticsReportTest, TableOfShownBandsAndModesTotalsAndBandsPerStation) {
     EXPECT_EQ(lines, expected);
 }
 
+// The modes and bands added to the tables get their columns and lines after
+// the first ones; an 8-character mode name keeps a blank before it.
+TEST(StatisticsReportTest, NewModesAndBands) {
+    FillStatistics s;
+    add(s, "20m", "FT8", false, 12);
+    add(s, "630m", "CONTESTI", false);
+    add(s, "20m", "SSB", false);
+    s.closeStation();
+    const auto lines = StatisticsReport::lines(s, "l", "C", 4, "x.kqd");
+    const std::vector<std::string> table(lines.begin() + 5, lines.begin() + 11);
+    EXPECT_EQ(
+        table,
+        (std::vector<std::string>{
+            "           SSB     FT8 CONTESTI    band", "---------------------------------------",
+            "   20m       1      12        0      13", "  630m       0       0        1       1",
+            "---------------------------------------", "  mode       1      12        1      14"}));
+}
+
 TEST(StatisticsReportTest, EveryBandWithQsosGetsItsLine) {
     FillStatistics s;
     for (int b = 1; b <= FillStatistics::kBands; ++b) s.collect(b, 1, false);
     s.closeStation();
     const auto lines = StatisticsReport::lines(s, "l", "C", 4, "x.kqd");
-    // 5 head lines; header, rule, 29 bands, rule, totals; blank, 2 counts,
+    // 5 head lines; header, rule, 34 bands, rule, totals; blank, 2 counts,
     // blank, one bands-per-station line
-    ASSERT_EQ(lines.size(), 5u + 33 + 4 + 1);
-    EXPECT_EQ(lines.back(), "29-Band QSOs:         1");
+    ASSERT_EQ(lines.size(), 5u + 38 + 4 + 1);
+    EXPECT_EQ(lines.back(), "34-Band QSOs:         1");
     EXPECT_EQ(lines[7], std::string(6 - BandModeTables::bandName(1).size(), ' ') +
                             std::string(BandModeTables::bandName(1)) + "       1       1");
 }

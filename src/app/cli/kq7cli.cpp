@@ -84,7 +84,9 @@ const std::map<std::string, std::string> kCommandHelp = {
     {"new-log",
      "usage: kq7cli new-log --home DIR --adif FILE --name NAME --call CALL [--overwrite]\n"
      "Makes the log NAME in the log folder from the QSOs of the ADIF file FILE,\n"
-     "with CALL as its own call. An existing log is replaced only with --overwrite.\n"},
+     "with CALL as its own call. An existing log is replaced only with --overwrite.\n"
+     "Tells how many QSOs were read, written and refused, and where the error log\n"
+     "is when there is one.\n"},
     {"fill",
      "usage: kq7cli fill --home DIR --log NAME [--call-from C] [--call-to C]\n"
      "         [--band B] [--mode M] [--qsl-sent-filter X] [--marked]\n"
@@ -333,15 +335,20 @@ int newLog(const CliArguments& args, CliUserInterface& ui) {
     const std::string result = run.run(adif, logPath, call);
     ui.setTicker({});
     ui.progressEnd();
-    if (engine.errorCount > 0)
-        std::fprintf(stderr, "%ld problem(s), see %s\n", static_cast<long>(engine.errorCount),
-                     engine.errorLogFileName.c_str());
+    // What became of the file's QSOs is always told, so that a difference
+    // never goes unseen; a file not read to its end is a failure even when a log of the
+    // QSOs before the fault was made.
+    const auto& outcome = run.outcome();
     if (result.empty()) {
         std::string why = run.lastError();
         if (why.empty()) why = "the file holds no valid QSO";
-        throw Failure{"no log was made: " + why};
+        throw Failure{"no log was made: " + why + "\n" + outcome.counts()};
     }
-    std::printf("log %s made from %s\n", logs::LogFiles::logName(result).c_str(), adif.c_str());
+    const std::string made = "log " + logs::LogFiles::logName(result) + " made from " + adif;
+    if (!outcome.readToEnd)
+        throw Failure{made + ", but the file was not read to its end: " + run.lastError() + "\n" +
+                      outcome.counts()};
+    std::printf("%s\n%s\n", made.c_str(), outcome.counts().c_str());
     return kOk;
 }
 

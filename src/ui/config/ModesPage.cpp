@@ -40,7 +40,45 @@ const char* const kModeTexts[] = {"SSB",
                                   "FAX",
                                   "JT44",
                                   "JT6M",
-                                  "FSK441"};
+                                  "FSK441",
+                                  "FT8",
+                                  "FT4",
+                                  "JT65",
+                                  "JT9",
+                                  "JT4",
+                                  "MSK144",
+                                  "Q65",
+                                  "FST4",
+                                  "FST4W",
+                                  "JS8 (JS8Call)",
+                                  "WSPR",
+                                  "MFSK",
+                                  "PSK",
+                                  "OLIVIA",
+                                  "CONTESTI (Contestia)",
+                                  "DOMINO (DominoEX)",
+                                  "THOR",
+                                  "DIGVOICE (Digital Voice)",
+                                  "C4FM (System Fusion)",
+                                  "DSTAR (D-STAR)",
+                                  "DMR",
+                                  "FREEDV",
+                                  "M17",
+                                  "ARDOP",
+                                  "DYNAMIC (VARA and others)",
+                                  "WINMOR",
+                                  "PAX",
+                                  "CHIP",
+                                  "ISCAT",
+                                  "OPERA",
+                                  "PSK2K",
+                                  "QRA64",
+                                  "ROS",
+                                  "RTTYM",
+                                  "T10",
+                                  "V4",
+                                  "VOI",
+                                  "DATA"};
 static_assert(std::size(kModeTexts) == BandModeTables::maxMode);
 
 const QColor kCw(0, 128, 0), kVoice(0, 0, 255), kPicture(255, 0, 0), kDigital(0, 128, 128);
@@ -48,7 +86,10 @@ const QColor kCw(0, 128, 0), kVoice(0, 0, 255), kPicture(255, 0, 0), kDigital(0,
 QColor modeColor(int n) {
     const std::string_view m = BandModeTables::modeName(n);
     if (m == "CW") return kCw;
-    if (m == "SSB" || m == "AM" || m == "FM") return kVoice;
+    static constexpr std::string_view kVoiceModes[] = {"SSB",   "AM",  "FM",     "DIGVOICE", "C4FM",
+                                                       "DSTAR", "DMR", "FREEDV", "M17",      "VOI"};
+    for (std::string_view v : kVoiceModes)
+        if (m == v) return kVoice;
     if (m == "SSTV" || m == "ATV") return kPicture;
     return kDigital;
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QValidator>
+#include <algorithm>
 
 #include "convert/NewLogConversion.h"
 #include "ui/widgets/HelpButton.h"
@@ -76,6 +77,11 @@ NewLogDialog::NewLogDialog(convert::ConversionEngine& engine, core::UserInterfac
     progress_->hide();
     grid->addWidget(progressLabel_, 3, 0);
     grid->addWidget(progress_, 3, 1, 1, 2);
+    resultLabel_ = new QLabel;
+    resultLabel_->setWordWrap(true);
+    resultLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    resultLabel_->hide();
+    grid->addWidget(resultLabel_, 4, 0, 1, 3);
 
     start_ = new QPushButton("&Start Conversion");
     start_->setDefault(true);
@@ -239,6 +245,7 @@ void NewLogDialog::startConversion() {
     progress_->show();
     progressLabel_->setText("Reading...");
     progressLabel_->show();
+    resultLabel_->hide();
     timer_->start();
 
     convert::NewLogConversion conversion(engine_);
@@ -265,31 +272,35 @@ void NewLogDialog::startConversion() {
     close_->show();
     close_->setFocus();
     cancel_->setEnabled(true);
-    resize(width(), kHeight);
+    // The result text wraps over as many lines as it needs.
+    int height = kHeight;
+    if (!resultLabel_->isHidden() && layout()->hasHeightForWidth())
+        height = std::max(height, layout()->totalHeightForWidth(width()));
+    resize(width(), height);
     converting_ = false;
     QApplication::restoreOverrideCursor();
     if (cancelled) reject();  // a cancel while reading leaves without a log
 }
 
-// What became of the file's QSOs, in the label under the fields: how many
-// were read, written and refused, and where the error log is; or why no
-// log came of it, instead of closing on an empty result.
+// What became of the file's QSOs, in the line under the fields: how many
+// were read, written, refused and left out as duplicates, and where the
+// error log is; or why no log came of it, instead of closing on an empty
+// result.
 void NewLogDialog::showOutcome(const convert::NewLogConversion& conversion) {
+    const auto& outcome = conversion.outcome();
     std::string text;
-    const std::string errorLog =
-        engine_.errorCount > 0 ? " (see " + engine_.errorLogFileName + ")" : std::string();
     if (result_.empty()) {
         std::string why = conversion.lastError();
         if (why.empty()) why = "the file holds no valid QSO";
-        text = "No log was made: " + why + errorLog;
+        text = "No log was made: " + why + " (" + outcome.counts() + ")";
+    } else if (!outcome.readToEnd) {
+        text = "Log made, but the file was not read to its end: " + conversion.lastError() + " (" +
+               outcome.counts() + ")";
     } else {
-        text = std::to_string(engine_.qsosRead) + " QSOs read, " +
-               std::to_string(engine_.qsosWritten) + " written to the log, " +
-               std::to_string(engine_.qsosRead - engine_.qsosReadOk) + " refused" + errorLog;
+        text = "Log made: " + outcome.counts();
     }
-    progressLabel_->setText(fromCp1252(text));
-    progressLabel_->setWordWrap(true);
-    progressLabel_->show();
+    resultLabel_->setText(fromCp1252(text));
+    resultLabel_->show();
 }
 
 std::string NewLogDialog::newLogFromAdif(convert::ConversionEngine& engine,

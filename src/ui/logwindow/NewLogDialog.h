@@ -54,6 +54,9 @@ class NewLogDialog : public QDialog {
     QPushButton* closeButton() const { return close_; }
     QProgressBar* progressBar() const { return progress_; }
     QLabel* progressLabel() const { return progressLabel_; }
+    // What became of the file's QSOs, shown after a conversion that did not
+    // bring every QSO into a log.
+    QLabel* resultLabel() const { return resultLabel_; }
 
     // The steps of the dialog, also for tests.
     void browse();
@@ -96,6 +99,7 @@ class NewLogDialog : public QDialog {
     QPushButton* close_;
     QProgressBar* progress_;
     QLabel* progressLabel_;
+    QLabel* resultLabel_;
     QTimer* timer_;
 };
 

@@ -194,7 +194,8 @@ TEST_F(ConfigurationDialogTest, OkWritesExactlyTheChangedKeys) {
     EXPECT_EQ(s.frequencyList, (std::vector<std::string>{"80m=3.5", "2m=145"}));
     EXPECT_EQ(s.bandPickList, (std::vector<std::string>{"", "80m", "40m", "30m", "20m", "17m",
                                                         "15m", "12m", "10m", "6m", "2m"}));
-    EXPECT_EQ(s.modePickList, (std::vector<std::string>{"", "SSB", "RTTY", "PKT"}));
+    // FT8 and FT4, added to the mode table later, are offered by default.
+    EXPECT_EQ(s.modePickList, (std::vector<std::string>{"", "SSB", "RTTY", "PKT", "FT8", "FT4"}));
 }
 
 // Keys new to the file stand in it in one fixed order, whatever order the
@@ -248,7 +249,8 @@ TEST_F(ConfigurationDialogTest, CancelWritesNothingApplyKeepsWorkingValues) {
         EXPECT_TRUE(dlg.wasApplied());
     }
     EXPECT_EQ(dm.settings.printQueueOrder, 0);
-    EXPECT_EQ(dm.settings.modePickList, (std::vector<std::string>{"", "SSB", "CW", "RTTY", "PKT"}));
+    EXPECT_EQ(dm.settings.modePickList,
+              (std::vector<std::string>{"", "SSB", "CW", "RTTY", "PKT", "FT8", "FT4"}));
     EXPECT_EQ(readFile(ini()), before);
 }
 
@@ -363,10 +365,20 @@ TEST_F(ConfigurationDialogTest, DefaultButtonsCheckTheStartUpSets) {
     ConfigurationDialog dlg(dm);
     dlg.bandsPage->DefaultButton->click();
     dlg.modesPage->DefaultButton->click();
-    EXPECT_EQ(listChecks(dlg.bandsPage->List, 29), "01101111111000000000000000000");
-    EXPECT_EQ(listChecks(dlg.modesPage->List, 32), "11100000000000000000000000000000");
+    // Every band and mode of the tables is offered; of those added later
+    // only FT8 and FT4 are checked.
+    ASSERT_EQ(dlg.bandsPage->List->count(), 34);
+    ASSERT_EQ(dlg.modesPage->List->count(), 70);
+    EXPECT_EQ(dlg.bandsPage->List->item(29)->text().toStdString().substr(0, 4), "630m");
+    EXPECT_EQ(dlg.modesPage->List->item(32)->text().toStdString(), "FT8");
+    EXPECT_EQ(listChecks(dlg.bandsPage->List, 34), QString("01101111111000000000000000000"
+                                                           "00000"));
+    EXPECT_EQ(listChecks(dlg.modesPage->List, 70),
+              QString::fromStdString("11100000000000000000000000000000"
+                                     "11" +
+                                     std::string(36, '0')));
     // Unchecking every band leaves only the empty entry.
-    for (int i = 0; i < 29; ++i) dlg.bandsPage->List->item(i)->setCheckState(Qt::Unchecked);
+    for (int i = 0; i < 34; ++i) dlg.bandsPage->List->item(i)->setCheckState(Qt::Unchecked);
     dlg.apply();
     EXPECT_EQ(dm.settings.bandPickList, std::vector<std::string>{""});
 }

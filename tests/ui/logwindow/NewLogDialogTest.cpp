@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "convert/ConversionEngine.h"
 #include "core/ScriptedUserInterface.h"
 #include "support/QtApp.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "ui/convert/AdifImportOptionsDialog.h"
 #include "ui/logwindow/NewLogDialog.h"
@@ -127,9 +129,38 @@ TEST_F(NewLogDialogTest, NoValidQsoGivesNoResult) {
     form.startConversion();
     EXPECT_EQ(form.result(), "");
     EXPECT_FALSE(fs::exists(dir / "log" / "bad.kq7"));
-    EXPECT_TRUE(form.progressLabel()->text().startsWith(
-        "No log was made: the file holds no valid QSO (see "))
-        << form.progressLabel()->text().toStdString();
+    EXPECT_EQ(form.resultLabel()->text().toStdString(),
+              "No log was made: the file holds no valid QSO (1 QSO read, 0 written, 1 refused; "
+              "error log: " +
+                  (dir / "tmp" / "bad_error.txt").string() + ")");
+}
+
+// A log made from part of a file says how many QSOs were left out and where
+// the error log names them.
+TEST_F(NewLogDialogTest, QsosLeftOutAreCounted) {
+    const std::string good =
+        "<CALL:5>K1ABC <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m "
+        "<MODE:3>FT8 <RST_SENT:3>-10 <EOR>\n";
+    const fs::path part = dir / "tmp" / "part.adi";
+    std::ofstream(part) << good << "<CALL:4>W1AW <EOR>\n"
+                        << "<CALL:5>K2ABC <COMMENT: 5>hello <QSO_DATE:8>20240101 "
+                           "<TIME_ON:4>1300 <BAND:3>20m <MODE:3>FT8 <EOR>\n";
+    NewLogDialog form(*engine, ui, QString::fromStdString(part.string()));
+    type(form.callEdit(), "Q9LUM");
+    form.startConversion();
+    EXPECT_EQ(form.result(), logPath("part").toStdString());
+    EXPECT_EQ(form.resultLabel()->text().toStdString(),
+              "Log made: 3 QSOs read, 2 written, 1 refused, 1 note; error log: " +
+                  (dir / "tmp" / "part_error.txt").string());
+    EXPECT_FALSE(form.resultLabel()->isHidden());
+
+    const fs::path whole = dir / "tmp" / "whole.adi";
+    std::ofstream(whole) << good;
+    NewLogDialog again(*engine, ui, QString::fromStdString(whole.string()));
+    type(again.callEdit(), "Q9LUM");
+    again.startConversion();
+    EXPECT_EQ(again.result(), logPath("whole").toStdString());
+    EXPECT_EQ(again.resultLabel()->text(), "Log made: 1 QSO read and written");
 }
 
 // The ADIF field takes a typed path (a bare name is looked for in the
@@ -184,11 +215,10 @@ TEST_F(NewLogDialogTest, ConversionTellsWhatBecameOfTheQsos) {
     type(form.callEdit(), "Q9LUM");
     form.startConversion();
     ASSERT_FALSE(form.result().empty());
-    const QString text = form.progressLabel()->text();
-    EXPECT_FALSE(form.progressLabel()->isHidden());
-    EXPECT_TRUE(text.startsWith("3 QSOs read, 2 written to the log, 1 refused (see "))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QString::fromStdString(engine->errorLogFileName)));
+    EXPECT_FALSE(form.resultLabel()->isHidden());
+    EXPECT_EQ(form.resultLabel()->text().toStdString(),
+              "Log made: 3 QSOs read, 2 written, 1 refused; error log: " +
+                  engine->errorLogFileName);
 }
 
 TEST(AdifImportOptionsDialogTest, ChoiceTakesEffectAtOnceAndOkStoresIt) {
@@ -211,3 +241,18 @@ TEST(AdifImportOptionsDialogTest, ChoiceTakesEffectAtOnceAndOkStoresIt) {
 }
 
 }  // namespace
+
+// A picture of the dialog after a conversion that left QSOs out, for a look
+// by eye (disabled in normal runs; KQ_SCREENSHOT_DIR chooses the folder).
+TEST_F(NewLogDialogTest, DISABLED_ResultScreenshot) {
+    const fs::path part = dir / "tmp" / "field.adi";
+    std::ofstream(part) << "<CALL:5>K1ABC <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m "
+                           "<MODE:3>FT8 <COMMENT: 5>hello <EOR>\n<CALL:4>W1AW <EOR>\n";
+    NewLogDialog form(*engine, ui, QString::fromStdString(part.string()));
+    form.show();
+    type(form.callEdit(), "Q9LUM");
+    form.startConversion();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    const QString file = kq::test::screenshotFolder("new-log") + "/new-log-result.png";
+    EXPECT_TRUE(form.grab().save(file)) << file.toStdString();
+}
