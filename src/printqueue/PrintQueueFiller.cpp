@@ -122,7 +122,7 @@ int PrintQueueFiller::fillPrintQueue(const FillInput& input) {
             q.setActiveTag("INDEXA");
             queue_.startSequence();
         }
-        ui_.escapePressed();  // a press from before the fill does not count
+        ui_.forgetEscape();
         if (printRun && hooks_.freezeLogDisplay) hooks_.freezeLogDisplay(true);
         switch (state_.scope) {
             case 1:

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "core/ScriptedUserInterface.h"
 #include "support/TempFolder.h"
@@ -14,6 +20,7 @@
 #include "printqueue/PrintQueue.h"
 #include "support/MainWindowProgram.h"
 #include "ui/printing/PrintController.h"
+#include "ui/printing/PrintPreviewWindow.h"
 #include "support/QtApp.h"
 #include "support/QueueLabels.h"
 #include "ui/designer/DesignerWindow.h"
@@ -33,17 +40,67 @@ namespace fs = std::filesystem;
 
 // A started program with its print queue and the designer.
 struct Program : kq::test::MainWindowProgram {
-    static Options options() {
+    static Options options(bool realEscapeKey = false) {
         Options o;
         o.designer = true;
+        o.realEscapeKey = realEscapeKey;
         return o;
     }
-    Program() : MainWindowProgram(options()) {}
+    explicit Program(bool realEscapeKey = false) : MainWindowProgram(options(realEscapeKey)) {}
     void addLabels(int n) {
         kq::test::addQueueLabels(*queue, n);
         form->updateCommandStates();
     }
+    // Prints to this PDF file from now on.
+    fs::path printToPdf() {
+        auto* ctl = form->printController();
+        ctl->printer().setOutputFormat(QPrinter::PdfFormat);
+        const fs::path pdf = home.path() / "labels.pdf";
+        ctl->askPdfFile = [pdf](const QString&) { return QString::fromStdString(pdf.string()); };
+        return pdf;
+    }
+    int printedMarks() {
+        int n = 0;
+        auto& t = queue->table();
+        for (t.first(); !t.eof(); t.next()) n += t.fieldText("XTRA3") == "printed";
+        return n;
+    }
 };
+
+// Runs step once the window that find returns is up (checked every 10 ms)
+// and, for a dialog, waits for the user in its own event loop.
+void whenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step,
+               bool ownLoop = true) {
+    auto* poll = new QTimer(qApp);
+    const int level = QThread::currentThread()->loopLevel();
+    QObject::connect(poll, &QTimer::timeout, [=, find = std::move(find), step = std::move(step)] {
+        QWidget* w = find();
+        if (!w || !w->isVisible()) return;
+        if (ownLoop && QThread::currentThread()->loopLevel() <= level) return;
+        poll->stop();
+        poll->deleteLater();
+        step(w);
+    });
+    poll->start(10);
+}
+
+void pressEscape(QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+// Pages of a PDF as poppler's pdfinfo counts them.
+int pdfPages(const fs::path& pdf) {
+    const std::string command = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    int pages = -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe))
+        if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
+    pclose(pipe);
+    return pages;
+}
 
 TEST(MainWindowPrintingTest, PrintCommandsNeedALayoutAndLabels) {
     Program p;
@@ -85,6 +142,46 @@ TEST(MainWindowPrintingTest, CtrlPPrintsToPdfAndEmptiesTheQueueOnYes) {
     EXPECT_EQ(p.queue->labelsInQueue(), 0);
     EXPECT_EQ(p.dm->labelsInQueue, 0);
     EXPECT_FALSE(p.command(MainCommand::PrintLabels)->isEnabled());
+}
+
+// The sample layout puts 30 labels on two sheets.
+TEST(MainWindowPrintingTest, EscapeThatClosedThePreviewDoesNotStopTheNextPrint) {
+    Program p(true);
+    ASSERT_TRUE(p.designer->loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
+    p.addLabels(30);
+    const fs::path pdf = p.printToPdf();
+    whenShown([&]() -> QWidget* { return p.form->printController()->previewWindow(); },
+              pressEscape);
+    p.command(MainCommand::PrintPreview)->trigger();
+    ASSERT_EQ(p.form->printController()->previewWindow(), nullptr);
+    EXPECT_TRUE(p.ui.shown.empty());
+
+    p.ui.answers = {Answer::No};  // keep the printed labels in the queue
+    p.command(MainCommand::PrintLabels)->trigger();
+    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(p.printedMarks(), 30);
+    EXPECT_EQ(p.ui.texts(), (std::vector<std::string>{"Empty label print queue now?"}));
+}
+
+TEST(MainWindowPrintingTest, EscapeDuringThePrintCancelsAndSaysSo) {
+    Program p(true);
+    ASSERT_TRUE(p.designer->loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
+    p.addLabels(30);
+    p.printToPdf();
+    // Escape while the first sheet is being printed, in the progress window.
+    whenShown(
+        []() -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) return w;
+            return nullptr;
+        },
+        pressEscape, false);
+    p.command(MainCommand::PrintLabels)->trigger();
+    EXPECT_EQ(p.printedMarks(), 0);
+    EXPECT_EQ(p.queue->labelsInQueue(), 30);
+    ASSERT_EQ(p.ui.shown.size(), 1u);
+    EXPECT_EQ(p.ui.shown[0].kind, kq::core::MessageKind::Information);
+    EXPECT_EQ(p.ui.shown[0].text, "Printing cancelled after sheet 1 of 2; the queue is unchanged");
 }
 
 TEST(MainWindowPrintingTest, WithoutTheDesignerPrintingSaysItIsNotAvailable) {
