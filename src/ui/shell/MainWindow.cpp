@@ -83,7 +83,6 @@ MainWindow::MainWindow(core::DataModule& dm, const std::vector<std::string>& arg
     mdiArea_->setObjectName("MDIArea");
     mdiArea_->setActivationOrder(QMdiArea::CreationOrder);
     setCentralWidget(mdiArea_);
-    layoutFacts_ = [this] { return LayoutFacts{dm_.layoutLoaded, dm_.labelsPerPage, 1}; };
     createCommands();
     createMenus();
     createToolWindows();
@@ -553,7 +552,7 @@ CommandState MainWindow::commandState() const {
     s.logWindows = static_cast<int>(logWindows().size());
     s.logsInFolder = dm_.logsInFolder;
     s.printerAvailable = dm_.printerAvailable;
-    s.layoutFileLoaded = layoutFacts_().fileLoaded;
+    s.layoutFileLoaded = layoutFacts().fileLoaded;
     s.labelsInQueue = dm_.labelsInQueue;
     s.useManagerDatabase = dm_.settings.useManagerDatabase;
     s.useBatchInput = dm_.useBatchInput;
@@ -632,8 +631,15 @@ void MainWindow::refreshStatusBar() {
     panels_[3]->setText(fromCp1252(logs::QslMarks::panelText(false, dm_.settings.qslReceivedMark)));
 }
 
+MainWindow::LayoutFacts MainWindow::layoutFacts() const {
+    if (!designer_) return LayoutFacts{dm_.layoutLoaded, dm_.labelsPerPage, 1};
+    const labels::LayoutDocument& doc = designer_->document();
+    return LayoutFacts{!doc.fileName.empty(), doc.layout.Page.labelsPerSheet(),
+                       doc.layout.Page.StartAt};
+}
+
 void MainWindow::refreshLabelCount() {
-    const LayoutFacts facts = layoutFacts_();
+    const LayoutFacts facts = layoutFacts();
     const auto text =
         LabelCountText::make(dm_.labelsInQueue, dm_.printerAvailable && facts.fileLoaded,
                              facts.labelsPerSheet, facts.startPosition);

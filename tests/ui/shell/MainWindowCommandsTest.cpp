@@ -294,14 +294,6 @@ TEST(MainWindowCommandsTest, LabelCountTextFollowsTheLayout) {
             << c.n << " " << c.perSheet << " " << c.start;
 }
 
-TEST(MainWindowCommandsTest, LabelCountPanelShowsPagesOfTheLoadedLayout) {
-    Program p;
-    p.form->setLayoutFacts([] { return MainWindow::LayoutFacts{true, 3 * 8, 1}; });
-    p.dm->labelsInQueue = 25;
-    p.form->updateCommands();
-    EXPECT_EQ(p.form->statusPanel(5)->text(), " 25 labels  = 2 pages ");
-}
-
 TEST(MainWindowCommandsTest, WithoutPrinterTheCountKeepsItsStartUpText) {
     kq::test::qtApp();
     TempFolder home;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "printqueue/PrintQueue.h"
 #include "support/MainWindowProgram.h"
 #include "ui/printing/PrintController.h"
+#include "ui/printing/PrintOptionsDialog.h"
 #include "ui/printing/PrintPreviewWindow.h"
 #include "support/QtApp.h"
 #include "support/QueueLabels.h"
@@ -182,6 +184,44 @@ TEST(MainWindowPrintingTest, EscapeDuringThePrintCancelsAndSaysSo) {
     ASSERT_EQ(p.ui.shown.size(), 1u);
     EXPECT_EQ(p.ui.shown[0].kind, kq::core::MessageKind::Information);
     EXPECT_EQ(p.ui.shown[0].text, "Printing cancelled after sheet 1 of 2; the queue is unchanged");
+}
+
+QWidget* optionsDialog() {
+    return qobject_cast<kq::ui::PrintOptionsDialog*>(QApplication::activeModalWidget());
+}
+
+// 20 labels from position 10 of a 24-label sheet take two sheets: panel 5,
+// the F12 dialog and Ctrl+Q agree.
+TEST(MainWindowPrintingTest, LabelCountPanelFollowsTheStartPositionOfF12) {
+    Program p;
+    ASSERT_TRUE(p.designer->loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
+    p.dm->logsInFolder = true;  // F12 needs a log
+    p.addLabels(20);
+    EXPECT_EQ(p.form->statusPanel(5)->text(), " 20 labels  = 1 page ");
+    ASSERT_TRUE(p.command(MainCommand::PrintOptions)->isEnabled());
+
+    QString dialogPages;
+    whenShown(optionsDialog, [&](QWidget* w) {
+        auto* d = static_cast<kq::ui::PrintOptionsDialog*>(w);
+        d->startField()->setValue(10);
+        dialogPages = d->pagesText()->text();
+        d->accept();
+    });
+    p.command(MainCommand::PrintOptions)->trigger();
+    EXPECT_EQ(dialogPages, "2 page(s) to print");
+    EXPECT_EQ(p.form->statusPanel(5)->text(), " 20 labels  = 2 pages ");
+    p.command(MainCommand::QueueStatus)->trigger();
+    EXPECT_EQ(p.ui.shown.back().text.rfind("There are 20 labels = 2 page(s)", 0), 0u)
+        << p.ui.shown.back().text;
+
+    // F12 of the designer changes the same options.
+    whenShown(optionsDialog, [](QWidget* w) {
+        auto* d = static_cast<kq::ui::PrintOptionsDialog*>(w);
+        d->startField()->setValue(1);
+        d->accept();
+    });
+    p.designer->printOptions();
+    EXPECT_EQ(p.form->statusPanel(5)->text(), " 20 labels  = 1 page ");
 }
 
 TEST(MainWindowPrintingTest, WithoutTheDesignerPrintingSaysItIsNotAvailable) {
