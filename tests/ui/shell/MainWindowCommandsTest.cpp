@@ -466,6 +466,32 @@ TEST(MainWindowCommandsTest, F2FillsTheQueueAndEmptyAsksFirst) {
     EXPECT_EQ(p.form->statusPanel(5)->text(), "");
 }
 
+TEST(MainWindowCommandsTest, SecondF2OnAStationInTheQueueSaysNothingNewWasPlaced) {
+    Program p;
+    p.dm->settings.confirmFillWithoutMatch = false;
+    p.dm->settings.askEveryPages = 0;
+    p.open({"one"});
+    p.form->SearchToolbar->CallFromEdit->setText("Q1AB");
+    p.form->coordinator()->searchNow();
+    p.command(MainCommand::FillFromActiveLog)->trigger();
+    const auto labels = p.queue->labelsInQueue();
+    EXPECT_EQ(labels, 1);
+    EXPECT_EQ(p.form->statusPanel(6)->text(), "");
+
+    p.command(MainCommand::FillFromActiveLog)->trigger();
+    EXPECT_EQ(p.queue->labelsInQueue(), labels);
+    EXPECT_EQ(p.form->statusPanel(6)->text(),
+              " Nothing new placed in the print queue: the QSOs found are already sent or queued");
+    EXPECT_TRUE(p.ui.shown.empty());
+
+    // The next fill that places something clears the note.
+    p.form->SearchToolbar->CallFromEdit->setText("Q1ABC");
+    p.form->coordinator()->searchNow();
+    p.command(MainCommand::FillFromActiveLog)->trigger();
+    EXPECT_EQ(p.queue->labelsInQueue(), labels + 1);
+    EXPECT_EQ(p.form->statusPanel(6)->text(), "");
+}
+
 TEST(MainWindowCommandsTest, CommandsNotBuiltYetSaySo) {
     Program p;
     p.dm->settings.useManagerDatabase = true;
