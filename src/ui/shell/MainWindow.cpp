@@ -610,13 +610,17 @@ void MainWindow::updateCommandStates() {
 // What the configuration dialog changed and the windows show.
 void MainWindow::applyConfiguration() {
     if (queueFrame_) queueFrame_->setSortOrder(dm_.settings.printQueueOrder);
+    applyPickLists();
+    for (LogWindow* w : logWindows()) w->reloadAppearance();  // TIME follows LabelTimeFormat
+    refreshStatusBar();
+    refreshLabelCount();
+}
+
+void MainWindow::applyPickLists() {
     SearchToolbar->setPickLists(dm_.settings.bandPickList, dm_.settings.modePickList);
     if (qsoEdit_)
         qsoEdit_->setPickLists(fromCp1252(dm_.settings.bandPickList),
                                fromCp1252(dm_.settings.modePickList));
-    for (LogWindow* w : logWindows()) w->reloadAppearance();  // TIME follows LabelTimeFormat
-    refreshStatusBar();
-    refreshLabelCount();
 }
 
 void MainWindow::syncQueueCount() {

@@ -177,6 +177,8 @@ class MainWindow : public QMainWindow,
     void notAvailable(const QString& what);
     void syncQueueCount();
     void applyConfiguration();
+    // The band and mode pick lists into the search toolbar and QSO edit.
+    void applyPickLists();
     void applyQslMarks();
 
     // Program, options and help commands (MainWindow.cpp); it calls the
@@ -191,6 +193,7 @@ class MainWindow : public QMainWindow,
     void closeLog();
     void escape();
     std::string newLogFromAdif(const std::string& adifFile);
+    void offerPickLists(const std::vector<std::string>& names);
 
     // Print queue and printing (MainWindowPrinting.cpp).
     void connectPrintCommands();
