@@ -69,16 +69,14 @@ struct Program : kq::test::MainWindowProgram {
     }
 };
 
-// Runs step once the window that find returns is up (checked every 10 ms)
-// and, for a dialog, waits for the user in its own event loop.
-void whenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step,
-               bool ownLoop = true) {
+// Runs step once the dialog that find returns is up and waits for the user
+// in its own event loop (checked every 10 ms).
+void whenShown(std::function<QWidget*()> find, std::function<void(QWidget*)> step) {
     auto* poll = new QTimer(qApp);
     const int level = QThread::currentThread()->loopLevel();
     QObject::connect(poll, &QTimer::timeout, [=, find = std::move(find), step = std::move(step)] {
         QWidget* w = find();
-        if (!w || !w->isVisible()) return;
-        if (ownLoop && QThread::currentThread()->loopLevel() <= level) return;
+        if (!w || !w->isVisible() || QThread::currentThread()->loopLevel() <= level) return;
         poll->stop();
         poll->deleteLater();
         step(w);
@@ -170,15 +168,18 @@ TEST(MainWindowPrintingTest, EscapeDuringThePrintCancelsAndSaysSo) {
     ASSERT_TRUE(p.designer->loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
     p.addLabels(30);
     p.printToPdf();
-    // Escape while the first sheet is being printed, in the progress window.
-    whenShown(
-        []() -> QWidget* {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) return w;
-            return nullptr;
-        },
-        pressEscape, false);
+    // Escape in the progress window as soon as it shows, before the first
+    // sheet is done.
+    struct EscapeOnProgress : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                if (auto* progress = qobject_cast<QProgressDialog*>(watched)) pressEscape(progress);
+            return false;
+        }
+    } escapeOnProgress;
+    qApp->installEventFilter(&escapeOnProgress);
     p.command(MainCommand::PrintLabels)->trigger();
+    qApp->removeEventFilter(&escapeOnProgress);
     EXPECT_EQ(p.printedMarks(), 0);
     EXPECT_EQ(p.queue->labelsInQueue(), 30);
     ASSERT_EQ(p.ui.shown.size(), 1u);
