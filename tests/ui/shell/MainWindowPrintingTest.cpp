@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSpinBox>
 #include <QThread>
 #include <QTimer>
@@ -25,6 +27,7 @@
 #include "ui/printing/PrintPreviewWindow.h"
 #include "support/QtApp.h"
 #include "support/QueueLabels.h"
+#include "support/Screenshots.h"
 #include "ui/designer/DesignerWindow.h"
 #include "ui/shell/MainWindow.h"
 
@@ -223,6 +226,39 @@ TEST(MainWindowPrintingTest, LabelCountPanelFollowsTheStartPositionOfF12) {
     });
     p.designer->printOptions();
     EXPECT_EQ(p.form->statusPanel(5)->text(), " 20 labels  = 1 page ");
+}
+
+// The screen (under a window manager: xvfb-run with openbox and
+// QT_QPA_PLATFORM=xcb) while F12 is open and after it, with 20 labels
+// from position 10.
+TEST(MainWindowPrintingTest, DISABLED_StatusBarAfterF12Screenshot) {
+    const QString dir = kq::test::screenshotFolder("printing");
+    const auto picture = [](QWidget& w, const QString& file) {
+        // The window manager maps and draws the windows in its own time.
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const bool real = QGuiApplication::platformName() == QLatin1String("xcb");
+        EXPECT_TRUE((real ? screen->grabWindow(0) : w.grab()).save(file));
+    };
+    Program p;
+    ASSERT_TRUE(p.designer->loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
+    p.dm->logsInFolder = true;
+    p.addLabels(20);
+    p.form->resize(1000, 600);
+    p.form->show();
+    p.form->raise();
+    p.form->activateWindow();
+    picture(*p.form, dir + "/status-before-f12.png");
+    whenShown(optionsDialog, [&](QWidget* w) {
+        static_cast<kq::ui::PrintOptionsDialog*>(w)->startField()->setValue(10);
+        picture(*w, dir + "/f12-dialog.png");
+        static_cast<QDialog*>(w)->accept();
+    });
+    p.command(MainCommand::PrintOptions)->trigger();
+    picture(*p.form, dir + "/status-after-f12.png");
+    EXPECT_EQ(p.form->statusPanel(5)->text(), " 20 labels  = 2 pages ");
 }
 
 TEST(MainWindowPrintingTest, WithoutTheDesignerPrintingSaysItIsNotAvailable) {
