@@ -14,8 +14,8 @@ namespace {
 
 constexpr const char* kBandSection = "BandComboBox2";
 constexpr const char* kModeSection = "ModeComboBox";
-constexpr const char* kDeclinedBands = "Bands";
-constexpr const char* kDeclinedModes = "Modes";
+constexpr const char* kOfferedBands = "Bands";
+constexpr const char* kOfferedModes = "Modes";
 
 bool shown(const std::vector<std::string>& pickList, std::string_view name) {
     return std::find(pickList.begin(), pickList.end(), name) != pickList.end();
@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::set<std::string> PickListOffer::declined(const char* key) const {
+std::set<std::string> PickListOffer::offered(const char* key) const {
     std::set<std::string> names;
     const std::string list = ini_.readString(kSection, key, "");
     std::size_t start = 0;
@@ -44,18 +44,18 @@ std::set<std::string> PickListOffer::declined(const char* key) const {
 PickListOffer::Missing PickListOffer::missing(const std::set<int>& bands,
                                               const std::set<int>& modes) const {
     Missing m;
-    const auto declinedBands = declined(kDeclinedBands);
-    const auto declinedModes = declined(kDeclinedModes);
+    const auto offeredBands = offered(kOfferedBands);
+    const auto offeredModes = offered(kOfferedModes);
     for (int n : bands) {
         const std::string_view name = BandModeTables::bandName(n);
         if (!name.empty() && !shown(settings_.bandPickList, name) &&
-            !declinedBands.count(asciiLower(std::string(name))))
+            !offeredBands.count(asciiLower(std::string(name))))
             m.bands.push_back(n);
     }
     for (int n : modes) {
         const std::string_view name = BandModeTables::modeName(n);
         if (!name.empty() && !shown(settings_.modePickList, name) &&
-            !declinedModes.count(asciiLower(std::string(name))))
+            !offeredModes.count(asciiLower(std::string(name))))
             m.modes.push_back(n);
     }
     return m;
@@ -72,12 +72,10 @@ std::string PickListOffer::question(const Missing& missing, bool severalLogs) {
 
 bool PickListOffer::offer(UserInterface& ui, const Missing& missing, bool severalLogs) {
     if (missing.empty()) return false;
-    if (ui.confirm(question(missing, severalLogs), ButtonYes | ButtonNo) != Answer::Yes) {
-        decline(missing);
-        return false;
-    }
-    switchOn(missing);
-    return true;
+    const bool yes = ui.confirm(question(missing, severalLogs), ButtonYes | ButtonNo) == Answer::Yes;
+    rememberOffered(missing);
+    if (yes) switchOn(missing);
+    return yes;
 }
 
 void PickListOffer::switchOn(const Missing& missing) {
@@ -100,15 +98,15 @@ void PickListOffer::switchOn(const Missing& missing) {
             BandModeTables::modeName);
 }
 
-void PickListOffer::decline(const Missing& missing) {
+void PickListOffer::rememberOffered(const Missing& missing) {
     const auto remember = [this](const char* key, const std::vector<int>& indexes, auto nameOf) {
         if (indexes.empty()) return;
         std::string list = ini_.readString(kSection, key, "");
         for (int n : indexes) list += (list.empty() ? "" : ",") + std::string(nameOf(n));
         ini_.writeString(kSection, key, list);
     };
-    remember(kDeclinedBands, missing.bands, BandModeTables::bandName);
-    remember(kDeclinedModes, missing.modes, BandModeTables::modeName);
+    remember(kOfferedBands, missing.bands, BandModeTables::bandName);
+    remember(kOfferedModes, missing.modes, BandModeTables::modeName);
 }
 
 }  // namespace kq::core

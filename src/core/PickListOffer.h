@@ -1,8 +1,9 @@
 #pragma once
 // After a log is made or opened: the bands and modes it uses that the band
 // and mode lists (BandComboBox2, ModeComboBox) do not show are offered once.
-// Yes switches them on; No is remembered in kq7.ini [PickListOffer] so that
-// the same band or mode is never offered again.
+// Yes switches them on. Whatever the answer, kq7.ini [PickListOffer]
+// remembers what was offered, so that a band or mode the user declined, or
+// switched off again later in the configuration, is never offered again.
 
 #include <set>
 #include <string>
@@ -26,8 +27,8 @@ class PickListOffer {
 
     PickListOffer(IniFile& ini, Settings& settings) : ini_(ini), settings_(settings) {}
 
-    // What of the used bands and modes the lists do not show and the user
-    // has not declined before.
+    // What of the used bands and modes the lists do not show and that was
+    // never offered before.
     Missing missing(const std::set<int>& bands, const std::set<int>& modes) const;
     // The question; severalLogs when more than one log brought them.
     static std::string question(const Missing& missing, bool severalLogs);
@@ -36,10 +37,10 @@ class PickListOffer {
     // (the caller shows them again).
     bool offer(UserInterface& ui, const Missing& missing, bool severalLogs);
     void switchOn(const Missing& missing);
-    void decline(const Missing& missing);
+    void rememberOffered(const Missing& missing);
 
   private:
-    std::set<std::string> declined(const char* key) const;
+    std::set<std::string> offered(const char* key) const;
 
     IniFile& ini_;
     Settings& settings_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
 
 #include "support/MainWindowProgram.h"
 #include "ui/logwindow/SearchToolbar.h"
@@ -72,6 +73,14 @@ TEST(PickListOfferTest, YesShowsTheBandsAndModesOfTheLogAndAsksNoMore) {
     EXPECT_EQ(ini.readString("BandComboBox2", "12", ""), "0");  // 6m stays off
 
     p.close();
+    p.open({"vhf"});
+    EXPECT_EQ(p.ui.shown.size(), 1u);
+
+    // Switched off again in the configuration: not offered again either.
+    p.close();
+    p.dm->ini().writeBool("BandComboBox2", "4", false);
+    auto& bands = p.dm->settings.bandPickList;
+    bands.erase(std::find(bands.begin(), bands.end(), "60m"));
     p.open({"vhf"});
     EXPECT_EQ(p.ui.shown.size(), 1u);
 }
