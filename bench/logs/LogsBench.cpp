@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
     for (const char* name : {"big", "five1"}) {
         start = Clock::now();
         const auto used = BandsAndModesUsed::read(folder, name);
-        std::printf("bands and modes used by \"%s\" (%zu, %zu): %.0f ms\n", name,
-                    used.bands.size(), used.modes.size(), ms(start));
+        std::printf("bands and modes used by \"%s\" (%zu, %zu): %.0f ms\n", name, used.bands.size(),
+                    used.modes.size(), ms(start));
     }
 
     // A search typed right after opening: the row of the QSO it lands on,

@@ -72,7 +72,8 @@ std::string PickListOffer::question(const Missing& missing, bool severalLogs) {
 
 bool PickListOffer::offer(UserInterface& ui, const Missing& missing, bool severalLogs) {
     if (missing.empty()) return false;
-    const bool yes = ui.confirm(question(missing, severalLogs), ButtonYes | ButtonNo) == Answer::Yes;
+    const bool yes =
+        ui.confirm(question(missing, severalLogs), ButtonYes | ButtonNo) == Answer::Yes;
     rememberOffered(missing);
     if (yes) switchOn(missing);
     return yes;

@@ -115,9 +115,8 @@ TEST(Kq7ProgramTest, SecondProgramFolderStartsBesideTheRunningProgram) {
     ASSERT_FALSE(std::filesystem::is_empty(runtime));
 
     const QString shot = QString::fromStdString((dir / "shot.png").string());
-    ProgramRun other =
-        runKq7({"--home", QString::fromStdString(second.string()), "--screenshot", shot}, runtime,
-               60000);
+    ProgramRun other = runKq7(
+        {"--home", QString::fromStdString(second.string()), "--screenshot", shot}, runtime, 60000);
     EXPECT_EQ(other.exitCode, 0) << other.errors.toStdString();
     EXPECT_TRUE(std::filesystem::exists(second / "kq7.ini"));
     EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));

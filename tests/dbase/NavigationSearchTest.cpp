@@ -110,7 +110,7 @@ TEST_F(LogFixture, ScanReadsLiveRecordsInFileOrderPastRangeAndFilter) {
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"20m W1AW", "40m DL1ABC", "20m DL1ABC",
                                               "15m DL1ABC/P", "20m dl1abc"}));
-    EXPECT_EQ(width, t.fieldRaw("BAND").size());  // bytes as stored
+    EXPECT_EQ(width, t.fieldRaw("BAND").size());                    // bytes as stored
     EXPECT_EQ(t.fieldText("CALL") + t.fieldText("DATE"), current);  // the cursor stays
     EXPECT_THROW(t.scan({99}, [](const std::vector<std::string_view>&) {}), Error);
 }

@@ -18,17 +18,17 @@
 #include <functional>
 
 #include "core/ScriptedUserInterface.h"
-#include "support/TempFolder.h"
 #include "dbase/Table.h"
 #include "printqueue/PrintQueue.h"
 #include "support/MainWindowProgram.h"
-#include "ui/printing/PrintController.h"
-#include "ui/printing/PrintOptionsDialog.h"
-#include "ui/printing/PrintPreviewWindow.h"
 #include "support/QtApp.h"
 #include "support/QueueLabels.h"
 #include "support/Screenshots.h"
+#include "support/TempFolder.h"
 #include "ui/designer/DesignerWindow.h"
+#include "ui/printing/PrintController.h"
+#include "ui/printing/PrintOptionsDialog.h"
+#include "ui/printing/PrintPreviewWindow.h"
 #include "ui/shell/MainWindow.h"
 
 using kq::core::Answer;

@@ -57,8 +57,8 @@ void activate(QWidget& window) {
 void expectLayoutLoaded(Program& p) {
     EXPECT_TRUE(p.dm->layoutLoaded);
     EXPECT_EQ(p.form->logWindows().size(), 1u);
-    for (MainCommand id : {MainCommand::PrintLabels, MainCommand::PrintPreview,
-                           MainCommand::PrinterSetup})
+    for (MainCommand id :
+         {MainCommand::PrintLabels, MainCommand::PrintPreview, MainCommand::PrinterSetup})
         EXPECT_TRUE(p.command(id)->isEnabled()) << kq::ui::commandSpec(id).objectName;
     EXPECT_EQ(p.form->statusPanel(5)->text(), " 10 labels  = 1 page ");
 }

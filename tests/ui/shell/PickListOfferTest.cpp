@@ -26,7 +26,8 @@ Qso qso(const std::string& call, const std::string& band, const std::string& mod
 struct Program : kq::test::MainWindowProgram {
     static Options options() {
         Options o;
-        o.logs = {{"vhf", "DL1ONE",
+        o.logs = {{"vhf",
+                   "DL1ONE",
                    {qso("Q1AB", "2m", "FM"), qso("Q2AB", "60m", "PSK31"), qso("Q3AB", "20m", "CW"),
                     qso("Q4AB", "20m", "XYZ")}},  // a mode of no table is not offered
                   {"more", "DL1ONE", {qso("Q5AB", "60m", "FM"), qso("Q6AB", "6m", "SSB")}},
