@@ -127,12 +127,12 @@ Run fillOnce(const std::string& folder, const std::string& logName, bool printRu
     in.footerLines = {"Tnx for the QSO", "73"};
     const auto start = Clock::now();
     const double cpuStart = cpuSeconds();
-    const int result = filler.fillPrintQueue(in);
+    const printqueue::FillResult result = filler.fillPrintQueue(in);
     Run run;
     run.seconds = seconds(start);
     run.cpu = cpuSeconds() - cpuStart;
-    if (result != printqueue::PrintQueueFiller::kCompleted || !ui.shown.empty()) {
-        std::fprintf(stderr, "fill ended with %d: %s\n", result,
+    if (result != printqueue::FillResult::Completed || !ui.shown.empty()) {
+        std::fprintf(stderr, "fill ended with %d: %s\n", static_cast<int>(result),
                      ui.shown.empty() ? "" : ui.shown.front().text.c_str());
         std::exit(1);
     }

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "KQ import into a new log: " << kqSeconds << " s (reading and sorting "
               << readSeconds << " s, writing " << kqSeconds - readSeconds << " s), "
-              << engine.QSOWritten << " QSOs written, CPU " << kqCpu << " s, peak memory "
+              << engine.qsosWritten << " QSOs written, CPU " << kqCpu << " s, peak memory "
               << peakKiB() / 1024 << " MiB\n";
 
     const std::string parser = std::string(KQ_SOURCE_DIR) + "/tests/convert/interop";

@@ -6,7 +6,7 @@
 namespace kq::convert {
 
 bool AdifLogWriter::writeAdifLog(ConversionEngine& engine, LogSpec& out) {
-    OutputFile file(out.FileName);
+    OutputFile file(out.fileName);
     file.write(AdifWriter::header());
     const std::size_t n = engine.recordCount();
     for (std::size_t i = 0; i < n; ++i) {

@@ -292,11 +292,11 @@ class Parser {
 }  // namespace
 
 bool AdifReader::readAdifLog(ConversionEngine& engine, LogSpec& spec) {
-    spec.BandOrMHz = 0;
+    spec.bandOrMhz = 0;
     engine.setBandInterpretation(0);
     TextLog log;
     engine.loadTextLog(spec, log, 0);
-    if (engine.LogSizeOnly) return true;
+    if (engine.countOnly) return true;
     return Parser(engine, spec, log.data).run();
 }
 

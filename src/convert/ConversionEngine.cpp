@@ -9,9 +9,13 @@
 
 #include "convert/AdifLogWriter.h"
 #include "convert/AdifReader.h"
+#include "convert/CabrilloLog.h"
+#include "convert/FormatList.h"
 #include "convert/LineBreaks.h"
+#include "convert/LogSearchWriter.h"
 #include "convert/Normalisation.h"
 #include "convert/OwnLogFormat.h"
+#include "convert/TextLogWriter.h"
 #include "convert/XmlLogWriter.h"
 #include "core/Cp1252Text.h"
 #include "logs/LogFiles.h"
@@ -118,11 +122,18 @@ int ConversionEngine::fieldIndex(std::string_view code) {
 ConversionEngine::ConversionEngine(core::UserInterface& ui, ConversionSettings settings)
     : ui_(ui), settings_(std::move(settings)) {
     records_.setImportDupes(settings_.importDupes);
-    registerReader(45, &AdifReader::readAdifLog);
-    registerReader(42, &OwnLogFormat::readOwnLog);
-    registerWriter(45, &AdifLogWriter::writeAdifLog);
-    registerWriter(46, &XmlLogWriter::writeXmlLog);
-    registerWriter(42, &OwnLogFormat::writeOwnLog);
+    registerReader(LogFormat::Adif, &AdifReader::readAdifLog);
+    registerReader(LogFormat::OwnLog, &OwnLogFormat::readOwnLog);
+    registerWriter(LogFormat::Adif, &AdifLogWriter::writeAdifLog);
+    registerWriter(LogFormat::Xml, &XmlLogWriter::writeXmlLog);
+    registerWriter(LogFormat::OwnLog, &OwnLogFormat::writeOwnLog);
+    registerReader(LogFormat::Cabrillo, &CabrilloLog::readCabrilloLog);
+    registerWriter(LogFormat::Cabrillo, &CabrilloLog::writeCabrilloLog);
+    registerWriter(LogFormat::TextByDate, &TextLogWriter::writeTextLog);
+    registerWriter(LogFormat::TextByCall, &TextLogWriter::writeTextLog);
+    registerWriter(LogFormat::LogSearchApplet, &LogSearchWriter::writeLogSearchFiles);
+    registerWriter(LogFormat::LogSearch, &LogSearchWriter::writeLogSearchLog);
+    registerWriter(LogFormat::LogSearchWithDates, &LogSearchWriter::writeLogSearchLog);
 }
 
 void ConversionEngine::resetRecord() {
@@ -131,19 +142,19 @@ void ConversionEngine::resetRecord() {
     modeText_.assign(12, ' ');
 }
 
-void ConversionEngine::beginConversion(int outputFormat, bool analyseOnly) {
+void ConversionEngine::beginConversion(LogFormat outputFormat, bool analyseOnly) {
     switch (outputFormat) {
-        case 19:
-        case 27:
-        case 45:
-        case 46:
-        case 47:
-        case 48:
+        case LogFormat::TextByDate:
+        case LogFormat::Cabrillo:
+        case LogFormat::Adif:
+        case LogFormat::Xml:
+        case LogFormat::LogSearch:
+        case LogFormat::LogSearchWithDates:
             order_ = ConversionRecord::Order::Date;
             break;
-        case 20:
-        case 40:
-        case 42:
+        case LogFormat::TextByCall:
+        case LogFormat::LogSearchApplet:
+        case LogFormat::OwnLog:
             order_ = ConversionRecord::Order::Call;
             break;
         default:
@@ -151,10 +162,10 @@ void ConversionEngine::beginConversion(int outputFormat, bool analyseOnly) {
     }
     resetRecord();
     analyseOnly_ = analyseOnly;
-    QSOToRead = QSORead = QSOReadOk = 0;
-    ErrorCount = -1;
+    qsosToRead = qsosRead = qsosReadOk = 0;
+    errorCount = -1;
     errorLines_.clear();
-    QSOToWrite = QSOWritten = LogsRead = 0;
+    qsosToWrite = qsosWritten = logsRead = 0;
     lastPercent_ = 0;
     step_ = 0;
     overrideComment_.clear();
@@ -164,48 +175,49 @@ void ConversionEngine::beginConversion(int outputFormat, bool analyseOnly) {
 }
 
 bool ConversionEngine::readLog(LogSpec& spec) {
-    spec.CallSign.clear();
-    spec.QSOCount = 0;
-    spec.Analyzed = false;
+    spec.callSign.clear();
+    spec.qsoCount = 0;
+    spec.analyzed = false;
     lastPercent_ = 0;
     step_ = 5;
-    dateFormat_ = spec.DateFormat;
-    bandOrMHz_ = spec.BandOrMHz;
-    meters_ = spec.BandOrMHz != 1;
-    overrideComment_ = std::string(trimControls(spec.Comment));
+    dateFormat_ = spec.dateFormat;
+    bandOrMHz_ = spec.bandOrMhz;
+    meters_ = spec.bandOrMhz != 1;
+    overrideComment_ = std::string(trimControls(spec.comment));
     lastError_.clear();
     resetRecord();
     bool ok = false;
     try {
-        auto it = readers_.find(spec.LogType);
+        auto it = readers_.find(spec.format);
         if (it != readers_.end()) {
             ok = it->second(*this, spec);
-        } else if (spec.LogType == 25 || spec.LogType == 36) {
+        } else if (spec.format == LogFormat::DxLogText || spec.format == LogFormat::SpLog) {
             // No reader for these; the wizard still shows an estimated size.
             std::error_code ec;
-            auto size = static_cast<std::int64_t>(fs::file_size(spec.FileName, ec));
-            if (!ec && spec.LogType == 36)
-                spec.QSOCount =
+            auto size = static_cast<std::int64_t>(fs::file_size(spec.fileName, ec));
+            if (!ec && spec.format == LogFormat::SpLog)
+                spec.qsoCount =
                     static_cast<std::int32_t>(std::max<std::int64_t>(0, (size - 750) / 125));
-            if (!ec && spec.LogType == 25) {
+            if (!ec && spec.format == LogFormat::DxLogText) {
                 TextLog log;
                 LogSpec probe = spec;
                 loadTextLog(probe, log, 4);
                 if (log.lines.size() >= 4 && log.lines[3].size() > 3)
-                    spec.QSOCount = static_cast<std::int32_t>(
+                    spec.qsoCount = static_cast<std::int32_t>(
                         size / static_cast<std::int64_t>(log.lines[3].size() - 3));
             }
-            lastError_ = spec.FileName + ": this log format cannot be read";
+            lastError_ = spec.fileName + ": " + FormatList::describe(spec.format) +
+                         " cannot be read by this version of KQ";
         } else {
-            lastError_ =
-                spec.FileName + ": no reader for log format " + std::to_string(spec.LogType);
+            lastError_ = spec.fileName + ": " + FormatList::describe(spec.format) +
+                         " cannot be read by this version of KQ";
         }
     } catch (const std::exception& e) {
         lastError_ = e.what();
-        if (spec.LogType == 42) ui_.warning("Log still open?");
+        if (spec.format == LogFormat::OwnLog) ui_.warning("Log still open?");
         ok = false;
     }
-    spec.CallSign = std::string(trimControls(spec.CallSign));
+    spec.callSign = std::string(trimControls(spec.callSign));
     resetRecord();
     return ok;
 }
@@ -497,14 +509,14 @@ void ConversionEngine::setMark(std::string_view value) {
 
 bool ConversionEngine::passesFilterAndValidation(const LogSpec& spec) {
     std::string_view date = current_.date();
-    if (!spec.SelDateFrom.empty() &&
-        date.substr(0, spec.SelDateFrom.size()) < std::string_view(spec.SelDateFrom))
+    if (!spec.dateFrom.empty() &&
+        date.substr(0, spec.dateFrom.size()) < std::string_view(spec.dateFrom))
         return false;
-    if (!spec.SelDateTo.empty() &&
-        date.substr(0, spec.SelDateTo.size()) > std::string_view(spec.SelDateTo))
+    if (!spec.dateTo.empty() &&
+        date.substr(0, spec.dateTo.size()) > std::string_view(spec.dateTo))
         return false;
     // "Only QSOs with QSL sent flag No": anything else counts as sent.
-    if (spec.Option1 && current_.qslSent() != 'N') return false;
+    if (spec.onlyUnsentQsos && current_.qslSent() != 'N') return false;
 
     std::string problems;
     if (!validCall(current_.call())) problems += "wrong call ";
@@ -525,20 +537,20 @@ bool ConversionEngine::passesFilterAndValidation(const LogSpec& spec) {
             current_.appendTag(ConversionRecord::kComment, overrideComment_);
         return true;
     }
-    if (ErrorCount == -1) {
-        errorLines_.push_back("KQ7 Error log for file: " + spec.FileName);
-        ErrorCount = 0;
+    if (errorCount == -1) {
+        errorLines_.push_back("KQ7 Error log for file: " + spec.fileName);
+        errorCount = 0;
     }
-    if (ErrorCount == 0) {
+    if (errorCount == 0) {
         errorLines_.emplace_back();
         errorLines_.emplace_back(
             "QSO # |Call            |Date    |Time|Band  |Mode        |Problem");
         errorLines_.emplace_back(
             "------+----------------+--------+----+------+------------+--------------------------");
     }
-    ++ErrorCount;
+    ++errorCount;
     char number[16];
-    std::snprintf(number, sizeof number, "%6d", QSORead + 1);
+    std::snprintf(number, sizeof number, "%6d", qsosRead + 1);
     std::string line = number;
     line += '|';
     line += current_.call();
@@ -563,11 +575,11 @@ void ConversionEngine::normaliseReports(const LogSpec& spec) {
     const std::size_t len = static_cast<std::size_t>(Normalisation::standardReportLength(mode));
     auto normalise = [&](std::string_view slotView) {
         std::string slot(slotView);
-        if (spec.Option3) return std::string("599").substr(0, len);
+        if (spec.standardReports) return std::string("599").substr(0, len);
         bool readability = slot[0] == 'R' && std::isdigit(static_cast<unsigned char>(slot[1])) &&
                            std::isdigit(static_cast<unsigned char>(slot[2]));
         if (readability || slot[2] == 'A' || slot[3] == 'A') return std::string(trimControls(slot));
-        if (spec.Option2 && slot[len] != '+' && len <= 5)
+        if (spec.removeContestExchanges && slot[len] != '+' && len <= 5)
             for (std::size_t i = len; i < slot.size(); ++i) slot[i] = ' ';
         std::string report;
         for (char c : trimControls(slot))
@@ -579,10 +591,10 @@ void ConversionEngine::normaliseReports(const LogSpec& spec) {
 }
 
 void ConversionEngine::store() {
-    if (LogsRead > 1 && AppendUpdate != imOverwrite) {
+    if (logsRead > 1 && writeMode != WriteMode::Overwrite) {
         std::size_t at = 0;
         if (records_.findKey(current_.key(), at)) {
-            if (AppendUpdate == imNoUpdateFromSource) return;
+            if (writeMode == WriteMode::NoUpdateFromSource) return;
             records_.remove(at);
         }
     }
@@ -618,30 +630,30 @@ void ConversionEngine::endRecord(LogSpec& spec) {
                 // A record that cannot be stored is lost alone; the read goes on.
             }
         }
-        ++QSORead;
-        ++QSOReadOk;
+        ++qsosRead;
+        ++qsosReadOk;
     } else if (checked) {
-        ++QSORead;
+        ++qsosRead;
     }
-    if (spec.QSOCount > 0) {
-        QSOToRead = spec.QSOCount;
-        reportProgress(QSOReadOk, spec.QSOCount, 6000);
+    if (spec.qsoCount > 0) {
+        qsosToRead = spec.qsoCount;
+        reportProgress(qsosReadOk, spec.qsoCount, 6000);
     }
     resetRecord();
 }
 
 void ConversionEngine::loadTextLog(LogSpec& spec, TextLog& log, std::size_t maximum) {
     std::error_code ec;
-    auto size = fs::file_size(spec.FileName, ec);
+    auto size = fs::file_size(spec.fileName, ec);
     if (ec)
-        throw std::runtime_error(spec.FileName + ": cannot open the file (" + ec.message() + ")");
-    if (fs::is_directory(spec.FileName, ec))
-        throw std::runtime_error(spec.FileName + ": is a folder, not a log file");
+        throw std::runtime_error(spec.fileName + ": cannot open the file (" + ec.message() + ")");
+    if (fs::is_directory(spec.fileName, ec))
+        throw std::runtime_error(spec.fileName + ": is a folder, not a log file");
     if (size > kMaxTextLogBytes)
-        throw std::runtime_error(spec.FileName + ": the file is too large to import (" +
+        throw std::runtime_error(spec.fileName + ": the file is too large to import (" +
                                  std::to_string(size / (1024 * 1024)) + " MB, at most " +
                                  std::to_string(kMaxTextLogBytes / (1024 * 1024)) + " MB)");
-    log.load(spec.FileName, static_cast<std::size_t>(size));
+    log.load(spec.fileName, static_cast<std::size_t>(size));
 
     const std::string_view data(log.data);
     std::size_t lineNumber = 0;
@@ -655,11 +667,11 @@ void ConversionEngine::loadTextLog(LogSpec& spec, TextLog& log, std::size_t maxi
         while (pos < data.size() && (data[pos] == '\r' || data[pos] == '\n')) ++pos;
         if (line.empty()) continue;
         bool keep = true;
-        switch (spec.LogType) {
-            case 10:
+        switch (spec.format) {
+            case LogFormat::TrLog:
                 if (line.size() >= 20 && line[19] == ':') ++count;
                 break;
-            case 12: {
+            case LogFormat::NaPrn: {
                 std::size_t slash = line.find('/');
                 if (slash != std::string_view::npos && slash > 0 && slash + 1 < line.size() &&
                     std::isdigit(static_cast<unsigned char>(line[slash - 1])) &&
@@ -668,13 +680,13 @@ void ConversionEngine::loadTextLog(LogSpec& spec, TextLog& log, std::size_t maxi
                 std::string up = asciiUpper(line);
                 if (std::size_t at = up.find("CALLSIGN:"); at != std::string::npos) {
                     std::string_view rest = trimControls(line.substr(at + 9));
-                    spec.CallSign = std::string(rest.substr(0, rest.find_first_of(" \t")));
+                    spec.callSign = std::string(rest.substr(0, rest.find_first_of(" \t")));
                 }
                 break;
             }
-            case 26:
+            case LogFormat::HamSystem:
                 if (first) {
-                    spec.CallSign =
+                    spec.callSign =
                         line.size() > 14 ? std::string(trimControls(line.substr(14, 10))) : "";
                     keep = false;
                 } else if (line.substr(0, 2) == "--") {
@@ -683,12 +695,14 @@ void ConversionEngine::loadTextLog(LogSpec& spec, TextLog& log, std::size_t maxi
                     ++count;
                 }
                 break;
-            case 27:
-                if (line.find("QSO:") != std::string_view::npos) ++count;
-                if (line.find("CALLSIGN:") != std::string_view::npos)
-                    spec.CallSign = line.size() > 10 ? std::string(line.substr(10)) : "";
+            case LogFormat::Cabrillo: {
+                // Tags are read without regard to case, as Cabrillo readers do.
+                const std::string tag = asciiUpper(line.substr(0, 9));
+                if (tag.compare(0, 4, "QSO:") == 0) ++count;
+                if (tag == "CALLSIGN:") spec.callSign = std::string(trimControls(line.substr(9)));
                 break;
-            case 45: {
+            }
+            case LogFormat::Adif: {
                 // Case-insensitive search for "<EOR>", one count per line.
                 for (std::size_t at = line.find('<'); at != std::string_view::npos;
                      at = line.find('<', at + 1)) {
@@ -708,7 +722,7 @@ void ConversionEngine::loadTextLog(LogSpec& spec, TextLog& log, std::size_t maxi
         first = false;
         if (keep && ++lineNumber <= maximum) log.lines.push_back(line);
     }
-    spec.QSOCount = static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
+    spec.qsoCount = static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
 }
 
 bool ConversionEngine::writeLog(LogSpec& out) {
@@ -716,16 +730,17 @@ bool ConversionEngine::writeLog(LogSpec& out) {
     lastError_.clear();
     records_.finish();
     if (!records_.empty()) {
-        QSOToWrite = static_cast<std::int32_t>(records_.size());
-        QSOWritten = 0;
+        qsosToWrite = static_cast<std::int32_t>(records_.size());
+        qsosWritten = 0;
         lastPercent_ = 0;
         step_ = 5;
         ui_.processEvents();
-        if (out.LogType == 47) out.HeaderRows = 0;  // log-search without date and time
-        if (out.LogType == 48) out.HeaderRows = 1;  // log-search with date and time
-        auto it = writers_.find(out.LogType);
+        if (out.format == LogFormat::LogSearch) out.headerRows = 0;  // log-search without date and time
+        if (out.format == LogFormat::LogSearchWithDates) out.headerRows = 1;  // log-search with date and time
+        auto it = writers_.find(out.format);
         if (it == writers_.end()) {
-            lastError_ = out.FileName + ": no writer for log format " + std::to_string(out.LogType);
+            lastError_ = out.fileName + ": " + FormatList::describe(out.format) +
+                         " cannot be written by this version of KQ";
             ok = false;
         } else {
             try {
@@ -747,15 +762,15 @@ bool ConversionEngine::writeLog(LogSpec& out) {
 }
 
 void ConversionEngine::saveErrorLog(const LogSpec& out) {
-    if (ErrorCount == -1) return;
-    fs::path name = fs::path(out.FileName).filename();
-    if (name.empty()) name = fs::path(out.FileName).parent_path().filename();
+    if (errorCount == -1) return;
+    fs::path name = fs::path(out.fileName).filename();
+    if (name.empty()) name = fs::path(out.fileName).parent_path().filename();
     name.replace_extension();
-    ErrorLogFileName = (fs::path(settings_.tmpPath) / (name.string() + "_error.txt")).string();
-    std::ofstream file(ErrorLogFileName, std::ios::binary | std::ios::trunc);
+    errorLogFileName = (fs::path(settings_.tmpPath) / (name.string() + "_error.txt")).string();
+    std::ofstream file(errorLogFileName, std::ios::binary | std::ios::trunc);
     for (const auto& line : errorLines_) file << line << "\r\n";
     errorLines_.clear();
-    if (!file) throw std::runtime_error(ErrorLogFileName + ": cannot write the error log");
+    if (!file) throw std::runtime_error(errorLogFileName + ": cannot write the error log");
 }
 
 void ConversionEngine::makeCurrent(std::size_t index) {
@@ -803,10 +818,12 @@ std::string ConversionEngine::getField(int index, bool trimmed, std::string_view
         case Field::Mark:
             v = std::string(1, current_.mark());
             break;
-        case Field::Submode:
-        case Field::Manager:
         case Field::QslSentDate:
         case Field::QslReceivedDate:
+            v = formatDate(trimControls(current_.tag(index).value_or("")), dateFormat);
+            break;
+        case Field::Submode:
+        case Field::Manager:
         case Field::Comment:
         case Field::Frequency:
         case Field::Dxcc:
@@ -821,8 +838,8 @@ std::string ConversionEngine::getField(int index, bool trimmed, std::string_view
 }
 
 void ConversionEngine::countWritten(LogSpec& out, std::size_t index) {
-    ++QSOWritten;
-    ++out.QSOCount;
+    ++qsosWritten;
+    ++out.qsoCount;
     reportProgress(static_cast<std::int64_t>(index), static_cast<std::int64_t>(records_.size()),
                    6000);
 }

@@ -41,18 +41,18 @@ class ConversionEngine {
     RecordList& records() { return records_; }
 
     // Readers and writers of further formats plug in here.
-    void registerReader(int format, Reader reader) { readers_[format] = std::move(reader); }
-    void registerWriter(int format, Writer writer) { writers_[format] = std::move(writer); }
+    void registerReader(LogFormat format, Reader reader) { readers_[format] = std::move(reader); }
+    void registerWriter(LogFormat format, Writer writer) { writers_[format] = std::move(writer); }
 
     // Published state.
-    bool LogSizeOnly = false;
-    std::int32_t QSOToRead = 0, QSORead = 0, QSOReadOk = 0, QSOToWrite = 0, QSOWritten = 0,
-                 LogsRead = 0;
-    std::int32_t ErrorCount = -1;
-    std::string ErrorLogFileName;
-    ExportMode AppendUpdate = imOverwrite;
+    bool countOnly = false;  // readers only count QSOs into spec.qsoCount
+    std::int32_t qsosToRead = 0, qsosRead = 0, qsosReadOk = 0, qsosToWrite = 0, qsosWritten = 0,
+                 logsRead = 0;
+    std::int32_t errorCount = -1;
+    std::string errorLogFileName;
+    WriteMode writeMode = WriteMode::Overwrite;
 
-    void beginConversion(int outputFormat, bool analyseOnly);
+    void beginConversion(LogFormat outputFormat, bool analyseOnly);
     bool readLog(LogSpec& spec);
 
     void setFieldByName(std::string_view value, std::string_view code, std::string_view dateFormat);
@@ -77,8 +77,8 @@ class ConversionEngine {
 
     void endRecord(LogSpec& spec);
 
-    // Reads spec.FileName whole, splits it into lines (at most maximum kept)
-    // and counts QSOs into spec.QSOCount by format. Throws std::runtime_error
+    // Reads spec.fileName whole, splits it into lines (at most maximum kept)
+    // and counts QSOs into spec.qsoCount by format. Throws std::runtime_error
     // naming the file when it cannot be read.
     void loadTextLog(LogSpec& spec, TextLog& log, std::size_t maximum);
 
@@ -120,8 +120,8 @@ class ConversionEngine {
     core::UserInterface& ui_;
     ConversionSettings settings_;
     RecordList records_;
-    std::map<int, Reader> readers_;
-    std::map<int, Writer> writers_;
+    std::map<LogFormat, Reader> readers_;
+    std::map<LogFormat, Writer> writers_;
 
     ConversionRecord::Order order_ = ConversionRecord::Order::Date;
     ConversionRecord current_;

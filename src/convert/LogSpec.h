@@ -6,38 +6,36 @@
 #include <string>
 #include <vector>
 
+#include "convert/LogFormat.h"
+#include "core/WriteMode.h"
+
 namespace kq::convert {
 
-// Write mode of a conversion into an existing log.
-enum ExportMode : std::uint8_t {
-    imUpdateFromSource = 0,
-    imNoUpdateFromSource = 1,
-    imOverwrite = 2
-};
+using core::WriteMode;
 
 struct LogSpec {
-    std::string FileName;
-    std::int32_t LogType = 0;
-    std::int64_t FileDate = 0;  // modification time, seconds since the epoch
-    std::string CallSign;
-    std::int32_t QSOCount = 0;
-    std::int32_t BandOrMHz = -1;  // -1 band or frequency, 0 band (m), 1 frequency (MHz)
-    std::string DateFormat;
-    std::string Comment;
-    bool Analyzed = false;
-    std::string SpecName;
-    std::vector<std::string> Fields;
-    bool SpecChecked = false;
-    std::int32_t TextType = -1;  // -1 not set, 0 delimited, 1 fixed width
-    char Delimiter = 0;
-    char Qualifier = 0;
-    std::int32_t HeaderRows = 0;
-    std::uint8_t ExportMode = 0;
-    bool Option1 = false;  // only QSOs whose QSL-sent flag is "N"
-    bool Option2 = false;  // remove contest exchanges from reports
-    bool Option3 = false;  // standard reports 59/599
-    std::string SelDateFrom;
-    std::string SelDateTo;
+    std::string fileName;
+    LogFormat format = LogFormat::None;
+    std::int64_t fileDate = 0;  // modification time, seconds since the epoch
+    std::string callSign;
+    std::int32_t qsoCount = 0;
+    std::int32_t bandOrMhz = -1;  // -1 band or frequency, 0 band (m), 1 frequency (MHz)
+    std::string dateFormat;
+    std::string comment;
+    bool analyzed = false;
+    std::string specName;
+    std::vector<std::string> fields;
+    bool specChecked = false;
+    std::int32_t textType = -1;  // -1 not set, 0 delimited, 1 fixed width
+    char delimiter = 0;
+    char qualifier = 0;
+    std::int32_t headerRows = 0;
+    WriteMode writeMode = WriteMode::UpdateFromSource;
+    bool onlyUnsentQsos = false;          // only QSOs whose QSL-sent flag is "N"
+    bool removeContestExchanges = false;  // strip contest exchanges from reports
+    bool standardReports = false;         // replace reports by 59/599
+    std::string dateFrom;
+    std::string dateTo;
 };
 
 }  // namespace kq::convert

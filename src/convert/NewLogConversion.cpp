@@ -28,30 +28,30 @@ std::string NewLogConversion::run(const std::string& adifFile, const std::string
                                   const std::function<void(Phase)>& onPhase) {
     lastError_.clear();
     LogSpec spec;
-    spec.FileName = adifFile;
-    spec.LogType = 45;
-    spec.BandOrMHz = 0;
-    spec.DateFormat = "yyyymmdd";
-    spec.ExportMode = imOverwrite;
+    spec.fileName = adifFile;
+    spec.format = LogFormat::Adif;
+    spec.bandOrMhz = 0;
+    spec.dateFormat = "yyyymmdd";
+    spec.writeMode = WriteMode::Overwrite;
     engine_.records().clear();
-    engine_.AppendUpdate = imOverwrite;
-    engine_.beginConversion(45, false);
-    engine_.LogSizeOnly = false;
+    engine_.writeMode = WriteMode::Overwrite;
+    engine_.beginConversion(LogFormat::Adif, false);
+    engine_.countOnly = false;
     if (onPhase) onPhase(Phase::Reading);
     if (!engine_.readLog(spec)) lastError_ = engine_.lastError();
     if (engine_.cancelRequested()) {
         engine_.records().clear();
         return {};
     }
-    spec.FileName = logPath;
-    spec.LogType = 42;
-    spec.CallSign = callSign;
-    spec.QSOCount = 0;
-    spec.ExportMode = imOverwrite;
+    spec.fileName = logPath;
+    spec.format = LogFormat::OwnLog;
+    spec.callSign = callSign;
+    spec.qsoCount = 0;
+    spec.writeMode = WriteMode::Overwrite;
     if (onPhase) onPhase(Phase::Writing);
     const bool written = engine_.writeLog(spec);
     if (!written && lastError_.empty()) lastError_ = engine_.lastError();
-    if (!written || engine_.QSOWritten == 0) return {};
+    if (!written || engine_.qsosWritten == 0) return {};
     return logPath;
 }
 

@@ -27,16 +27,16 @@ struct StagingFolder {
 }  // namespace
 
 bool OwnLogFormat::readOwnLog(ConversionEngine& engine, LogSpec& spec) {
-    spec.BandOrMHz = 0;
+    spec.bandOrMhz = 0;
     engine.setBandInterpretation(0);
     try {
-        spec.CallSign = LogFiles::readDescriptor(spec.FileName).call;
+        spec.callSign = LogFiles::readDescriptor(spec.fileName).call;
         dbase::OpenOptions o;
-        o.fileName = fs::path(spec.FileName).replace_extension(".dbf").string();
+        o.fileName = fs::path(spec.fileName).replace_extension(".dbf").string();
         o.readOnly = true;
         dbase::Table t(o);
-        spec.QSOCount = static_cast<std::int32_t>(t.recordCount());
-        if (engine.LogSizeOnly) return true;
+        spec.qsoCount = static_cast<std::int32_t>(t.recordCount());
+        if (engine.countOnly) return true;
         const auto& names = LogFiles::fieldNames();
         const std::string& mark = names[LogFiles::index(Field::Mark)];
         for (t.first(); !t.eof() && !engine.cancelRequested(); t.next()) {
@@ -47,15 +47,15 @@ bool OwnLogFormat::readOwnLog(ConversionEngine& engine, LogSpec& spec) {
         }
         return true;
     } catch (const std::exception&) {
-        engine.ui().error("Error opening " + spec.FileName);
+        engine.ui().error("Error opening " + spec.fileName);
         return false;
     }
 }
 
 bool OwnLogFormat::writeOwnLog(ConversionEngine& engine, LogSpec& out) {
-    const std::string name = LogFiles::logName(out.FileName);
+    const std::string name = LogFiles::logName(out.fileName);
     const std::string logFolder = engine.settings().logPath;
-    if (name.empty()) throw std::runtime_error(out.FileName + ": no log name");
+    if (name.empty()) throw std::runtime_error(out.fileName + ": no log name");
     StagingFolder staging{fs::path(logFolder) / (".kqnew-" + name)};
     std::error_code ec;
     fs::remove_all(staging.path, ec);
@@ -108,7 +108,7 @@ bool OwnLogFormat::writeOwnLog(ConversionEngine& engine, LogSpec& out) {
         if (tags.size() != 3) throw std::runtime_error(table + ": the index tags were not built");
         t.close();
     }
-    LogFiles::appendDescriptorCall(LogFiles::descriptorPath(folder, name), out.CallSign);
+    LogFiles::appendDescriptorCall(LogFiles::descriptorPath(folder, name), out.callSign);
 
     // The descriptor marks a log, so it moves last.
     fs::create_directories(logFolder, ec);

@@ -11,9 +11,9 @@ namespace kq::convert {
 
 class OwnLogFormat {
   public:
-    // spec.FileName names the .kq7 descriptor.
+    // spec.fileName names the .kq7 descriptor.
     static bool readOwnLog(ConversionEngine& engine, LogSpec& spec);
-    // out.FileName gives the log name (file name up to its first ".");
+    // out.fileName gives the log name (file name up to its first ".");
     // the log goes to the engine's log folder.
     static bool writeOwnLog(ConversionEngine& engine, LogSpec& out);
 };

@@ -86,11 +86,11 @@ std::string XmlLogWriter::escape(std::string_view text) {
 }
 
 bool XmlLogWriter::writeXmlLog(ConversionEngine& engine, LogSpec& out) {
-    OutputFile file(out.FileName);
+    OutputFile file(out.fileName);
     file.line("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
     file.line("<ADIF>");
     file.line("<STN>");
-    file.line("  <MYCALL>" + escape(out.CallSign) + "</MYCALL>");
+    file.line("  <MYCALL>" + escape(out.callSign) + "</MYCALL>");
     file.line("  <DATA-SOURCE>KQ7</DATA-SOURCE>");
     file.line("</STN>");
     file.line("<LOG>");
@@ -98,7 +98,7 @@ bool XmlLogWriter::writeXmlLog(ConversionEngine& engine, LogSpec& out) {
     for (std::size_t i = 0; i < n; ++i) {
         engine.makeCurrent(i);
         file.line("<QSO>");
-        for (const auto& code : out.Fields) {
+        for (const auto& code : out.fields) {
             std::string_view tag = elementName(code);
             if (tag.empty()) continue;  // not a log field: nothing to write
             std::string line = "  <";

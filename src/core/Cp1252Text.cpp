@@ -63,6 +63,10 @@ char cp1252Lower(char c) {
     }
 }
 
+bool cp1252IsLetter(char c) {
+    return cp1252Upper(c) != c || cp1252Lower(c) != c || static_cast<unsigned char>(c) == 0xDF;
+}
+
 std::string cp1252Upper(std::string_view text) { return mapped(text, kCp1252Upper); }
 
 std::string cp1252Lower(std::string_view text) { return mapped(text, kCp1252Lower); }

@@ -14,6 +14,8 @@ char cp1252Upper(char c);
 char cp1252Lower(char c);
 std::string cp1252Upper(std::string_view text);
 std::string cp1252Lower(std::string_view text);
+// A letter of Windows-1252: one that has a case partner, or sharp s.
+bool cp1252IsLetter(char c);
 
 // Same letters once case is ignored; the comparison orders by the upper-case
 // bytes (-1, 0, 1).

@@ -1,6 +1,8 @@
 #include "core/Settings.h"
 
+#include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 #include "core/BandModeTables.h"
 #include "core/Cp1252Text.h"
@@ -21,23 +23,75 @@ constexpr std::string_view kOldBands = "BandComboBox";
 constexpr std::string_view kModes = "ModeComboBox";
 constexpr std::string_view kFreqFormats = "FreqFormats";
 
-// An integer that must lie in [min, max]; anything else is the default.
-int readInRange(const IniFile& ini, std::string_view section, std::string_view key,
-                int defaultValue, int min, int max) {
-    int v = ini.readInteger(section, key, defaultValue);
-    return v >= min && v <= max ? v : defaultValue;
-}
+using Kind = SettingKey::Kind;
+using S = Settings;
+
+// Sections System, Print, Sort and Convert in the order start-up reads them.
+const std::vector<SettingKey> kKeys = {
+    {kSystem, "KQLogPath", Kind::Text, &S::logFolder},
+    {kSystem, "KQLayoutPath", Kind::Text, &S::layoutFolder},
+    {kSystem, "KQManagerPath", Kind::Text, &S::managerFolder},
+    {kSystem, "KQTmpPath", Kind::Text, &S::tempFolder},
+    {kSystem, "KQUserPath", Kind::Text, &S::userFolder},
+    {kSystem, "KQADIFExportPath", Kind::Text, &S::queueAdifExportFile},
+    {kSystem, "UseManagerDB", Kind::Bool, &S::useManagerDatabase},
+    {kSystem, "LastKQD", Kind::Text, &S::lastLayoutFile},
+    {kSystem, "LastPQ", Kind::NonEmptyText, &S::printQueueFile},
+    {kSystem, "ClearSearchFields", Kind::Bool, &S::clearSearchFieldsAfterFill},
+    {kSystem, "ConfirmF2", Kind::Bool, &S::confirmFillWithoutMatch},
+    {kSystem, "MDIDock", Kind::Integer, &S::statusToolbarDock, 0, 3},
+    {kSystem, "Maximize", Kind::Bool, &S::maximizeLogWindows},
+    {kSystem, "SlashedZero", Kind::Integer, &S::slashedZeroCode, 1, 255},
+    {kSystem, "LogGridSetup", Kind::Integer, &S::logGridColumnSet, 0, 2},
+    {kSystem, "MergeLabels", Kind::Bool, &S::mergeLabels},
+    {kSystem, "BDEDBaseLevel", Kind::Integer, &S::dbaseLevel, 4, 7},
+    {kSystem, "BDELangDriver", Kind::NonEmptyText, &S::languageDriver},
+    {kSystem, "QSLsDate", Kind::Bool, &S::qslSentDateIsToday},
+    {kSystem, "QSLrDate", Kind::Bool, &S::qslReceivedDateIsToday},
+    // An empty date format would make every date unreadable.
+    {kPrint, "LabelDateFormat", Kind::NonEmptyText, &S::labelDateFormat},
+    {kPrint, "LabelTimeFormat", Kind::Integer, &S::labelTimeFormat, 0, 1},
+    {kPrint, "LabelBandFormat", Kind::Integer, &S::labelBandFormat, 0, 1},
+    {kPrint, "PseText", Kind::Text, &S::pseText},
+    {kPrint, "TnxText", Kind::Text, &S::tnxText},
+    {kPrint, "ManagerText", Kind::Text, &S::managerText},
+    // A label holds at most 18 QSO lines and nine footer lines.
+    {kPrint, "PriRows", Kind::Integer, &S::qsoLinesPerLabel, 0, 18},
+    {kPrint, "PriBoLN", Kind::Integer, &S::footerLinesPerLabel, 0, 9},
+    {kPrint, "QSLsFlag", Kind::QslMark, &S::qslSentMark},
+    {kPrint, "QSLrFlag", Kind::QslMark, &S::qslReceivedMark},
+    {kPrint, "FillDashes", Kind::Bool, &S::fillEmptyLinesWithDashes},
+    {kPrint, "PreviewOutlines", Kind::Bool, &S::previewLabelOutlines},
+    {kSort, "SortTyp", Kind::Integer, &S::qsoOrderOnLabel, 1, 3},
+    {kSort, "CfmAgnQ", Kind::Bool, &S::confirmAgainIfConfirmed},
+    {kSort, "CfmAllQ", Kind::Bool, &S::confirmAllQsos},
+    {kSort, "CfmNewB", Kind::Bool, &S::confirmOnlyNewBands},
+    {kSort, "CfmNewM", Kind::Bool, &S::confirmOnlyNewModes},
+    {kSort, "PriFiFo", Kind::Bool, &S::earliestQsoFirst},
+    {kSort, "IndexOnKQPQ", Kind::Integer, &S::printQueueOrder, 0, 1},
+    {kSort, "PageConf", Kind::Count, &S::askEveryPages},
+    {kSort, "AutoDeleteKQPQ", Kind::Bool, &S::emptyQueueAfterPrint},
+    {kConvert, "AdifComment", Kind::Text, &S::adifCommentTag},
+    {kConvert, "ImportDupes", Kind::Bool, &S::importDuplicates},
+    {kConvert, "LastInputType", Kind::Count, &S::lastInputFormat},
+    {kConvert, "WriteMode", Kind::Integer, &S::writeMode, 0, 2},
+    {kConvert, "OutputLogPath", Kind::NonEmptyText, &S::outputLogFolder},
+    {kConvert, "OutputLogCall", Kind::Text, &S::outputLogCall},
+};
 
 // A QSL mark: the first character counts, "-" means no change.
-std::string readQslMark(const IniFile& ini, std::string_view key, std::string_view defaultValue) {
-    std::string v = ini.readString(kPrint, key, defaultValue);
-    if (v.empty()) return std::string(defaultValue);
+std::string readQslMark(std::string v, const std::string& defaultValue) {
+    if (v.empty()) return defaultValue;
     char c = v[0];
     if (c == 'x' || c == 'X') c = '-';  // older files stored "no change" as x
     c = asciiUpper(c);
-    if (std::string_view("YBDNI-").find(c) == std::string_view::npos)
-        return std::string(defaultValue);
+    if (std::string_view("YBDNI-").find(c) == std::string_view::npos) return defaultValue;
     return std::string(1, c);
+}
+
+template <class T>
+int asInteger(T value) {
+    return static_cast<int>(value);
 }
 
 // An empty value keeps the default: a missing name or separator would make
@@ -90,9 +144,9 @@ void Settings::writeFirstStartEntries(IniFile& ini) {
 void Settings::load(IniFile& ini, const DateTime& today) {
     std::error_code ec;
     if (!std::filesystem::exists(ini.path(), ec)) writeFirstStartEntries(ini);
-    readSystem(ini);
-    readPrint(ini);
-    readSort(ini);
+    Settings defaults(programFolder_);
+    for (const SettingKey& key : kKeys)
+        if (key.section != kConvert) read(ini, key, defaults);
     readDateFormats(ini);
     qslSentDate.reset();
     qslReceivedDate.reset();
@@ -101,61 +155,63 @@ void Settings::load(IniFile& ini, const DateTime& today) {
     convertOldBandSection(ini);
     buildPickLists(ini);
     readFrequencyList(ini);
-    adifCommentTag = ini.readString(kConvert, "AdifComment", "<COMMENT>");
-    importDuplicates = ini.readBool(kConvert, "ImportDupes", false);
     setUpFolders(ini);
-    readConvert(ini);
+    // The output folder defaults to the temporary folder, known only now.
+    defaults.outputLogFolder = tempFolder + "/";
+    for (const SettingKey& key : kKeys)
+        if (key.section == kConvert) read(ini, key, defaults);
 }
 
-void Settings::readSystem(const IniFile& ini) {
-    logFolder = ini.readString(kSystem, "KQLogPath", "");
-    layoutFolder = ini.readString(kSystem, "KQLayoutPath", "");
-    managerFolder = ini.readString(kSystem, "KQManagerPath", "");
-    tempFolder = ini.readString(kSystem, "KQTmpPath", "");
-    userFolder = ini.readString(kSystem, "KQUserPath", "");
-    queueAdifExportFile = ini.readString(kSystem, "KQADIFExportPath", "");
-    useManagerDatabase = ini.readBool(kSystem, "UseManagerDB", true);
-    lastLayoutFile = ini.readString(kSystem, "LastKQD", "sample.kqd");
-    printQueueFile = readNonEmpty(ini, kSystem, "LastPQ", programFolder_ + "kq7pq.dbf");
-    clearSearchFieldsAfterFill = ini.readBool(kSystem, "ClearSearchFields", false);
-    confirmFillWithoutMatch = ini.readBool(kSystem, "ConfirmF2", true);
-    statusToolbarDock = readInRange(ini, kSystem, "MDIDock", 0, 0, 3);
-    maximizeLogWindows = ini.readBool(kSystem, "Maximize", false);
-    slashedZeroCode = readInRange(ini, kSystem, "SlashedZero", 216, 1, 255);
-    logGridColumnSet = readInRange(ini, kSystem, "LogGridSetup", 0, 0, 2);
-    mergeLabels = ini.readBool(kSystem, "MergeLabels", true);
-    dbaseLevel = readInRange(ini, kSystem, "BDEDBaseLevel", 4, 4, 7);
-    languageDriver = readNonEmpty(ini, kSystem, "BDELangDriver", "DBWINUS0");
-    qslSentDateIsToday = ini.readBool(kSystem, "QSLsDate", true);
-    qslReceivedDateIsToday = ini.readBool(kSystem, "QSLrDate", true);
+const std::vector<SettingKey>& Settings::keys() { return kKeys; }
+
+const SettingKey& Settings::keyOf(SettingKey::Member member) {
+    for (const SettingKey& key : kKeys)
+        if (key.member == member) return key;
+    throw std::logic_error("a setting without a kq7.ini key");
 }
 
-void Settings::readPrint(const IniFile& ini) {
-    labelDateFormat = readNonEmpty(ini, kPrint, "LabelDateFormat", "yyyy-mm-dd");
-    labelTimeFormat = readInRange(ini, kPrint, "LabelTimeFormat", 0, 0, 1);
-    labelBandFormat = readInRange(ini, kPrint, "LabelBandFormat", 0, 0, 1);
-    pseText = ini.readString(kPrint, "PseText", "PSE");
-    tnxText = ini.readString(kPrint, "TnxText", "TNX");
-    managerText = ini.readString(kPrint, "ManagerText", "via: ");
-    // A label holds at most 18 QSO lines and nine footer lines.
-    qsoLinesPerLabel = readInRange(ini, kPrint, "PriRows", 6, 0, 18);
-    footerLinesPerLabel = readInRange(ini, kPrint, "PriBoLN", 2, 0, 9);
-    qslSentMark = readQslMark(ini, "QSLsFlag", "Y");
-    qslReceivedMark = readQslMark(ini, "QSLrFlag", "N");
-    fillEmptyLinesWithDashes = ini.readBool(kPrint, "FillDashes", false);
+void Settings::read(const IniFile& ini, const SettingKey& key, const Settings& defaults) {
+    const std::string fallback = defaults.storedText(key);
+    const std::string text = ini.readString(key.section, key.name, fallback);
+    std::visit(
+        [&](auto member) {
+            using T = std::decay_t<decltype(this->*member)>;
+            if constexpr (std::is_same_v<T, std::string>) {
+                if (key.kind == Kind::QslMark)
+                    this->*member = readQslMark(text, defaults.*member);
+                else if (key.kind == Kind::NonEmptyText && text.empty())
+                    this->*member = defaults.*member;
+                else
+                    this->*member = text;
+            } else if constexpr (std::is_same_v<T, bool>) {
+                this->*member = ini.readBool(key.section, key.name, defaults.*member);
+            } else {
+                int v = ini.readInteger(key.section, key.name, asInteger(defaults.*member));
+                const bool valid =
+                    key.kind == Kind::Count ? v >= 0 : v >= key.min && v <= key.max;
+                this->*member = valid ? static_cast<T>(v) : defaults.*member;
+            }
+        },
+        key.member);
 }
 
-void Settings::readSort(const IniFile& ini) {
-    qsoOrderOnLabel = readInRange(ini, kSort, "SortTyp", 3, 1, 3);
-    confirmAgainIfConfirmed = ini.readBool(kSort, "CfmAgnQ", false);
-    confirmAllQsos = ini.readBool(kSort, "CfmAllQ", false);
-    confirmOnlyNewBands = ini.readBool(kSort, "CfmNewB", false);
-    confirmOnlyNewModes = ini.readBool(kSort, "CfmNewM", false);
-    earliestQsoFirst = ini.readBool(kSort, "PriFiFo", false);
-    printQueueOrder = readInRange(ini, kSort, "IndexOnKQPQ", 0, 0, 1);
-    askEveryPages = ini.readInteger(kSort, "PageConf", 1);
-    if (askEveryPages < 0) askEveryPages = 1;
-    emptyQueueAfterPrint = ini.readBool(kSort, "AutoDeleteKQPQ", false);
+std::string Settings::storedText(const SettingKey& key) const {
+    return std::visit(
+        [this](auto member) -> std::string {
+            using T = std::decay_t<decltype(this->*member)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                return this->*member;
+            else if constexpr (std::is_same_v<T, bool>)
+                return this->*member ? "1" : "0";
+            else
+                return std::to_string(asInteger(this->*member));
+        },
+        key.member);
+}
+
+void Settings::write(IniFile& ini, SettingKey::Member member) const {
+    const SettingKey& key = keyOf(member);
+    ini.writeString(key.section, key.name, storedText(key));
 }
 
 void Settings::readDateFormats(const IniFile& ini) {
@@ -171,13 +227,6 @@ void Settings::readDateFormats(const IniFile& ini) {
     if (!date.empty()) dateFormats.dateSeparator = date[0];
     std::string time = ini.readString(kDateFormats, "TimeSeparator", "");
     if (!time.empty()) dateFormats.timeSeparator = time[0];
-}
-
-void Settings::readConvert(const IniFile& ini) {
-    lastInputFormat = ini.readInteger(kConvert, "LastInputType", 23);
-    writeMode = readInRange(ini, kConvert, "WriteMode", 2, 0, 2);
-    outputLogFolder = readNonEmpty(ini, kConvert, "OutputLogPath", tempFolder + "/");
-    outputLogCall = ini.readString(kConvert, "OutputLogCall", "");
 }
 
 void Settings::convertOldBandSection(IniFile& ini) {
@@ -221,48 +270,58 @@ void Settings::readFrequencyList(IniFile& ini) {
 
 void Settings::setUpFolders(IniFile& ini) {
     struct Folder {
-        std::string* value;
-        const char* key;
+        std::string Settings::*member;
         const char* name;
     };
-    const Folder folders[] = {{&logFolder, "KQLogPath", "logs"},
-                              {&layoutFolder, "KQLayoutPath", "layouts"},
-                              {&managerFolder, "KQManagerPath", "manager"},
-                              {&tempFolder, "KQTmpPath", "tmp"},
-                              {&userFolder, "KQUserPath", "user"}};
+    const Folder folders[] = {{&Settings::logFolder, "logs"},
+                              {&Settings::layoutFolder, "layouts"},
+                              {&Settings::managerFolder, "manager"},
+                              {&Settings::tempFolder, "tmp"},
+                              {&Settings::userFolder, "user"}};
     for (const auto& f : folders) {
-        if (!f.value->empty()) continue;
-        *f.value = programFolder_ + f.name;
+        std::string& value = this->*f.member;
+        if (!value.empty()) continue;
+        value = programFolder_ + f.name;
         // One level only; a folder that cannot be created is no reason to
         // stop, the key still names it.
         std::error_code ignored;
-        std::filesystem::create_directory(*f.value, ignored);
-        ini.writeString(kSystem, f.key, *f.value);
+        std::filesystem::create_directory(value, ignored);
+        write(ini, f.member);
     }
 }
 
 void Settings::writeStartUpKeys(IniFile& ini) const {
-    ini.writeBool(kSystem, "UseManagerDB", true);
-    ini.writeString(kSystem, "LastKQD", lastLayoutFile);
+    writeText(ini, &Settings::useManagerDatabase, "1");
+    write(ini, &Settings::lastLayoutFile);
 }
 
 void Settings::writeAtShutdown(IniFile& ini) const {
-    if (!lastLayoutFile.empty()) ini.writeString(kSystem, "LastKQD", lastLayoutFile);
-    ini.writeString(kSystem, "LastPQ", printQueueFile);
-    ini.writeInteger(kSystem, "LogGridSetup", logGridColumnSet);
-    ini.writeInteger(kSystem, "MDIDock", statusToolbarDock);
-    ini.writeBool(kSystem, "Maximize", maximizeLogWindows);
-    ini.writeBool(kSystem, "QSLsDate", qslSentDate.has_value());
-    ini.writeBool(kSystem, "QSLrDate", qslReceivedDate.has_value());
-    if (!newLogFolder.empty()) ini.writeString(kSystem, "KQLogPath", newLogFolder);
-    if (!newLayoutFolder.empty()) ini.writeString(kSystem, "KQLayoutPath", newLayoutFolder);
-    if (!newManagerFolder.empty()) ini.writeString(kSystem, "KQManagerPath", newManagerFolder);
-    if (!queueAdifExportFile.empty()) ini.writeString(kSystem, "KQADIFExportPath", queueAdifExportFile);
-    if (!newTempFolder.empty()) ini.writeString(kSystem, "KQTmpPath", newTempFolder);
-    if (!newUserFolder.empty()) ini.writeString(kSystem, "KQUserPath", newUserFolder);
-    ini.writeString(kPrint, "QSLsFlag", qslSentMark);
-    ini.writeString(kPrint, "QSLrFlag", qslReceivedMark);
-    ini.writeInteger(kSort, "IndexOnKQPQ", printQueueOrder);
+    if (!lastLayoutFile.empty()) write(ini, &Settings::lastLayoutFile);
+    write(ini, &Settings::printQueueFile);
+    write(ini, &Settings::logGridColumnSet);
+    write(ini, &Settings::statusToolbarDock);
+    write(ini, &Settings::maximizeLogWindows);
+    // What the next start does: today's date, or none.
+    writeText(ini, &Settings::qslSentDateIsToday, qslSentDate ? "1" : "0");
+    writeText(ini, &Settings::qslReceivedDateIsToday, qslReceivedDate ? "1" : "0");
+    // Folders chosen in this run take effect at the next start.
+    const auto writeFolder = [&](std::string Settings::*member, const std::string& chosen) {
+        if (!chosen.empty()) writeText(ini, member, chosen);
+    };
+    writeFolder(&Settings::logFolder, newLogFolder);
+    writeFolder(&Settings::layoutFolder, newLayoutFolder);
+    writeFolder(&Settings::managerFolder, newManagerFolder);
+    writeFolder(&Settings::queueAdifExportFile, queueAdifExportFile);
+    writeFolder(&Settings::tempFolder, newTempFolder);
+    writeFolder(&Settings::userFolder, newUserFolder);
+    write(ini, &Settings::qslSentMark);
+    write(ini, &Settings::qslReceivedMark);
+    write(ini, &Settings::printQueueOrder);
+}
+
+void Settings::writeText(IniFile& ini, SettingKey::Member member, std::string_view text) {
+    const SettingKey& key = keyOf(member);
+    ini.writeString(key.section, key.name, text);
 }
 
 }  // namespace kq::core

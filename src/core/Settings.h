@@ -8,14 +8,46 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/DateFormatSettings.h"
 #include "core/DateTime.h"
+#include "core/WriteMode.h"
 
 namespace kq::core {
 
 class IniFile;
+class Settings;
+
+// Where the log windows' status toolbar docks; the values are those of the
+// "MDIDock" key.
+enum class DockPosition { Top = 0, Bottom = 1, Left = 2, Right = 3 };
+
+// One kq7.ini key of a single setting: where it is stored, how its text
+// reads, and the member it fills. Every such key is named once, in the
+// table Settings::keys() returns; loading, the shutdown writes and the
+// configuration dialog all go through it.
+struct SettingKey {
+    enum class Kind {
+        Bool,
+        Integer,       // in [min, max], else the default
+        Count,         // an integer; a negative one is the default
+        Text,
+        NonEmptyText,  // an empty value is the default
+        QslMark,       // first letter of Y B D N I -, x meaning -
+    };
+    using Member = std::variant<bool Settings::*, int Settings::*, std::string Settings::*,
+                                DockPosition Settings::*, WriteMode Settings::*>;
+
+    std::string_view section;
+    std::string_view name;
+    Kind kind;
+    Member member;
+    int min = 0;
+    int max = 0;
+};
 
 class Settings {
   public:
@@ -27,7 +59,7 @@ class Settings {
     std::string printQueueFile;  // default: program folder + "kq7pq.dbf"
     bool clearSearchFieldsAfterFill = false;
     bool confirmFillWithoutMatch = true;
-    int statusToolbarDock = 0;  // 0 top, 1 bottom, 2 left, 3 right
+    DockPosition statusToolbarDock = DockPosition::Top;
     bool maximizeLogWindows = false;
     int slashedZeroCode = 216;
     int logGridColumnSet = 0;
@@ -49,6 +81,8 @@ class Settings {
     std::string qslSentMark = "Y";
     std::string qslReceivedMark = "N";
     bool fillEmptyLinesWithDashes = false;
+    // The print preview's "Show label outlines".
+    bool previewLabelOutlines = false;
 
     // Section Sort.
     int qsoOrderOnLabel = 3;
@@ -65,7 +99,7 @@ class Settings {
     std::string adifCommentTag = "<COMMENT>";
     bool importDuplicates = false;
     int lastInputFormat = 23;
-    int writeMode = 2;
+    WriteMode writeMode = WriteMode::Overwrite;
     std::string outputLogFolder;  // default: temporary folder + separator
     std::string outputLogCall;
 
@@ -105,6 +139,16 @@ class Settings {
     // The shutdown writes, in their fixed order.
     void writeAtShutdown(IniFile& ini) const;
 
+    // The keys of the single settings of sections System, Print, Sort and
+    // Convert, in the order they are read.
+    static const std::vector<SettingKey>& keys();
+    // The key that stores member (which must have one).
+    static const SettingKey& keyOf(SettingKey::Member member);
+    // The member's value as the key stores it.
+    std::string storedText(const SettingKey& key) const;
+    // Writes the member's value under its key.
+    void write(IniFile& ini, SettingKey::Member member) const;
+
     // The entries a missing kq7.ini starts with.
     static void writeFirstStartEntries(IniFile& ini);
     // Default of BandComboBox2 key n (1..29) and ModeComboBox key n (1..32).
@@ -114,11 +158,9 @@ class Settings {
     static const std::vector<std::string>& defaultFrequencyList();
 
   private:
-    void readSystem(const IniFile& ini);
-    void readPrint(const IniFile& ini);
-    void readSort(const IniFile& ini);
+    void read(const IniFile& ini, const SettingKey& key, const Settings& defaults);
+    static void writeText(IniFile& ini, SettingKey::Member member, std::string_view text);
     void readDateFormats(const IniFile& ini);
-    void readConvert(const IniFile& ini);
     static void convertOldBandSection(IniFile& ini);
     void buildPickLists(const IniFile& ini);
     void readFrequencyList(IniFile& ini);

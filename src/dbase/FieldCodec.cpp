@@ -154,7 +154,7 @@ void FieldCodec::fromText(const FieldDef& field, std::string_view value, char* r
     switch (field.type) {
         case FieldType::Character: {
             std::size_t n = std::min(width, value.size());
-            std::memcpy(raw, value.data(), n);
+            if (n > 0) std::memcpy(raw, value.data(), n);  // an empty view may hold no pointer
             std::memset(raw + n, ' ', width - n);
             return;
         }

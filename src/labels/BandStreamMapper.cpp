@@ -429,7 +429,7 @@ StreamComponent BandStreamMapper::toComponent(const LabelBand& band) {
     p.ident("BandType", band.BandType);
     if (band.BlockDelete) p.boolean("BlockDelete", true);
     StreamComponent c;
-    c.className = "TQRDesignBand";
+    c.className = "TQRDesignBand";  // the class name layout files store
     c.name = band.Name;
     c.properties = std::move(p.list);
     for (const auto& e : band.elements) c.children.push_back(elementComponent(e));
@@ -437,6 +437,7 @@ StreamComponent BandStreamMapper::toComponent(const LabelBand& band) {
 }
 
 LabelBand BandStreamMapper::fromComponent(const StreamComponent& c, double zoom) {
+    // Layout files store a band under one of these class names.
     if (c.className != "TQRDesignBand" && c.className != "TQRBand")
         throw LabelsError("band expected, found class " + c.className);
     LabelBand band;

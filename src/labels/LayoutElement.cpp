@@ -7,7 +7,7 @@ namespace kq::labels {
 namespace {
 struct KindInfo {
     ElementKind kind;
-    const char* className;
+    const char* className;  // as layout files store it
     const char* prefix;
 };
 constexpr KindInfo kKinds[] = {

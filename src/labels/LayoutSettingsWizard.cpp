@@ -214,7 +214,11 @@ void LayoutSettingsWizard::finish(LayoutDocument& document, FinishActions action
     if (formatIndex >= 0) p.LabelType = formats[formatIndex].display;
     layout.fitBandToLabel();
 
-    if (actions.createTemplate) LayoutTools::buildLayoutTemplate(layout, measure);
+    if (actions.createTemplate) {
+        const std::string fewer =
+            LayoutTemplate::fewerLinesMessage(LayoutTools::buildLayoutTemplate(layout, measure));
+        if (!fewer.empty()) ui.information(fewer);
+    }
     if (actions.addMissingFields) LayoutTools::addMissingFields(layout, ui);
     if (actions.adjustLines) LayoutTools::adjustLines(layout);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/Cp1252Text.h"
+#include "labels/LayoutTemplate.h"
 #include "labels/QueueRecord.h"
 
 namespace kq::labels {
@@ -56,17 +57,9 @@ const LayoutElement* findField(const LabelBand& band, const std::string& field) 
     return nullptr;
 }
 
-void addElement(LabelLayout& layout, LayoutElement e, int left, int top,
-                const TextMeasure& measure) {
-    const ReportFont& font = e.ParentFont ? layout.Font : e.Font;
-    std::string text = e.kind == ElementKind::Expr ? e.Expression : e.Caption;
-    const int w = std::max(1, measure.width(font, text, layout.Zoom));
-    const int h = measure.height(font, layout.Zoom);
-    e.setBounds(left, top, w, h, layout.Zoom);
-    layout.labelBand()->elements.push_back(std::move(e));
-}
+}  // namespace
 
-LabelBand newLabelBand(const LabelLayout& layout) {
+LabelBand LayoutTools::newLabelBand(const LabelLayout& layout) {
     LabelBand band;
     std::string name;
     for (int n = 1;; ++n) {
@@ -80,8 +73,6 @@ LabelBand newLabelBand(const LabelLayout& layout) {
     band.BlockDelete = true;
     return band;
 }
-
-}  // namespace
 
 void LayoutTools::newEmptyLayout(LabelLayout& layout) {
     layout.DataSetName = "KQPQTable";
@@ -108,6 +99,22 @@ int LayoutTools::countFooterLines(const LabelLayout& layout) {
     return n;
 }
 
+namespace {
+// The page's line space as the whole number adjustLines counts in pixels.
+int spaceInPixels(const LabelLayout& layout, double tenths) {
+    const double v = layout.unitContext().fromTenths(tenths);
+    return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6))) : 0;
+}
+}  // namespace
+
+int LayoutTools::qsoLineSpacePixels(const LabelLayout& layout) {
+    return spaceInPixels(layout, layout.Page.QSOLineSpace);
+}
+
+int LayoutTools::footerLineSpacePixels(const LabelLayout& layout) {
+    return spaceInPixels(layout, layout.Page.FooterLineSpace);
+}
+
 LineCounts LayoutTools::adjustLines(LabelLayout& layout) {
     LabelBand* band = layout.labelBand();
     if (!band) return {};
@@ -125,13 +132,8 @@ LineCounts LayoutTools::adjustLines(LabelLayout& layout) {
             h2 = std::max(h2, e.Height);
         }
     }
-    const UnitContext unit = layout.unitContext();
-    auto spaceInPixels = [&](double tenths) {
-        const double v = unit.fromTenths(tenths);
-        return std::isfinite(v) ? static_cast<int>(std::lround(std::clamp(v, -1e6, 1e6))) : 0;
-    };
-    const int s1 = spaceInPixels(layout.Page.QSOLineSpace);
-    const int s2 = spaceInPixels(layout.Page.FooterLineSpace);
+    const int s1 = qsoLineSpacePixels(layout);
+    const int s2 = footerLineSpacePixels(layout);
 
     std::optional<LayoutElement> templates[9];
     std::optional<LayoutElement> footerTemplate;
@@ -174,70 +176,15 @@ bool LayoutTools::createLayoutTemplate(LabelLayout& layout, core::UserInterface&
                    "Overwrite existing layout and create new label layout template?",
                    core::ButtonOk | core::ButtonCancel) != core::Answer::Ok)
         return false;
-    buildLayoutTemplate(layout, measure);
+    const std::string fewer =
+        LayoutTemplate::fewerLinesMessage(buildLayoutTemplate(layout, measure));
+    if (!fewer.empty()) ui.information(fewer);
     return true;
 }
 
-void LayoutTools::buildLayoutTemplate(LabelLayout& layout, const TextMeasure& measure) {
-    layout.bands.erase(
-        std::remove_if(layout.bands.begin(), layout.bands.end(),
-                       [](const LabelBand& b) { return b.Name == "Detailband1"; }),
-        layout.bands.end());
-    layout.bands.insert(layout.bands.begin(), newLabelBand(layout));
-    layout.fitBandToLabel();
-    if (layout.Page.QSOLines == 0) layout.Page.QSOLines = 6;
-    const int bandWidth = layout.labelBand()->Width;
-
-    auto label = [&](const std::string& caption, int top, int left) {
-        LayoutElement e = makeElement(ElementKind::Label);
-        e.Name = layout.newComponentName("QRLabel");
-        e.Caption = caption;
-        addElement(layout, std::move(e), left, top, measure);
-    };
-    auto dataField = [&](const std::string& field, int top, int left) -> LayoutElement& {
-        addElement(layout, newDataField(layout, field), left, top, measure);
-        return layout.labelBand()->elements.back();
-    };
-    auto headerCall = [&](const std::string& field, int top, TColor color) {
-        LayoutElement e = newDataField(layout, field);
-        e.Alignment = taRightJustify;
-        e.ParentFont = false;
-        e.Font = layout.Font;
-        e.Font.style = fsBold;
-        e.Font.size = 14;
-        e.Font.color = color;
-        addElement(layout, std::move(e), bandWidth - 100, top, measure);
-        auto& added = layout.labelBand()->elements.back();
-        added.setLeft(bandWidth - 20 - added.Width, layout.Zoom);
-    };
-
-    label("To Radio:", 10, 10);
-    headerCall("MANAGER", 10, clBlue);
-    LayoutElement expr = makeElement(ElementKind::Expr);
-    expr.Name = layout.newComponentName("QRExpr");
-    expr.Expression = "MYCALL+' confirms the following QSO(s):'";
-    addElement(layout, std::move(expr), 10, 36, measure);
-    headerCall("HISCALL", 36, layout.Font.color);
-
-    const char* captions[] = {"Date", "Time", "Band", "Mode", "RST"};
-    const char* kinds[] = {"DATE", "TIME", "BAND", "MODE", "RSTS"};
-    const int lefts[] = {10, 160, 240, 320, 400};
-    for (int i = 0; i < 5; ++i) label(captions[i], 60, lefts[i]);
-    int top = 80;
-    for (int k = 1; k <= layout.Page.QSOLines; ++k) {
-        int rstsHeight = 0;
-        for (int i = 0; i < 5; ++i) {
-            auto& e = dataField(lineField(k, kinds[i]), top, lefts[i]);
-            if (i == 4) rstsHeight = e.Height;
-        }
-        top += rstsHeight;
-    }
-    for (int k = 1; k <= layout.Page.FooterLines; ++k) {
-        auto& e = dataField("FOOTER" + std::to_string(k), top, 10);
-        top += e.Height;
-    }
-    label("TNX for the QSOs", top + 10, 10);
-    adjustLines(layout);
+LayoutTemplate::Result LayoutTools::buildLayoutTemplate(LabelLayout& layout,
+                                                        const TextMeasure& measure) {
+    return LayoutTemplate::build(layout, measure);
 }
 
 bool LayoutTools::addMissingFields(LabelLayout& layout, core::UserInterface& ui) {

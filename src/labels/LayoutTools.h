@@ -5,6 +5,7 @@
 
 #include "core/UserInterface.h"
 #include "labels/LabelLayout.h"
+#include "labels/LayoutTemplate.h"
 #include "labels/TextMeasure.h"
 
 namespace kq::labels {
@@ -29,12 +30,14 @@ class LayoutTools {
     static LineCounts adjustLines(LabelLayout& layout);
 
     // Asks "Overwrite existing layout and create new label layout template?"
-    // and builds the template on OK; false when cancelled.
+    // and builds the template on OK, telling when fewer lines than asked for
+    // fit the label; false when cancelled.
     static bool createLayoutTemplate(LabelLayout& layout, core::UserInterface& ui,
                                      const TextMeasure& measure = TextMeasure());
-    // The template itself, without asking (the wizard's Finish action).
-    static void buildLayoutTemplate(LabelLayout& layout,
-                                    const TextMeasure& measure = TextMeasure());
+    // The template itself, fitted to the label, without asking (the
+    // wizard's Finish action; see LayoutTemplate).
+    static LayoutTemplate::Result buildLayoutTemplate(LabelLayout& layout,
+                                                      const TextMeasure& measure = TextMeasure());
 
     // True when fields were added; tells how many were added and deleted.
     static bool addMissingFields(LabelLayout& layout, core::UserInterface& ui);
@@ -43,6 +46,12 @@ class LayoutTools {
     // says so when none are and the user asked.
     static int analyzeLayout(const LabelLayout& layout, core::UserInterface& ui,
                              bool requestedByUser);
+
+    // A new label band "Detailband" + the smallest free number, locked.
+    static LabelBand newLabelBand(const LabelLayout& layout);
+    // The page's QSO and footer line spaces as adjustLines counts them.
+    static int qsoLineSpacePixels(const LabelLayout& layout);
+    static int footerLineSpacePixels(const LabelLayout& layout);
 
     // A data field bound to a queue field, named and captioned.
     static LayoutElement newDataField(const LabelLayout& layout,

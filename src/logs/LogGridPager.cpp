@@ -23,6 +23,10 @@ void LogGridPager::reset(dbase::Table* table, bool dataChanged) {
 
 bool LogGridPager::restricted() const { return table_->hasRange() || table_->filtered(); }
 
+bool LogGridPager::movable() const {
+    return table_ && table_->isOpen() && table_->state() == dbase::Table::State::Browse;
+}
+
 bool LogGridPager::indexedOrder() const {
     return !restricted() && !table_->activeTag().empty() && !table_->hasDeletedRecords();
 }
@@ -65,6 +69,8 @@ void LogGridPager::walk(Checkpoints& c, std::int64_t steps) {
 
 bool LogGridPager::discover(std::int64_t steps) {
     if (!table_ || !table_->isOpen() || indexedOrder()) return false;
+    // Learnt on once the edit is posted or cancelled.
+    if (!movable()) return false;
     Checkpoints& c = checkpoints();
     if (!c.complete && steps > 0) {
         const dbase::Bookmark saved = table_->bookmark();
@@ -95,7 +101,7 @@ bool LogGridPager::seek(std::int64_t position) {
 }
 
 bool LogGridPager::moveTableTo(std::int64_t position) {
-    if (!table_ || position < 0 || position >= rowCount_) return false;
+    if (!movable() || position < 0 || position >= rowCount_) return false;
     const dbase::Bookmark saved = table_->bookmark();
     try {
         if (seek(position)) return true;
@@ -132,8 +138,10 @@ void LogGridPager::readPage(std::int64_t position) {
 const GridRow* LogGridPager::row(std::int64_t position) {
     if (!table_ || position < 0 || position >= rowCount_) return nullptr;
     if (pageStart_ < 0 || position < pageStart_ ||
-        position >= pageStart_ + static_cast<std::int64_t>(page_.size()))
+        position >= pageStart_ + static_cast<std::int64_t>(page_.size())) {
+        if (!movable()) return nullptr;
         readPage(position);
+    }
     const std::int64_t offset = position - pageStart_;
     if (offset < 0 || offset >= static_cast<std::int64_t>(page_.size())) return nullptr;
     return &page_[static_cast<std::size_t>(offset)];
@@ -153,6 +161,7 @@ std::int64_t LogGridPager::indexedPositionOfCurrent() const {
 std::int64_t LogGridPager::positionOfCurrent() {
     if (const std::int64_t position = indexedPositionOfCurrent(); position != kNotYet)
         return position;
+    if (!movable()) return -1;
     const dbase::Bookmark current = table_->bookmark();
     const std::string key = table_->currentKey();
     Checkpoints& c = checkpoints();
@@ -164,6 +173,7 @@ std::int64_t LogGridPager::positionOfCurrent() {
 std::int64_t LogGridPager::knownPositionOfCurrent() {
     if (const std::int64_t position = indexedPositionOfCurrent(); position != kNotYet)
         return position;
+    if (!movable()) return kNotYet;
     const dbase::Bookmark current = table_->bookmark();
     const std::string key = table_->currentKey();
     Checkpoints& c = checkpoints();

@@ -8,6 +8,8 @@
 // for a range or filter it grows as the records are walked (discover()).
 // An unrestricted order on a tag, with no deleted records, needs no
 // checkpoints: the index itself tells a record's row and a row's record.
+// While the table's current record is being edited the table cannot move:
+// rows not read before are not known until the edit is posted or cancelled.
 
 #include <cstdint>
 #include <map>
@@ -58,6 +60,7 @@ class LogGridPager {
     };
 
     bool restricted() const;
+    bool movable() const;       // the table can be walked (no edit pending)
     bool indexedOrder() const;  // rows are the tag's own positions
     std::int64_t indexedPositionOfCurrent() const;
     Checkpoints& checkpoints();

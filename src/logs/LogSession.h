@@ -66,6 +66,9 @@ class LogSession {
     void cancelRange();
     CurrentKeys currentKeys() const;
 
+    // QSOs were changed, added or deleted: the rows are read anew.
+    void qsosChanged() { tableChanged(true); }
+
     // Selection of QSOs by record number.
     std::set<std::uint32_t>& selection() { return selection_; }
     static std::string selectionText(std::size_t count);  // "3 QSO(s) selected  "

@@ -12,11 +12,11 @@ bool upper(char c) { return c >= 'A' && c <= 'Z'; }
 char QsoInputRule::accept(Field field, char c) {
     switch (field) {
         case Field::Call:
-            c = core::asciiUpper(c);
-            return (upper(c) || digit(c) || c == '/') ? c : 0;
+            c = core::cp1252Upper(c);
+            return (core::cp1252IsLetter(c) || digit(c) || c == '/') ? c : 0;
         case Field::Manager:
-            c = core::asciiUpper(c);
-            return (upper(c) || digit(c) || c == '/' || c == '-') ? c : 0;
+            c = core::cp1252Upper(c);
+            return (core::cp1252IsLetter(c) || digit(c) || c == '/' || c == '-') ? c : 0;
         case Field::Digits:
             return digit(c) ? c : 0;
         case Field::Report:

@@ -1,6 +1,7 @@
 #pragma once
-// Which characters the fields of the QSO edit window take; Backspace is
-// always taken and handled by the window.
+// Which characters (Windows-1252 bytes) the fields of the QSO edit window
+// take; Backspace is always taken and handled by the window. Calls and
+// managers take every Windows-1252 letter, made a capital.
 
 namespace kq::logs {
 

@@ -162,10 +162,11 @@ ManagerImportResult ManagerListImport::importText(const std::string& path) {
         std::uint64_t bytes = 0;
         int percent = 0;
         ManagerListEntry entry;
+        std::string unread;
         do {
             ++result.linesRead;
             bytes += line.size() + 2;
-            const auto outcome = ManagerListLine::parse(*format, line, entry);
+            const auto outcome = ManagerListLine::parse(*format, line, entry, &unread);
             if (outcome == ManagerListLine::Outcome::Broken) {
                 result.failed = true;
                 ui_.error(path + ": line " + std::to_string(result.linesRead) +
@@ -188,6 +189,10 @@ ManagerImportResult ManagerListImport::importText(const std::string& path) {
                     ++result.skipped;
                 } else {
                     stage.post();
+                    if (!unread.empty())
+                        result.unreadDates.push_back("line " + std::to_string(result.linesRead) +
+                                                     ": " + entry.call + " via " + entry.manager +
+                                                     ", valid from \"" + unread + "\"");
                 }
             }
             const int now =
@@ -279,6 +284,26 @@ ManagerImportResult ManagerListImport::importDatabase(const std::string& path) {
     } catch (...) {
     }
     return result;
+}
+
+std::string ManagerListImport::summary(const ManagerImportResult& r) {
+    auto count = [](long n, const char* one, const char* more) {
+        return std::to_string(n) + " " + (n == 1 ? one : more);
+    };
+    std::string text = count(r.linesRead, "line", "lines") +
+                       " read: " + count(r.appended, "entry", "entries") + " added, " +
+                       std::to_string(r.updated) + " updated, " +
+                       count(r.skipped, "line", "lines") + " skipped.";
+    if (r.stopped) text = "The import was stopped. " + text;
+    if (!r.unreadDates.empty()) {
+        text += "\r\n\r\nValid-from dates that are no date were left out; the entries were kept:";
+        constexpr std::size_t kListed = 10;
+        for (std::size_t i = 0; i < r.unreadDates.size() && i < kListed; ++i)
+            text += "\r\n" + r.unreadDates[i];
+        if (r.unreadDates.size() > kListed)
+            text += "\r\n... and " + std::to_string(r.unreadDates.size() - kListed) + " more";
+    }
+    return text;
 }
 
 }  // namespace kq::managers

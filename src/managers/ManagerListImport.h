@@ -7,14 +7,17 @@
 //    ADDRESS) straight into the manager table.
 // Merging: an entry of the same call, validity start and manager is
 // updated, any other appended; entries the table refuses are skipped.
-// Escape stops an import; what reached the manager table stays, and a text
-// import still merges the lines it read before Escape. A file that cannot
+// A valid-from that is no date is left out of its entry, which is imported
+// all the same and named in the result. Escape stops an import; what
+// reached the manager table stays, and a text import still merges the
+// lines it read before Escape. A file that cannot
 // be read, or a comma list with a broken line, is reported as an error and
 // leaves the manager table as it was.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/UserInterface.h"
 #include "managers/ManagerDatabase.h"
@@ -33,6 +36,8 @@ struct ManagerImportResult {
     long skipped = 0;      // lines without entry and entries the table refused
     bool stopped = false;  // Escape
     bool failed = false;   // an error was shown
+    // Entries kept without their valid-from: "line 3: K1ABC via W1XYZ, valid from \"x\"".
+    std::vector<std::string> unreadDates;
 };
 
 class ManagerListImport {
@@ -46,6 +51,9 @@ class ManagerListImport {
 
     ManagerImportResult importText(const std::string& path);
     ManagerImportResult importDatabase(const std::string& path);
+
+    // What an import did, for the message after it.
+    static std::string summary(const ManagerImportResult& result);
 
   private:
     class Merger;

@@ -1,6 +1,10 @@
 #include "managers/ManagerListLine.h"
 
+#include <optional>
+#include <vector>
+
 #include "core/Cp1252Text.h"
+#include "core/DateTime.h"
 
 namespace kq::managers {
 
@@ -22,17 +26,80 @@ using core::asciiUpper;
 
 std::string trimmed(std::string_view text) { return std::string(core::trim(text)); }
 
+bool allDigits(std::string_view text) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 bool isYear(std::string_view text, std::string_view from, std::string_view to) {
-    return text.size() == 4 && text >= from && text <= to;
+    return text.size() == 4 && allDigits(text) && text >= from && text <= to;
 }
 
 // Empty or a date prefix yyyy, yyyymm, yyyymmdd: what the lookup compares.
 bool validDate(std::string_view date) {
     if (!date.empty() && date.size() != 4 && date.size() != 6 && date.size() != 8) return false;
-    for (char c : date)
-        if (c < '0' || c > '9') return false;
-    return true;
+    return allDigits(date);
 }
+
+std::string twoDigits(int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
+
+// A valid-from as lists write it by hand: the lookup's own forms, or year,
+// month and day apart ("2003-06", "2003/6/15", "15.06.2003", "06/2003").
+// None when it is not a real month or day.
+std::optional<std::string> readDate(std::string_view raw) {
+    const std::string_view text = core::trim(raw);
+    if (validDate(text)) return std::string(text);
+    std::vector<std::string_view> groups;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] >= '0' && text[i] <= '9') continue;
+        if (i < text.size() && std::string_view("-/. ").find(text[i]) == std::string_view::npos)
+            return std::nullopt;
+        if (i == start) return std::nullopt;  // two separators in a row, or one at an end
+        groups.push_back(text.substr(start, i - start));
+        start = i + 1;
+    }
+    auto number = [](std::string_view g) {
+        int n = 0;
+        for (char c : g) n = n * 10 + (c - '0');
+        return n;
+    };
+    // The year has four digits and stands first or last; month and day one or two.
+    const bool yearFirst = groups.front().size() == 4;
+    if (!yearFirst && groups.back().size() != 4) return std::nullopt;
+    if (groups.size() != 2 && groups.size() != 3) return std::nullopt;
+    core::DateTime d;
+    d.year = number(yearFirst ? groups.front() : groups.back());
+    std::vector<std::string_view> rest(groups.begin() + (yearFirst ? 1 : 0),
+                                       groups.end() - (yearFirst ? 0 : 1));
+    for (std::string_view g : rest)
+        if (g.size() > 2) return std::nullopt;
+    // Day first when the year is last ("15.06.2003"), after the month when first.
+    if (rest.size() == 1) {
+        d.month = number(rest[0]);
+        d.day = 1;
+    } else {
+        d.month = number(yearFirst ? rest[0] : rest[1]);
+        d.day = number(yearFirst ? rest[1] : rest[0]);
+    }
+    if (d.year < 1000 || !d.isValidDate()) return std::nullopt;
+    std::string out = std::to_string(d.year) + twoDigits(d.month);
+    if (rest.size() == 2) out += twoDigits(d.day);
+    return out;
+}
+
+// The valid-from of an entry: read where it can be, else left out and
+// named in unread.
+std::string takeDate(std::string_view raw, std::string& unread) {
+    if (auto date = readDate(raw)) return *date;
+    unread = std::string(core::trim(raw));
+    return {};
+}
+
+// A call or manager holds no blanks: a heading line ("DX call;Manager;")
+// gives none.
+bool oneWord(const std::string& text) { return text.find(' ') == std::string::npos; }
 
 }  // namespace
 
@@ -44,8 +111,10 @@ std::optional<ManagerListFormat> ManagerListLine::detect(std::string_view firstL
 }
 
 ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::string_view line,
-                                                ManagerListEntry& e) {
+                                                ManagerListEntry& e, std::string* unreadDate) {
     e = ManagerListEntry{};
+    std::string unread;
+    if (unreadDate) unreadDate->clear();
     // Blank lines and the end-of-file mark of DOS editors carry nothing; a
     // list ending with them is still whole.
     if (line.find_first_not_of(" \t\x1a") == std::string_view::npos) return Outcome::Skipped;
@@ -54,7 +123,7 @@ ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::s
             std::string_view rest = line;
             e.call = trimmed(asciiUpper(takeField(rest)));
             e.manager = trimmed(asciiUpper(takeField(rest)));
-            e.dateFrom = trimmed(takeField(rest));
+            e.dateFrom = takeDate(takeField(rest), unread);
             e.address = trimmed(takeField(rest));
             break;
         }
@@ -67,12 +136,16 @@ ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::s
                 comma = rest.find(',');
                 if (comma == std::string_view::npos) return Outcome::Broken;
                 const std::string_view date = rest.substr(0, comma);
-                if (comma == 10) {
+                const std::string_view year = date.substr(0, std::min<std::size_t>(4, comma));
+                if (comma == 10 && allDigits(date.substr(0, 2)) && allDigits(date.substr(3, 2)) &&
+                    allDigits(date.substr(6, 4))) {
                     // dd/mm/yyyy
                     e.dateFrom = std::string(date.substr(6, 4)) + std::string(date.substr(3, 2)) +
                                  std::string(date.substr(0, 2));
+                } else if (comma != 10 && year.size() == 4 && allDigits(year)) {
+                    e.dateFrom = std::string(year);  // a year, or the year of a longer date
                 } else {
-                    e.dateFrom = trimmed(rest.substr(0, std::min<std::size_t>(4, comma)));
+                    e.dateFrom = takeDate(date, unread);
                 }
                 rest.remove_prefix(comma + 1);
             } else {
@@ -103,7 +176,13 @@ ManagerListLine::Outcome ManagerListLine::parse(ManagerListFormat format, std::s
             break;
         }
     }
-    if (e.call.empty() || e.manager.empty() || !validDate(e.dateFrom)) return Outcome::Skipped;
+    if (e.call.empty() || e.manager.empty() || !oneWord(e.call) || !oneWord(e.manager))
+        return Outcome::Skipped;
+    if (!validDate(e.dateFrom)) {
+        unread = e.dateFrom;
+        e.dateFrom.clear();
+    }
+    if (unreadDate) *unreadDate = unread;
     return Outcome::Entry;
 }
 

@@ -29,12 +29,13 @@ class ManagerListLine {
 
     enum class Outcome {
         Entry,    // call and manager found
-        Skipped,  // no entry: a header, "QSL VIA HOME", a blank line, a bad date
-                  // (not yyyy, yyyymm or yyyymmdd)
+        Skipped,  // no entry: a heading, "QSL VIA HOME", a blank line
         Broken,   // a comma line without its commas: the file is not one
     };
-    // Parses a line; entry is filled for Outcome::Entry.
-    static Outcome parse(ManagerListFormat format, std::string_view line, ManagerListEntry& entry);
+    // Parses a line; entry is filled for Outcome::Entry. A valid-from that is
+    // no date is left out of the entry and given in unreadDate.
+    static Outcome parse(ManagerListFormat format, std::string_view line, ManagerListEntry& entry,
+                         std::string* unreadDate = nullptr);
 
     // The export line of an entry without line end (Semicolon or Comma).
     static std::string format(ManagerListFormat format, const ManagerListEntry& entry);

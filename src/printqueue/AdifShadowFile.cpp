@@ -29,12 +29,13 @@ std::string readWhole(const std::string& path) {
     return s.str();
 }
 
-// Lines after the header; CR LF and LF both end a line.
-void addRecords(const std::string& path, std::vector<std::string>& lines,
-                std::unordered_set<std::string>& seen) {
+// Lines after the header; CR LF and LF both end a line. Returns how many
+// were new; twice counts lines that were there already.
+int addRecords(const std::string& path, std::vector<std::string>& lines,
+               std::unordered_set<std::string>& seen, int* twice = nullptr) {
     const std::string text = readWhole(path);
     size_t pos = 0;
-    int lineNo = 0;
+    int lineNo = 0, added = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
@@ -42,8 +43,14 @@ void addRecords(const std::string& path, std::vector<std::string>& lines,
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = end + 1;
         if (lineNo++ < kHeaderLines) continue;
-        if (seen.insert(core::cp1252Upper(line)).second) lines.emplace_back(line);
+        if (seen.insert(core::cp1252Upper(line)).second) {
+            lines.emplace_back(line);
+            ++added;
+        } else if (twice) {
+            ++*twice;
+        }
     }
+    return added;
 }
 
 }  // namespace
@@ -89,15 +96,17 @@ void AdifShadowFile::discardAdifShadowFile() {
     fs::remove(path_, ec);
 }
 
-void AdifShadowFile::exportAdifShadowFile(const std::string& destination, bool append) {
+AdifShadowFile::ExportCounts AdifShadowFile::exportAdifShadowFile(const std::string& destination,
+                                                                  bool append) {
+    ExportCounts counts;
     std::error_code ec;
-    if (!fs::exists(path_, ec)) return;
+    if (!fs::exists(path_, ec)) return counts;
     // Records still buffered by a running fill belong in the export.
     if (file_) std::fflush(file_);
     std::vector<std::string> lines;
     std::unordered_set<std::string> seen;
-    if (append && fs::exists(destination, ec)) addRecords(destination, lines, seen);
-    addRecords(path_, lines, seen);
+    if (append && fs::exists(destination, ec)) counts.kept = addRecords(destination, lines, seen);
+    counts.added = addRecords(path_, lines, seen, &counts.alreadyThere);
 
     std::string text = convert::AdifWriter::header();
     for (const auto& l : lines) {
@@ -123,6 +132,8 @@ void AdifShadowFile::exportAdifShadowFile(const std::string& destination, bool a
         fs::remove(temp, ec);
         throw core::Error(destination + ": cannot be replaced");
     }
+    counts.written = true;
+    return counts;
 }
 
 }  // namespace kq::printqueue

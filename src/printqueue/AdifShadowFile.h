@@ -33,11 +33,19 @@ class AdifShadowFile {
     // Closes and deletes the file (the queue was emptied).
     void discardAdifShadowFile();
 
+    // What an export did, for telling the user.
+    struct ExportCounts {
+        bool written = false;  // false: there was no shadow file
+        int kept = 0;          // records of the destination kept (append)
+        int added = 0;         // records of the queue written
+        int alreadyThere = 0;  // records of the queue the file held already
+        int total() const { return kept + added; }
+    };
     // Writes destination anew: the header, then the destination's records
     // (append) and this file's records, each line once regardless of letter
     // case. Nothing happens when there is no shadow file. Throws core::Error
     // naming the file when reading or writing fails.
-    void exportAdifShadowFile(const std::string& destination, bool append);
+    ExportCounts exportAdifShadowFile(const std::string& destination, bool append);
 
   private:
     std::string path_;

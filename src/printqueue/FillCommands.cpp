@@ -27,7 +27,7 @@ bool FillCommands::confirm() {
     return false;
 }
 
-int FillCommands::fillOne(FillTarget& window, int scopeWithoutSelection) {
+FillResult FillCommands::fillOne(FillTarget& window, FillScope scopeWithoutSelection) {
     struct Restore {
         FillState& state;
         FillTarget& window;
@@ -44,13 +44,13 @@ int FillCommands::fillOne(FillTarget& window, int scopeWithoutSelection) {
     in.ownCall = window.ownCall();
     in.footerLines = window.footerLines();
     in.selectedRecords = window.selectedRecords();
-    state_.scope = in.selectedRecords.empty() ? scopeWithoutSelection : 1;
+    state_.scope = in.selectedRecords.empty() ? scopeWithoutSelection : FillScope::SelectedRows;
     FillHooks hooks;
     hooks.printLabels = [this] { host_.printLabels(); };
     hooks.freezeLogDisplay = [&window](bool frozen) { window.freezeDisplay(frozen); };
     PrintQueueFiller filler(queue_, settings_, ui_, continueDialog_, state_, search_, stats_,
                             std::move(hooks));
-    const int result = filler.fillPrintQueue(in);
+    const FillResult result = filler.fillPrintQueue(in);
     qsosFound_ += filler.qsosFound();
     qsosPlaced_ += filler.qsosPlaced();
     return result;
@@ -69,11 +69,11 @@ void FillCommands::fillWindows(const std::vector<FillTarget*>& windows) {
     bool stopped = false;
     for (FillTarget* window : windows) {
         if (!window) continue;
-        const int result = fillOne(*window, 0);
-        stopped = stopped || result != PrintQueueFiller::kCompleted || state_.terminated == -1;
+        const FillResult result = fillOne(*window, FillScope::WholeLog);
+        stopped = stopped || result != FillResult::Completed || state_.terminated == -1;
         // Escape or an error ends the whole command; the continue dialog's
         // No ends only this log.
-        if (state_.terminated == -1 || result == PrintQueueFiller::kFailed) break;
+        if (state_.terminated == -1 || result == FillResult::Failed) break;
     }
     host_.setLabelCountRefresh(false);
     host_.showStatusMessage("");
@@ -116,8 +116,8 @@ void FillCommands::putSelectedIntoPrintQueue(FillTarget& window, bool swlMode) {
     if (swlMode) return;
     host_.showStatusMessage("");
     qsosFound_ = qsosPlaced_ = 0;
-    const int result = fillOne(window, 2);
-    tellWhenNothingPlaced(result != PrintQueueFiller::kCompleted || state_.terminated == -1);
+    const FillResult result = fillOne(window, FillScope::CurrentQso);
+    tellWhenNothingPlaced(result != FillResult::Completed || state_.terminated == -1);
     queue_.countLabels();
     host_.updateCommandStates();
     window.moveToNextQso();

@@ -37,7 +37,7 @@ class FillCommands {
   private:
     bool confirm();
     void fillWindows(const std::vector<FillTarget*>& windows);
-    int fillOne(FillTarget& window, int scopeWithoutSelection);
+    FillResult fillOne(FillTarget& window, FillScope scopeWithoutSelection);
     // Says so when the command placed nothing (and was not stopped).
     void tellWhenNothingPlaced(bool stopped);
 

@@ -100,7 +100,7 @@ PrintQueueFiller::PrintQueueFiller(PrintQueue& queue, core::Settings& settings,
 
 PrintQueueFiller::~PrintQueueFiller() = default;
 
-int PrintQueueFiller::fillPrintQueue(const FillInput& input) {
+FillResult PrintQueueFiller::fillPrintQueue(const FillInput& input) {
     state_.terminated = 0;
     state_.printing = true;
     formatter_ = LabelValueFormatter(LabelValueFormatter::optionsFrom(settings_));
@@ -115,7 +115,7 @@ int PrintQueueFiller::fillPrintQueue(const FillInput& input) {
     qsosFound_ = qsosPlaced_ = 0;
     const bool printRun = state_.printRun;
 
-    int result = kCompleted;
+    FillResult result = FillResult::Completed;
     try {
         if (printRun) {
             auto& q = queue_.table();
@@ -126,10 +126,10 @@ int PrintQueueFiller::fillPrintQueue(const FillInput& input) {
         ui_.forgetEscape();
         if (printRun && hooks_.freezeLogDisplay) hooks_.freezeLogDisplay(true);
         switch (state_.scope) {
-            case 1:
+            case FillScope::SelectedRows:
                 result = walkSelection();
                 break;
-            case 2:
+            case FillScope::CurrentQso:
                 result = walkCurrent();
                 break;
             default:
@@ -148,7 +148,7 @@ int PrintQueueFiller::fillPrintQueue(const FillInput& input) {
             }
         }
         ui_.error(e.what());
-        result = kFailed;
+        result = FillResult::Failed;
     }
 
     // Always, also after an error.
@@ -169,7 +169,7 @@ int PrintQueueFiller::fillPrintQueue(const FillInput& input) {
     return result;
 }
 
-int PrintQueueFiller::walkLog() {
+FillResult PrintQueueFiller::walkLog() {
     auto& log = *log_;
     if (search_.exactMatch || !state_.printRun) log.first();
     std::string previous;
@@ -178,25 +178,25 @@ int PrintQueueFiller::walkLog() {
         if (!call.empty()) {
             if (!previous.empty() && call != previous) {
                 const auto here = log.bookmark();
-                const int r = closeGroup();
+                const FillResult r = closeGroup();
                 // After a stop the log stays on the first QSO not handled, so
                 // that the next fill goes on from there.
                 // Walking on from anywhere else could place QSOs twice.
                 if (state_.printRun && !returnTo(here))
                     throw core::Error(log_->path() + ": the walk lost its place in the log");
-                if (r == kStopped) return kStopped;
+                if (r == FillResult::Stopped) return FillResult::Stopped;
             }
             // The first call beyond the searched range ends the walk before it
             // is counted; the log stays on it.
-            if (beyondRangeEnd(call)) return kCompleted;
+            if (beyondRangeEnd(call)) return FillResult::Completed;
             collect(call);
             previous = call;
         }
         log.next();
         // Escape: the station being collected gets no labels.
-        if (stopRequested()) return kCompleted;
+        if (stopRequested()) return FillResult::Completed;
     }
-    const int r = closeGroup();
+    const FillResult r = closeGroup();
     if (state_.printRun) {
         log.last();
         if (!search_.exactMatch) log.next();
@@ -212,7 +212,7 @@ bool PrintQueueFiller::canCountInPhysicalOrder() const {
            !log_->filtered();
 }
 
-int PrintQueueFiller::countInPhysicalOrder() {
+FillResult PrintQueueFiller::countInPhysicalOrder() {
     struct Row {
         std::array<char, 16> call;  // blank-padded, compared as the CALL tag does
         std::uint32_t rec;
@@ -262,7 +262,7 @@ int PrintQueueFiller::countInPhysicalOrder() {
         r.mode =
             static_cast<std::int8_t>(LabelValueFormatter::modeIndex(file->fieldText(modeField)));
         rows.push_back(r);
-        if (rows.size() % 4096 == 0 && stopRequested()) return kCompleted;
+        if (rows.size() % 4096 == 0 && stopRequested()) return FillResult::Completed;
     }
     file.reset();
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
@@ -275,7 +275,7 @@ int PrintQueueFiller::countInPhysicalOrder() {
         q.rec = r.rec;
         q.call = text(r.call);
         if (!previous.empty() && q.call != previous) closeGroup();
-        if (beyondRangeEnd(q.call)) return kCompleted;
+        if (beyondRangeEnd(q.call)) return FillResult::Completed;
         q.qsls = r.qsls == ' ' ? std::string() : std::string(1, r.qsls);
         q.date = text(r.date);
         q.time = text(r.time);
@@ -284,7 +284,7 @@ int PrintQueueFiller::countInPhysicalOrder() {
         q.mode = std::string(core::BandModeTables::modeName(r.mode));
         addToGroup(std::move(q));
         previous = group_->qsos.back().call;
-        if (stopRequested()) return kCompleted;
+        if (stopRequested()) return FillResult::Completed;
     }
     return closeGroup();
 }
@@ -300,7 +300,7 @@ bool PrintQueueFiller::returnTo(const dbase::Bookmark& here) {
     }
 }
 
-int PrintQueueFiller::walkSelection() {
+FillResult PrintQueueFiller::walkSelection() {
     auto& log = *log_;
     std::string previous;
     for (const auto rec : selected_) {
@@ -308,24 +308,24 @@ int PrintQueueFiller::walkSelection() {
         const std::string call = log.fieldText("CALL");
         if (call.empty()) continue;
         if (!previous.empty() && call != previous) {
-            if (closeGroup() == kStopped) return kStopped;
+            if (closeGroup() == FillResult::Stopped) return FillResult::Stopped;
             log.gotoRecord(rec);
         }
         collect(call);
         previous = call;
     }
-    if (state_.terminated == -1) return kCompleted;
+    if (state_.terminated == -1) return FillResult::Completed;
     return closeGroup();
 }
 
-int PrintQueueFiller::walkCurrent() {
+FillResult PrintQueueFiller::walkCurrent() {
     auto& log = *log_;
-    if (log.isEmpty() || log.eof()) return kCompleted;
+    if (log.isEmpty() || log.eof()) return FillResult::Completed;
     const std::string call = log.fieldText("CALL");
-    if (call.empty()) return kCompleted;
+    if (call.empty()) return FillResult::Completed;
     const auto here = log.bookmark();
     collect(call);
-    const int r = closeGroup();
+    const FillResult r = closeGroup();
     if (state_.printRun) returnTo(here);
     return r;
 }
@@ -369,14 +369,14 @@ void PrintQueueFiller::addToGroup(GroupQso&& q) {
     group_->qsos.push_back(std::move(q));
 }
 
-int PrintQueueFiller::closeGroup() {
-    const int r = buildLabels();
+FillResult PrintQueueFiller::closeGroup() {
+    const FillResult r = buildLabels();
     if (state_.printRun) updateLogAfterFill();
     group_->clear();
     return r;
 }
 
-int PrintQueueFiller::buildLabels() {
+FillResult PrintQueueFiller::buildLabels() {
     auto& entries = group_->entries;
     const bool printRun = state_.printRun;
     const ConfirmationRules rules{settings_.qsoOrderOnLabel, settings_.confirmAgainIfConfirmed, settings_.confirmAllQsos,
@@ -386,18 +386,18 @@ int PrintQueueFiller::buildLabels() {
     const auto labelComplete = [&] {
         if (!printRun) {
             ++stats_.LabelsNeeded;
-            return kCompleted;
+            return FillResult::Completed;
         }
         return pageCheck();
     };
-    int result = kCompleted;
+    FillResult result = FillResult::Completed;
     int n = 0;
     std::string labelManager;  // of the label being counted
     for (const auto& e : entries) {
         if (n == priRows_) {
             n = 0;
-            if (labelComplete() == kStopped) {
-                result = kStopped;
+            if (labelComplete() == FillResult::Stopped) {
+                result = FillResult::Stopped;
                 break;
             }
         }
@@ -418,7 +418,7 @@ int PrintQueueFiller::buildLabels() {
         const GroupQso* q = group_->byRecord(SelectionEntry::recordNumber(e));
         if (q) n = placeQso(*q) + 1;
     }
-    if (result == kCompleted && n > 0 && labelComplete() == kStopped) result = kStopped;
+    if (result == FillResult::Completed && n > 0 && labelComplete() == FillResult::Stopped) result = FillResult::Stopped;
     entries.clear();
     stats_.closeStation();
     return result;
@@ -527,12 +527,12 @@ int PrintQueueFiller::findOrCreateLabel(const std::string& printedCall,
     return 0;
 }
 
-int PrintQueueFiller::pageCheck() {
-    if (!state_.askToContinue || settings_.askEveryPages <= 0) return kCompleted;
+FillResult PrintQueueFiller::pageCheck() {
+    if (!state_.askToContinue || settings_.askEveryPages <= 0) return FillResult::Completed;
     const int labels = queue_.labelsInQueue();
     const int perPage = std::max(state_.labelsPerPage, 1);
     if (labels <= 0 || labels % perPage != 0 || (labels / perPage) % settings_.askEveryPages != 0)
-        return kCompleted;
+        return FillResult::Completed;
     const std::string text = std::to_string(labels) +
                              " labels = " + std::to_string(labels / perPage) +
                              " page(s) in print queue. Continue?";
@@ -541,7 +541,7 @@ int PrintQueueFiller::pageCheck() {
     state_.askToContinue = !dontShow;
     switch (choice) {
         case ContinueChoice::Yes:
-            return kCompleted;
+            return FillResult::Completed;
         case ContinueChoice::PrintLabels: {
             if (hooks_.printLabels) hooks_.printLabels();
             // Printing restores the queue's own order; merging needs INDEXA.
@@ -549,12 +549,12 @@ int PrintQueueFiller::pageCheck() {
             q.setActiveTag("INDEXA");
             q.cancelRange();
             queue_.countLabels();
-            return kCompleted;
+            return FillResult::Completed;
         }
         case ContinueChoice::No:
             break;
     }
-    return kStopped;
+    return FillResult::Stopped;
 }
 
 void PrintQueueFiller::updateLogAfterFill() {

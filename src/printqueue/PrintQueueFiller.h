@@ -31,10 +31,20 @@ namespace kq::printqueue {
 
 class PrintQueue;
 
+// Which QSOs of the log a fill walks.
+enum class FillScope { WholeLog, SelectedRows, CurrentQso };
+
+// How a fill ended.
+enum class FillResult {
+    Completed,
+    Stopped,  // the continue dialog was answered No
+    Failed,   // an error ended the fill (it was shown)
+};
+
 // Run-time values of the data module that a fill reads and changes.
 struct FillState {
     bool printRun = true;   // false: statistics run
-    int scope = 0;          // 0 walk the log, 1 selected rows, 2 current QSO
+    FillScope scope = FillScope::WholeLog;
     int labelsPerPage = 1;  // columns x rows of the loaded layout
     bool askToContinue = true;
     int terminated = 0;  // -1: stop (Escape, statistics dialog)
@@ -54,7 +64,7 @@ struct FillInput {
     dbase::Table* log = nullptr;  // in the window's order, range and filter
     std::string ownCall;
     std::vector<std::string> footerLines;
-    std::vector<std::uint32_t> selectedRecords;  // scope 1, in selection order
+    std::vector<std::uint32_t> selectedRecords;  // SelectedRows, in selection order
 };
 
 struct FillHooks {
@@ -66,18 +76,13 @@ struct FillHooks {
 
 class PrintQueueFiller {
   public:
-    static constexpr int kCompleted = 0;
-    static constexpr int kStopped = -1;  // continue dialog answered No
-    static constexpr int kFailed = -2;   // an error ended the fill (it was shown)
-
     PrintQueueFiller(PrintQueue& queue, core::Settings& settings, core::UserInterface& ui,
                      ContinueDialog& continueDialog, FillState& state, const SearchState& search,
                      FillStatistics& statistics, FillHooks hooks = {});
 
     ~PrintQueueFiller();
 
-    // kCompleted, kStopped or kFailed.
-    int fillPrintQueue(const FillInput& input);
+    FillResult fillPrintQueue(const FillInput& input);
 
     // QSOs the last fill walked (cards never to be sent left out) and QSOs
     // it put on labels.
@@ -88,20 +93,20 @@ class PrintQueueFiller {
     struct GroupQso;
     struct Group;
 
-    int walkLog();
+    FillResult walkLog();
     bool canCountInPhysicalOrder() const;
-    int countInPhysicalOrder();
-    int walkSelection();
+    FillResult countInPhysicalOrder();
+    FillResult walkSelection();
     bool returnTo(const dbase::Bookmark& here);
-    int walkCurrent();
+    FillResult walkCurrent();
     void collect(const std::string& call);
     void addToGroup(GroupQso&& q);
-    int closeGroup();
-    int buildLabels();
+    FillResult closeGroup();
+    FillResult buildLabels();
     int placeQso(const GroupQso& qso);
     int findOrCreateLabel(const std::string& printedCall, const std::string& managerText);
     int usedLines();
-    int pageCheck();
+    FillResult pageCheck();
     void updateLogAfterFill();
     void cancelPendingEdits();
     bool stopRequested();

@@ -4,6 +4,8 @@
 #include <QPageSize>
 #include <stdexcept>
 
+#include "render/CalibrationSheet.h"
+
 namespace kq::render {
 
 PrinterOutput::PrinterOutput(QPrinter& printer, const labels::LabelLayout& layout,
@@ -39,10 +41,16 @@ void PrinterOutput::begin() {
     unitsPerMm_ = printer_.resolution() / 25.4;
 }
 
-void PrinterOutput::startPage(int) {
+void PrinterOutput::startPage(int page) {
     if (!firstPage_ && !printer_.newPage())
         throw std::runtime_error("The " + deviceName() + " refused a new page.");
     firstPage_ = false;
+    // The corrections move the whole page: labels, and in the preview the
+    // outlines, exactly as the printer will get them.
+    painter_.setTransform(CalibrationSheet::calibrationTransform(calibration_, unitsPerMm_));
+    if (outlineRecords_ >= 0)
+        CalibrationSheet::drawPreviewOverlay(painter_, layout_.Page, page, outlineRecords_,
+                                             unitsPerMm_);
 }
 
 void PrinterOutput::label(const labels::LabelPlacement& placement,

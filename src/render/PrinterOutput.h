@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "core/PrinterCalibration.h"
 #include "labels/PrintOutput.h"
 #include "labels/LabelLayout.h"
 #include "render/LabelRenderer.h"
@@ -19,6 +20,13 @@ class PrinterOutput : public labels::PrintOutput {
 
     // Sets the layout's paper, orientation and full-page mode on a printer.
     static void preparePrinter(QPrinter& printer, const labels::PageSettings& page);
+
+    // The printer's corrections, applied over the whole page.
+    void setCalibration(const core::Calibration& c) { calibration_ = c; }
+    // For the preview: each page also shows the label outlines, the empty
+    // positions before the start and the printed range of a run of
+    // recordCount labels.
+    void showLabelOutlines(int recordCount) { outlineRecords_ = recordCount; }
 
     void begin() override;
     void startPage(int page) override;
@@ -35,6 +43,8 @@ class PrinterOutput : public labels::PrintOutput {
     QPainter painter_;
     double unitsPerMm_ = 1;
     bool firstPage_ = true;
+    core::Calibration calibration_;
+    int outlineRecords_ = -1;  // no outlines
 };
 
 }  // namespace kq::render

@@ -4,17 +4,27 @@
 
 #include <QPrinter>
 
-#include "labels/PrintJob.h"
+#include "core/PrinterCalibration.h"
 #include "labels/LabelLayout.h"
+#include "labels/PrintJob.h"
 
 namespace kq::render {
 
+struct QueuePrintOptions {
+    // The corrections of the printer the run goes to.
+    core::Calibration calibration;
+    // Preview only: label outlines, start position and page range.
+    bool labelOutlines = false;
+};
+
 class QueuePrinter {
   public:
+    using Options = QueuePrintOptions;
+
     // toPrinter false renders a preview and marks nothing.
     static labels::PrintResult print(QPrinter& printer, printqueue::PrintQueue& queue,
-                                     const labels::LabelLayout& layout,
-                                     core::UserInterface& ui, bool toPrinter);
+                                     const labels::LabelLayout& layout, core::UserInterface& ui,
+                                     bool toPrinter, const Options& options = {});
 };
 
 }  // namespace kq::render

@@ -15,17 +15,22 @@ std::string mm(double v) {
 
 }  // namespace
 
-std::string UnprintableBorder::warning(const QMarginsF& m, const labels::PageSettings& page) {
+std::string UnprintableBorder::warning(const QMarginsF& m, const labels::PageSettings& page,
+                                       const core::Calibration& c) {
     const double cols = std::max(1, page.columns()), rows = std::max(1, page.rows());
     const double sheetW = page.width() / 10.0;
     const double sheetH = page.length() / 10.0;
     // The labels' extent on the sheet, in millimetres.
-    const double left = page.LeftMargin / 10.0;
-    const double top = page.TopMargin / 10.0;
-    const double right =
-        sheetW - (left + (cols * page.labelWidth() + (cols - 1) * page.ColumnSpace) / 10.0);
-    const double bottom =
-        sheetH - (top + (rows * page.labelHeight() + (rows - 1) * page.RowSpace) / 10.0);
+    const double labelsLeft = page.LeftMargin / 10.0;
+    const double labelsTop = page.TopMargin / 10.0;
+    const double labelsRight =
+        labelsLeft + (cols * page.labelWidth() + (cols - 1) * page.ColumnSpace) / 10.0;
+    const double labelsBottom =
+        labelsTop + (rows * page.labelHeight() + (rows - 1) * page.RowSpace) / 10.0;
+    const double left = c.mapX(labelsLeft);
+    const double top = c.mapY(labelsTop);
+    const double right = sheetW - c.mapX(labelsRight);
+    const double bottom = sheetH - c.mapY(labelsBottom);
     std::string sides;
     const auto check = [&](double labelsAt, double border, const char* side) {
         if (labelsAt + 0.05 < border) {

@@ -5,6 +5,7 @@
 #include <QMarginsF>
 #include <string>
 
+#include "core/PrinterCalibration.h"
 #include "labels/PageSettings.h"
 
 namespace kq::render {
@@ -12,8 +13,10 @@ namespace kq::render {
 class UnprintableBorder {
   public:
     // minimumMm: the printer's unprintable border in millimetres. Empty
-    // when every label lies inside the printable area.
-    static std::string warning(const QMarginsF& minimumMm, const labels::PageSettings& page);
+    // when every label lies inside the printable area. The labels are where
+    // the printer's corrections put them.
+    static std::string warning(const QMarginsF& minimumMm, const labels::PageSettings& page,
+                               const core::Calibration& calibration = {});
 };
 
 }  // namespace kq::render

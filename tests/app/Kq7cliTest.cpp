@@ -272,4 +272,88 @@ TEST_F(Kq7cliTest, FailuresAreReported) {
               0);
 }
 
+// The vertical centre, in points, of every word of a page's PDF text.
+std::vector<double> wordCentresDown(const QString& pdf) {
+    const std::string html = run("pdftotext", {"-raw", "-bbox", pdf, "-"}).out;
+    static const QRegularExpression re(
+        QStringLiteral(R"re(yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)")re"));
+    std::vector<double> out;
+    auto it = re.globalMatch(QString::fromStdString(html));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out.push_back((m.captured(1).toDouble() + m.captured(2).toDouble()) / 2);
+    }
+    return out;
+}
+
+TEST_F(Kq7cliTest, CalibrationOfEachPrinterIsKeptAndAppliedToThePdf) {
+    // Each printer keeps its own corrections; values not given stay.
+    struct Step {
+        QStringList arguments;
+        const char* shown;
+    };
+    const std::vector<Step> steps = {
+        {{"calibrate", "--printer", "pdf", "--offset-y", "1.5"},
+         "printer: PDF file\noffset across: 0 mm\noffset down: 1.5 mm\nscale across: 100 %\n"
+         "scale down: 100 %\n"},
+        {{"calibrate", "--printer", "HP_LaserJet", "--scale-y", "100.5", "--offset-x", "-0.25"},
+         "printer: HP_LaserJet\noffset across: -0.25 mm\noffset down: 0 mm\n"
+         "scale across: 100 %\nscale down: 100.5 %\n"},
+        {{"calibrate", "--printer", "PDF"},
+         "printer: PDF file\noffset across: 0 mm\noffset down: 1.5 mm\nscale across: 100 %\n"
+         "scale down: 100 %\n"},
+        {{"calibrate", "--printer", "HP_LaserJet", "--scale-x", "99.75"},
+         "printer: HP_LaserJet\noffset across: -0.25 mm\noffset down: 0 mm\n"
+         "scale across: 99.75 %\nscale down: 100.5 %\n"},
+        {{"calibrate", "--printer", "Canon_iP"},
+         "printer: Canon_iP\noffset across: 0 mm\noffset down: 0 mm\nscale across: 100 %\n"
+         "scale down: 100 %\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.arguments.join(' ').toStdString());
+        const CliRun r = cli(step.arguments);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, step.shown);
+    }
+    const std::string ini = kq::test::readFile(home() / "kq7.ini");
+    EXPECT_NE(ini.find("[PrinterCalibration]\r\nPDF file=0;1.5;100;100\r\n"
+                       "HP_LaserJet=-0.25;0;99.75;100.5\r\n"),
+              std::string::npos)
+        << ini;
+
+    // Wrong values are refused and change nothing.
+    const std::vector<std::pair<QStringList, const char*>> wrong = {
+        {{"calibrate", "--printer", "pdf", "--scale-y", "130"},
+         "The scale down must lie from 80 to 120 %."},
+        {{"calibrate", "--printer", "pdf", "--offset-x", "1,5"}, "--offset-x needs a number"},
+        {{"calibrate", "--offset-x", "1"}, "option --printer is required"},
+        {{"calibrate", "--printer", "a=b"}, "cannot be kept in the settings file"},
+    };
+    for (const auto& [arguments, text] : wrong) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CliRun r = cli(arguments);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(kq::test::readFile(home() / "kq7.ini"), ini);
+
+    // print applies the PDF output's corrections, unless told not to.
+    makeSampleLog();
+    ASSERT_EQ(cli({"fill", "--log", "sample"}).exitCode, 0);
+    const std::string layoutBefore = kq::test::readFile(home() / "layouts/sample.kqd");
+    const QString plain = QString::fromStdString((tmp.path() / "plain.pdf").string());
+    const QString moved = QString::fromStdString((tmp.path() / "moved.pdf").string());
+    const CliRun p1 = cli({"print", "--pdf", plain, "--keep", "--no-calibration"});
+    ASSERT_EQ(p1.exitCode, 0) << p1.err;
+    EXPECT_EQ(p1.out.find("corrections"), std::string::npos);
+    const CliRun p2 = cli({"print", "--pdf", moved, "--keep"});
+    ASSERT_EQ(p2.exitCode, 0) << p2.err;
+    EXPECT_NE(p2.out.find("corrections of PDF file: 0;1.5;100;100"), std::string::npos) << p2.out;
+    const auto a = wordCentresDown(plain), b = wordCentresDown(moved);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 100u);
+    for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(b[i] - a[i], 1.5 * 72 / 25.4, 0.05);
+    EXPECT_EQ(kq::test::readFile(home() / "layouts/sample.kqd"), layoutBefore);
+}
+
 }  // namespace

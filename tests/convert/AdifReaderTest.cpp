@@ -9,6 +9,7 @@
 #include "support/TempFolder.h"
 
 using kq::convert::ConversionEngine;
+using kq::convert::LogFormat;
 using kq::convert::LogSpec;
 using kq::test::TempFolder;
 
@@ -27,10 +28,10 @@ class AdifReaderTest : public ::testing::Test {
     std::vector<std::string> read(const std::string& adif,
                                   const std::string& commentTag = "<COMMENT>") {
         engine.settings().adifCommentTag = commentTag;
-        engine.beginConversion(45, false);
+        engine.beginConversion(LogFormat::Adif, false);
         spec = LogSpec{};
-        spec.LogType = 45;
-        spec.FileName = folder.write("in.adi", adif);
+        spec.format = LogFormat::Adif;
+        spec.fileName = folder.write("in.adi", adif);
         ok = engine.readLog(spec);
         auto& list = engine.records();
         list.finish();
@@ -135,7 +136,7 @@ TEST_F(AdifReaderTest, OneLineFileReadsAllButCountsOneQso) {
         line += "<CALL:5>K1AB" + std::to_string(i) +
                 " <QSO_DATE:8>20030416 <TIME_ON:4>0000 <BAND:3>40M <MODE:2>CW <EoR>";
     EXPECT_EQ(read(line + "\n").size(), 3u);
-    EXPECT_EQ(spec.QSOCount, 1);
+    EXPECT_EQ(spec.qsoCount, 1);
 }
 
 TEST_F(AdifReaderTest, CommentSources) {
@@ -189,28 +190,28 @@ TEST_F(AdifReaderTest, BadInputGivesAClearResult) {
         EXPECT_TRUE(lines.empty()) << c.name;
     }
     LogSpec missing;
-    missing.LogType = 45;
-    missing.FileName = folder.file("missing.adi");
+    missing.format = LogFormat::Adif;
+    missing.fileName = folder.file("missing.adi");
     EXPECT_FALSE(engine.readLog(missing));
     EXPECT_NE(engine.lastError().find("missing.adi"), std::string::npos);
 
     // A 2 GB file (sparse, so the test stays small) is refused with a message.
     LogSpec huge;
-    huge.LogType = 45;
-    huge.FileName = folder.write("huge.adi", "<CALL:5>K1ABC <EOR>\n");
-    std::filesystem::resize_file(huge.FileName, std::uintmax_t{2} << 30);
-    engine.beginConversion(45, false);
+    huge.format = LogFormat::Adif;
+    huge.fileName = folder.write("huge.adi", "<CALL:5>K1ABC <EOR>\n");
+    std::filesystem::resize_file(huge.fileName, std::uintmax_t{2} << 30);
+    engine.beginConversion(LogFormat::Adif, false);
     EXPECT_FALSE(engine.readLog(huge));
     EXPECT_NE(engine.lastError().find("too large"), std::string::npos) << engine.lastError();
-    EXPECT_EQ(engine.QSORead, 0);
+    EXPECT_EQ(engine.qsosRead, 0);
 }
 
 TEST_F(AdifReaderTest, SizeOnlyCountsWithoutReading) {
-    engine.LogSizeOnly = true;
+    engine.countOnly = true;
     auto lines = read("<CALL:5>K1ABC <EOR>\n<eor>\n\n<CALL:4>W1AW <EOR> <EOR>\n");
     EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(engine.QSORead, 0);
-    EXPECT_EQ(spec.QSOCount, 3);
+    EXPECT_EQ(engine.qsosRead, 0);
+    EXPECT_EQ(spec.qsoCount, 3);
 }
 
 TEST_F(AdifReaderTest, CancelStopsBetweenQsos) {
@@ -218,13 +219,13 @@ TEST_F(AdifReaderTest, CancelStopsBetweenQsos) {
     for (int i = 0; i < 50; ++i)
         adif += "<CALL:5>K1A" + std::to_string(10 + i) +
                 " <QSO_DATE:8>20030416 <TIME_ON:4>0000 <BAND:3>40M <MODE:2>CW <EOR>\n";
-    engine.beginConversion(45, false);
-    spec.LogType = 45;
-    spec.FileName = folder.write("in.adi", adif);
+    engine.beginConversion(LogFormat::Adif, false);
+    spec.format = LogFormat::Adif;
+    spec.fileName = folder.write("in.adi", adif);
     engine.cancelConversion();
     // BeginConversion clears the request; a cancel after it stops the read.
     EXPECT_TRUE(engine.readLog(spec));
-    EXPECT_EQ(engine.QSORead, 0);
+    EXPECT_EQ(engine.qsosRead, 0);
 }
 
 // Random corruptions of a valid file: the reader never crashes, never hangs

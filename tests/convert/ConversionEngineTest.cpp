@@ -5,6 +5,7 @@
 #include "support/TempFolder.h"
 
 using kq::convert::ConversionEngine;
+using kq::convert::LogFormat;
 using kq::convert::ConversionRecord;
 using kq::convert::LogSpec;
 
@@ -35,7 +36,7 @@ class EngineTest : public ::testing::Test {
 };
 
 TEST_F(EngineTest, RecordLayoutInBothOrders) {
-    engine.beginConversion(42, false);
+    engine.beginConversion(LogFormat::OwnLog, false);
     EXPECT_EQ(engine.current().text(), "|20            =NNN            ");
     qso("dl1qqx", "20030415", "1234");
     engine.setReportSent("59");
@@ -44,7 +45,7 @@ TEST_F(EngineTest, RecordLayoutInBothOrders) {
     engine.setComment("hello");
     EXPECT_EQ(engine.current().text(), "DL1QQX|200304151234GA=BNN59    57    {13:hello}");
 
-    engine.beginConversion(45, false);
+    engine.beginConversion(LogFormat::Adif, false);
     EXPECT_EQ(engine.current().text(), "20          |  =NNN            ");
     qso("dl1qqx", "20030415", "1234");
     engine.setMark("j");
@@ -53,7 +54,7 @@ TEST_F(EngineTest, RecordLayoutInBothOrders) {
 }
 
 TEST_F(EngineTest, FieldSetterRules) {
-    engine.beginConversion(45, false);
+    engine.beginConversion(LogFormat::Adif, false);
     engine.setCall("k1abc");
     engine.setCall("W2XYZ");  // the first call of a QSO wins
     engine.setTime("9:30");
@@ -91,7 +92,7 @@ TEST_F(EngineTest, ManagerWordsAreRemoved) {
         {"homecall", ""},       {"DL1QQX HC", "DL1QQX"},      {"HC", ""},
     };
     for (const auto& [value, expected] : cases) {
-        engine.beginConversion(45, false);
+        engine.beginConversion(LogFormat::Adif, false);
         engine.setManager(value);
         EXPECT_EQ(engine.getField("QMGR", true, ""), expected) << value;
     }
@@ -116,7 +117,7 @@ TEST_F(EngineTest, FrequencyRules) {
         {"40m", "14.074", "14.074", 'E'},
     };
     for (const auto& c : cases) {
-        engine.beginConversion(45, false);
+        engine.beginConversion(LogFormat::Adif, false);
         engine.setBandInterpretation(0);
         if (*c.band) engine.setBand(c.band);
         engine.setFrequency(c.freq);
@@ -126,8 +127,8 @@ TEST_F(EngineTest, FrequencyRules) {
 }
 
 TEST_F(EngineTest, ErrorLogLines) {
-    engine.beginConversion(45, false);
-    spec.FileName = "/home/ham/in.adi";
+    engine.beginConversion(LogFormat::Adif, false);
+    spec.fileName = "/home/ham/in.adi";
     qso("DL1QQX", "20030415", "");  // no time
     engine.endRecord(spec);
     qso("", "20030415", "1200");  // no call
@@ -136,7 +137,7 @@ TEST_F(EngineTest, ErrorLogLines) {
     engine.endRecord(spec);
     qso("K1ABC", "20030415", "1200");  // fine
     engine.endRecord(spec);
-    engine.beginConversion(45, false);  // everything above is forgotten
+    engine.beginConversion(LogFormat::Adif, false);  // everything above is forgotten
     engine.setCall("X");
     const std::vector<std::string> expected = {
         "KQ7 Error log for file: /home/ham/in.adi",
@@ -148,7 +149,7 @@ TEST_F(EngineTest, ErrorLogLines) {
         "     3|DL/1?X          |20      |2460|13    |XYZ         |wrong call wrong date "
         "wrong time unknown band unknown mode ",
     };
-    engine.beginConversion(45, false);
+    engine.beginConversion(LogFormat::Adif, false);
     qso("DL1QQX", "20030415", "");
     engine.endRecord(spec);
     qso("", "20030415", "1200");
@@ -158,13 +159,13 @@ TEST_F(EngineTest, ErrorLogLines) {
     qso("K1ABC", "20030415", "1200");
     engine.endRecord(spec);
     EXPECT_EQ(engine.errorLog(), expected);
-    EXPECT_EQ(engine.ErrorCount, 3);
-    EXPECT_EQ(engine.QSORead, 4);
-    EXPECT_EQ(engine.QSOReadOk, 1);
+    EXPECT_EQ(engine.errorCount, 3);
+    EXPECT_EQ(engine.qsosRead, 4);
+    EXPECT_EQ(engine.qsosReadOk, 1);
 }
 
 TEST_F(EngineTest, CallOrderRecordWithoutTimeIsOnlyWrongTime) {
-    engine.beginConversion(42, false);
+    engine.beginConversion(LogFormat::OwnLog, false);
     qso("DL1QQX", "20030415", "");
     engine.endRecord(spec);
     ASSERT_EQ(engine.errorLog().size(), 5u);
@@ -188,9 +189,9 @@ TEST_F(EngineTest, ReportNormalisation) {
         {"RTTY", "599 12", true, false, "599"}, {"FM", "5/9", false, false, "59"},
     };
     for (const auto& c : cases) {
-        engine.beginConversion(45, false);
-        spec.Option2 = c.option2;
-        spec.Option3 = c.option3;
+        engine.beginConversion(LogFormat::Adif, false);
+        spec.removeContestExchanges = c.option2;
+        spec.standardReports = c.option3;
         qso("DL1QQX", "20030415", "1200", "20m", c.mode);
         engine.setReportSent(c.report);
         engine.endRecord(spec);
@@ -222,44 +223,44 @@ TEST_F(EngineTest, DateRangeAndNotSentFilter) {
         {"", "", true, "20030101", "B", false},
     };
     for (const auto& c : cases) {
-        engine.beginConversion(45, false);
-        spec.SelDateFrom = c.from;
-        spec.SelDateTo = c.to;
-        spec.Option1 = c.option1;
+        engine.beginConversion(LogFormat::Adif, false);
+        spec.dateFrom = c.from;
+        spec.dateTo = c.to;
+        spec.onlyUnsentQsos = c.option1;
         qso("DL1QQX", c.date, "1200");
         engine.setQslSent(c.qslSent);
         engine.endRecord(spec);
-        EXPECT_EQ(engine.QSOReadOk, c.kept ? 1 : 0) << c.date;
-        EXPECT_EQ(engine.QSORead, 1);
-        EXPECT_EQ(engine.ErrorCount, -1);  // filtered records are no errors
+        EXPECT_EQ(engine.qsosReadOk, c.kept ? 1 : 0) << c.date;
+        EXPECT_EQ(engine.qsosRead, 1);
+        EXPECT_EQ(engine.errorCount, -1);  // filtered records are no errors
         engine.records().clear();
     }
 }
 
 TEST_F(EngineTest, DuplicatesAndTheKeyMergeOfInputs) {
     struct Case {
-        kq::convert::ExportMode mode;
+        kq::convert::WriteMode mode;
         bool importDupes;
         std::vector<std::string> expectedReports;  // RSTS of the stored records
     };
     const Case cases[] = {
-        {kq::convert::imUpdateFromSource, false, {"57", "59"}},
-        {kq::convert::imNoUpdateFromSource, false, {"55", "59"}},
-        {kq::convert::imOverwrite, false, {"55", "57", "59"}},
-        {kq::convert::imOverwrite, true, {"55", "57", "59", "59"}},
+        {kq::convert::WriteMode::UpdateFromSource, false, {"57", "59"}},
+        {kq::convert::WriteMode::NoUpdateFromSource, false, {"55", "59"}},
+        {kq::convert::WriteMode::Overwrite, false, {"55", "57", "59"}},
+        {kq::convert::WriteMode::Overwrite, true, {"55", "57", "59", "59"}},
     };
     for (const auto& c : cases) {
         engine.settings().importDupes = c.importDupes;
-        engine.beginConversion(45, false);
-        engine.AppendUpdate = c.mode;
-        engine.LogsRead = 1;
+        engine.beginConversion(LogFormat::Adif, false);
+        engine.writeMode = c.mode;
+        engine.logsRead = 1;
         qso("DL1QQX", "20030415", "1200");
         engine.setReportSent("55");
         engine.endRecord(spec);
         qso("K1ABC", "20030415", "1300");
         engine.setReportSent("59");
         engine.endRecord(spec);
-        engine.LogsRead = 2;  // the second input has the same DL1QQX QSO
+        engine.logsRead = 2;  // the second input has the same DL1QQX QSO
         qso("DL1QQX", "20030415", "1200");
         engine.setReportSent("57");
         engine.endRecord(spec);
@@ -279,7 +280,7 @@ TEST_F(EngineTest, DuplicatesAndTheKeyMergeOfInputs) {
 }
 
 TEST_F(EngineTest, RecordListSortsCaseInsensitivelyWithSeparatorFirst) {
-    engine.beginConversion(42, false);
+    engine.beginConversion(LogFormat::OwnLog, false);
     for (const char* call : {"DL1QQXA", "dl1qqx", "DL1QQ", "9A1A", "A1", "DL1QQX/P"}) {
         qso(call, "20030415", "1200");
         engine.endRecord(spec);
@@ -295,10 +296,10 @@ TEST_F(EngineTest, RecordListSortsCaseInsensitivelyWithSeparatorFirst) {
 }
 
 TEST_F(EngineTest, OverrideCommentAndTaggedValuesWithBraces) {
-    spec.Comment = "  from contest  ";
-    spec.FileName = "/nonexistent/x.adi";
-    spec.LogType = 45;
-    engine.beginConversion(45, false);
+    spec.comment = "  from contest  ";
+    spec.fileName = "/nonexistent/x.adi";
+    spec.format = LogFormat::Adif;
+    engine.beginConversion(LogFormat::Adif, false);
     EXPECT_FALSE(engine.readLog(spec));  // sets the override comment, then fails to open
     EXPECT_NE(engine.lastError().find("/nonexistent/x.adi"), std::string::npos);
     qso("DL1QQX", "20030415", "1200");
@@ -320,18 +321,18 @@ TEST_F(EngineTest, OverrideCommentAndTaggedValuesWithBraces) {
 TEST_F(EngineTest, UnreadableFormatsFailCleanly) {
     for (int format : {1, 25, 36, 43, 99}) {
         LogSpec s;
-        s.LogType = format;
-        s.FileName = "/nonexistent";
-        engine.beginConversion(45, false);
+        s.format = static_cast<LogFormat>(format);
+        s.fileName = "/nonexistent";
+        engine.beginConversion(LogFormat::Adif, false);
         EXPECT_FALSE(engine.readLog(s)) << format;
     }
-    engine.beginConversion(45, false);
+    engine.beginConversion(LogFormat::Adif, false);
     qso("DL1QQX", "20030415", "1200");
     engine.endRecord(spec);
     const kq::test::TempFolder folder;
     LogSpec out;
-    out.LogType = 27;
-    out.FileName = folder.file("never.log");
+    out.format = LogFormat::CtRes;  // read only: no writer
+    out.fileName = folder.file("never.RES");
     EXPECT_FALSE(engine.writeLog(out));
     EXPECT_TRUE(engine.records().empty());
 }
@@ -342,19 +343,19 @@ TEST_F(EngineTest, ProgressIsReportedEveryStep) {
         int expectedEvents;
     };
     for (const Case c : {Case{100, 20}, Case{7000, 100}}) {
-        engine.beginConversion(45, true);
+        engine.beginConversion(LogFormat::Adif, true);
         LogSpec s;
-        s.FileName = "/nonexistent";
-        s.LogType = 45;
+        s.fileName = "/nonexistent";
+        s.format = LogFormat::Adif;
         engine.readLog(s);  // resets the progress state
-        s.QSOCount = c.count;
+        s.qsoCount = c.count;
         ui.eventsProcessed = 0;
         for (int i = 0; i < c.count; ++i) {
             qso("DL1QQX", "20030415", "1200");
             engine.endRecord(s);
         }
         EXPECT_EQ(ui.eventsProcessed, c.expectedEvents) << c.count;
-        EXPECT_EQ(engine.QSOToRead, c.count);
+        EXPECT_EQ(engine.qsosToRead, c.count);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "support/TempFolder.h"
 
 using kq::convert::ConversionEngine;
+using kq::convert::LogFormat;
 using kq::convert::LogSpec;
 using kq::convert::NewLogConversion;
 using kq::logs::LogFiles;
@@ -69,11 +70,11 @@ TEST_F(NewLogTest, SampleBecomesAnIndexedLogWithItsCall) {
         EXPECT_TRUE(fs::exists(folder.file("log/") + f)) << f;
     EXPECT_FALSE(fs::exists(folder.file("log/.kqnew-sample")));
     EXPECT_EQ(LogFiles::readDescriptor(folder.file("log/sample.kq7")).call, "Q9LUM");
-    EXPECT_EQ(engine.ErrorCount, -1) << "the sample has no broken QSO";
+    EXPECT_EQ(engine.errorCount, -1) << "the sample has no broken QSO";
 
     const auto all = rows("sample");
     EXPECT_GT(all.size(), 250u);
-    EXPECT_EQ(static_cast<int>(all.size()), engine.QSOWritten);
+    EXPECT_EQ(static_cast<int>(all.size()), engine.qsosWritten);
 
     kq::dbase::OpenOptions o;
     o.fileName = folder.file("log/sample.dbf");
@@ -94,17 +95,17 @@ TEST_F(NewLogTest, RoundTripThroughAdifKeepsEveryQso) {
     ASSERT_FALSE(newLog(kSample, "first").empty());
 
     LogSpec in;
-    in.FileName = folder.file("log/first.kq7");
-    in.LogType = 42;
-    engine.beginConversion(45, false);
+    in.fileName = folder.file("log/first.kq7");
+    in.format = LogFormat::OwnLog;
+    engine.beginConversion(LogFormat::Adif, false);
     ASSERT_TRUE(engine.readLog(in));
-    EXPECT_EQ(in.CallSign, "Q9LUM");
+    EXPECT_EQ(in.callSign, "Q9LUM");
     LogSpec out;
-    out.FileName = folder.file("export.adi");
-    out.LogType = 45;
+    out.fileName = folder.file("export.adi");
+    out.format = LogFormat::Adif;
     ASSERT_TRUE(engine.writeLog(out));
 
-    ASSERT_FALSE(newLog(out.FileName, "second").empty());
+    ASSERT_FALSE(newLog(out.fileName, "second").empty());
     auto a = rows("first"), b = rows("second");
     // QSL_SENT R of the sample marks QSOs; ADIF exports carry no mark.
     EXPECT_TRUE(std::any_of(a.begin(), a.end(), [](auto& r) { return r.ends_with("|T|"); }));
@@ -157,11 +158,11 @@ TEST_F(NewLogTest, FailedWriteLeavesTheExistingLog) {
 
 TEST_F(NewLogTest, UnreadableOwnLogSaysSo) {
     LogSpec in;
-    in.FileName = folder.file("log/nothere.kq7");
-    in.LogType = 42;
-    engine.beginConversion(45, false);
+    in.fileName = folder.file("log/nothere.kq7");
+    in.format = LogFormat::OwnLog;
+    engine.beginConversion(LogFormat::Adif, false);
     EXPECT_FALSE(engine.readLog(in));
-    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Error opening " + in.FileName}));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Error opening " + in.fileName}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/ScriptedUserInterface.h"
 
 using kq::convert::ConversionEngine;
+using kq::convert::LogFormat;
 using kq::convert::Normalisation;
 using kq::convert::LogSpec;
 
@@ -49,7 +50,7 @@ TEST(convertDate, ReadsFormatsAndFixesTheCentury) {
 std::vector<std::string> bands(int interpretation, std::vector<std::string> values) {
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine(ui, {});
-    engine.beginConversion(45, true);
+    engine.beginConversion(LogFormat::Adif, true);
     engine.setBandInterpretation(interpretation);
     std::vector<std::string> out;
     for (const auto& v : values) {
@@ -139,7 +140,7 @@ TEST(setMode, NamesAndAliases) {
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine(ui, {});
     for (const auto& c : cases) {
-        engine.beginConversion(45, true);
+        engine.beginConversion(LogFormat::Adif, true);
         engine.setMode(c.value);
         EXPECT_EQ(Normalisation::modeName(engine.current().modeCode()), c.mode) << c.value;
         EXPECT_EQ(engine.getField("SUBM", true, ""), c.submode) << c.value;
@@ -149,7 +150,7 @@ TEST(setMode, NamesAndAliases) {
 TEST(setMode, UnknownAndEmptyModesShowInTheErrorLine) {
     kq::core::ScriptedUserInterface ui;
     ConversionEngine engine(ui, {});
-    engine.beginConversion(45, true);
+    engine.beginConversion(LogFormat::Adif, true);
     LogSpec spec;
     engine.setMode("XYZ");
     engine.endRecord(spec);

@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 
 using kq::convert::ConversionEngine;
+using kq::convert::LogFormat;
 using kq::convert::LogSpec;
 using kq::test::readFile;
 using kq::test::TempFolder;
@@ -36,8 +37,8 @@ class WritersTest : public ::testing::Test {
 
     void SetUp() override {
         engine.settings().tmpPath = folder.str();
-        engine.beginConversion(45, false);
-        in.FileName = "input.adi";
+        engine.beginConversion(LogFormat::Adif, false);
+        in.fileName = "input.adi";
     }
 
     void qso(const std::string& call, const std::string& date, const std::string& time,
@@ -73,10 +74,10 @@ class WritersTest : public ::testing::Test {
 TEST_F(WritersTest, AdifExportIsByteExact) {
     threeQsos();
     LogSpec out;
-    out.FileName = folder.file("out.adi");
-    out.LogType = 45;
+    out.fileName = folder.file("out.adi");
+    out.format = LogFormat::Adif;
     ASSERT_TRUE(engine.writeLog(out));
-    EXPECT_EQ(readFile(out.FileName),
+    EXPECT_EQ(readFile(out.fileName),
               kq::convert::AdifWriter::header() +
                   "<call:6>DL1QQX <qso_date:8:d>20030415 <time_on:4>1234 <band:3>20M <mode:3>SSB "
                   "<submode:3>USB <rst_sent:2>59 <rst_rcvd:2>57 <qsl_sent:1>Y <qsl_rcvd:1>Y "
@@ -86,21 +87,21 @@ TEST_F(WritersTest, AdifExportIsByteExact) {
                   "<submode:4>BPSK <qsl_sent:1>Y <qsl_rcvd:1>N <eor>\r\n"
                   "<call:5>K1ABC <qso_date:8:d>20030416 <time_on:4>0000 <band:3>40M <mode:2>CW "
                   "<rst_sent:3>599 <qsl_sent:1>Y <qsl_rcvd:1>N <eor>\r\n");
-    EXPECT_EQ(out.QSOCount, 3);
-    EXPECT_EQ(engine.QSOWritten, 3);
+    EXPECT_EQ(out.qsoCount, 3);
+    EXPECT_EQ(engine.qsosWritten, 3);
     EXPECT_TRUE(engine.records().empty());
-    EXPECT_FALSE(std::filesystem::exists(engine.ErrorLogFileName));
+    EXPECT_FALSE(std::filesystem::exists(engine.errorLogFileName));
 }
 
 TEST_F(WritersTest, XmlExportWritesTheChosenFieldsEscaped) {
     threeQsos();
     LogSpec out;
-    out.FileName = folder.file("out.xml");
-    out.LogType = 46;
-    out.CallSign = "Q9LUM";
-    out.Fields = {"CALL", "BAND", "COMM", "QMGR"};
+    out.fileName = folder.file("out.xml");
+    out.format = LogFormat::Xml;
+    out.callSign = "Q9LUM";
+    out.fields = {"CALL", "BAND", "COMM", "QMGR"};
     ASSERT_TRUE(engine.writeLog(out));
-    const std::string xml = readFile(out.FileName);
+    const std::string xml = readFile(out.fileName);
     EXPECT_EQ(
         xml.substr(0, 135),
         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<ADIF>\r\n<STN>\r\n"
@@ -118,7 +119,7 @@ TEST_F(WritersTest, XmlExportWritesTheChosenFieldsEscaped) {
         "for q in r.find('LOG'):\n"
         "    print('|'.join(c.tag + '=' + (c.text or '') for c in q).encode('utf-8').hex())\n";
     const std::string scriptFile = folder.write("check.py", script);
-    std::string parsed = run("python3 " + scriptFile + " " + out.FileName + " 2>&1");
+    std::string parsed = run("python3 " + scriptFile + " " + out.fileName + " 2>&1");
     auto unhex = [](const std::string& hex) {
         std::string s;
         for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
@@ -138,23 +139,23 @@ TEST_F(WritersTest, XmlExportWritesTheChosenFieldsEscaped) {
 
 TEST_F(WritersTest, EmptyListWritesNothingAndSucceeds) {
     LogSpec out;
-    out.FileName = folder.file("none.adi");
-    out.LogType = 45;
+    out.fileName = folder.file("none.adi");
+    out.format = LogFormat::Adif;
     EXPECT_TRUE(engine.writeLog(out));
-    EXPECT_FALSE(std::filesystem::exists(out.FileName));
+    EXPECT_FALSE(std::filesystem::exists(out.fileName));
 }
 
 TEST_F(WritersTest, ErrorLogIsSavedEvenWhenTheWriterFails) {
-    in.FileName = "/logs/input.adi";
+    in.fileName = "/logs/input.adi";
     qso("K1ABC", "20030416", "", "40m", "CW");
     qso("DL1QQX", "20030415", "1234", "20m", "SSB");
     LogSpec out;
-    out.FileName = folder.file("missing-folder/out.adi");  // cannot be created
-    out.LogType = 45;
+    out.fileName = folder.file("missing-folder/out.adi");  // cannot be created
+    out.format = LogFormat::Adif;
     EXPECT_FALSE(engine.writeLog(out));
     EXPECT_NE(engine.lastError().find("out.adi"), std::string::npos);
-    EXPECT_EQ(engine.ErrorLogFileName, folder.file("out_error.txt"));
-    EXPECT_EQ(readFile(engine.ErrorLogFileName),
+    EXPECT_EQ(engine.errorLogFileName, folder.file("out_error.txt"));
+    EXPECT_EQ(readFile(engine.errorLogFileName),
               "KQ7 Error log for file: /logs/input.adi\r\n\r\n"
               "QSO # |Call            |Date    |Time|Band  |Mode        |Problem\r\n"
               "------+----------------+--------+----+------+------------+----------------------"
@@ -168,8 +169,8 @@ TEST_F(WritersTest, FailedExportLeavesTheOldFile) {
     std::filesystem::create_directory(target + ".kqtmp");  // the temporary name is taken
     qso("K1ABC", "20030416", "0000", "40m", "CW");
     LogSpec out;
-    out.FileName = target;
-    out.LogType = 45;
+    out.fileName = target;
+    out.format = LogFormat::Adif;
     EXPECT_FALSE(engine.writeLog(out));
     EXPECT_EQ(readFile(target), "old contents");
 }
@@ -188,14 +189,14 @@ TEST_F(WritersTest, IndependentParserReadsTheExport) {
           "ber 100% <call:3>XXX"},
          {"QMGR", "VE3ABC"}});
     LogSpec out;
-    out.FileName = folder.file("out.adi");
-    out.LogType = 45;
+    out.fileName = folder.file("out.adi");
+    out.format = LogFormat::Adif;
     ASSERT_TRUE(engine.writeLog(out));
 
     // What KQ wrote, field by field, from its own record lines.
     std::multimap<std::string, std::string> expected;
     {
-        const std::string text = readFile(out.FileName);
+        const std::string text = readFile(out.fileName);
         int record = 0;
         std::size_t pos = text.find("<eoh>");
         while ((pos = text.find('<', pos + 1)) != std::string::npos) {
@@ -213,7 +214,7 @@ TEST_F(WritersTest, IndependentParserReadsTheExport) {
         }
     }
     std::multimap<std::string, std::string> seen;
-    const std::string parsed = run("node " + parser + "/parse.js " + out.FileName);
+    const std::string parsed = run("node " + parser + "/parse.js " + out.fileName);
     std::size_t start = 0;
     for (std::size_t nl; (nl = parsed.find('\n', start)) != std::string::npos; start = nl + 1) {
         std::string line = parsed.substr(start, nl - start);

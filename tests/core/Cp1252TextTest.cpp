@@ -56,6 +56,13 @@ TEST(Cp1252TextTest, EveryLetterPairsBothWays) {
     }
 }
 
+TEST(Cp1252TextTest, LettersAreThoseWithACaseAndSharpS) {
+    for (int b : {0x61 /* a */, 0x5A /* Z */, 0xE4, 0xC4, 0x9A, 0x8C, 0xFF, 0x9F, 0xDF, 0xFE})
+        EXPECT_TRUE(cp1252IsLetter(static_cast<char>(b))) << b;
+    for (int b : {0x37 /* 7 */, 0x40 /* @ */, 0x2F /* / */, 0x20, 0xD7, 0xF7, 0x80, 0xA0, 0x00})
+        EXPECT_FALSE(cp1252IsLetter(static_cast<char>(b))) << b;
+}
+
 TEST(Cp1252TextTest, ComparesIgnoringCase) {
     struct Row {
         std::string_view a, b;

@@ -126,6 +126,9 @@ TEST(SettingsTest, BadValuesFallBackToDefaults) {
     auto num = [](int Settings::*field) {
         return [field](const Settings& s) { return std::to_string(s.*field); };
     };
+    auto numeric = [](auto Settings::*field) {
+        return [field](const Settings& s) { return std::to_string(static_cast<int>(s.*field)); };
+    };
     auto text = [](std::string Settings::*field) {
         return [field](const Settings& s) { return s.*field; };
     };
@@ -133,9 +136,9 @@ TEST(SettingsTest, BadValuesFallBackToDefaults) {
         {"System", "BDEDBaseLevel=7", num(&Settings::dbaseLevel), "7"},
         {"System", "BDEDBaseLevel=3", num(&Settings::dbaseLevel), "4"},
         {"System", "BDEDBaseLevel=8", num(&Settings::dbaseLevel), "4"},
-        {"System", "MDIDock=abc", num(&Settings::statusToolbarDock), "0"},
-        {"System", "MDIDock=3", num(&Settings::statusToolbarDock), "3"},
-        {"System", "MDIDock=9", num(&Settings::statusToolbarDock), "0"},
+        {"System", "MDIDock=abc", numeric(&Settings::statusToolbarDock), "0"},
+        {"System", "MDIDock=3", numeric(&Settings::statusToolbarDock), "3"},
+        {"System", "MDIDock=9", numeric(&Settings::statusToolbarDock), "0"},
         {"System", "SlashedZero=232", num(&Settings::slashedZeroCode), "232"},
         {"System", "SlashedZero=1000", num(&Settings::slashedZeroCode), "216"},
         {"System", "LogGridSetup=-1", num(&Settings::logGridColumnSet), "0"},
@@ -149,7 +152,7 @@ TEST(SettingsTest, BadValuesFallBackToDefaults) {
         {"Sort", "SortTyp=0", num(&Settings::qsoOrderOnLabel), "3"},
         {"Sort", "PageConf=-2", num(&Settings::askEveryPages), "1"},
         {"Sort", "PageConf=0", num(&Settings::askEveryPages), "0"},
-        {"Convert", "WriteMode=7", num(&Settings::writeMode), "2"},
+        {"Convert", "WriteMode=7", numeric(&Settings::writeMode), "2"},
     };
     for (const auto& c : cases) {
         Loaded l("garbage line\r\n[" + std::string(c.section) + "]\r\n" + c.line + "\r\nnoise\r\n");
@@ -169,7 +172,7 @@ TEST(SettingsTest, ShutdownWritesItsKeysInOrder) {
     Settings s(home.path());
     s.lastLayoutFile = "/l/a.kqd";
     s.logGridColumnSet = 2;
-    s.statusToolbarDock = 1;
+    s.statusToolbarDock = kq::core::DockPosition::Bottom;
     s.maximizeLogWindows = true;
     s.qslSentDate.reset();
     s.qslReceivedDate = kToday;

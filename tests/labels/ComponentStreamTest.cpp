@@ -17,7 +17,8 @@ std::string hex(std::initializer_list<int> bytes) {
 }
 std::string sstr(const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; }
 
-// The worked example of a band with one label, assembled byte by byte.
+// The worked example of a band with one label, assembled byte by byte
+// (TQRBand and TQRLabel: class names as stored in layout files).
 std::string workedExample() {
     std::string s = "TPF0" + sstr("TQRBand") + sstr("DetailBand1");
     s += sstr("Height") + hex({0x02, 0x28});

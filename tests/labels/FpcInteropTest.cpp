@@ -78,6 +78,7 @@ TEST(FpcInterop, BandStreamsOfASavedLayoutDecodeWithEveryElement) {
     const std::string run = "cd '" + dir.string() + "' && ./decode band.bin band.txt";
     ASSERT_EQ(std::system(run.c_str()), 0);
     const std::string text = readFile(dir / "band.txt");
+    // Class names as the layout files store them.
     for (const char* expected : {"object Detailband1: TQRDesignBand",
                                  "BandType = rbDetail",
                                  "BlockDelete = True",

@@ -242,18 +242,22 @@ namespace {
 using kq::logs::QsoInputRule;
 using F = QsoInputRule::Field;
 
+// Windows-1252 letters count as letters: a umlaut and s caron get their
+// capitals, sharp s has none; the multiplication and euro signs are refused.
 TEST(QsoInputRuleTest, KeysPerField) {
     struct Case {
         F field;
         char in, out;
     };
     const Case cases[] = {
-        {F::Call, 'a', 'A'},      {F::Call, '/', '/'},    {F::Call, '-', 0},
-        {F::Call, '7', '7'},      {F::Manager, 'w', 'W'}, {F::Manager, '-', '-'},
-        {F::Digits, '5', '5'},    {F::Digits, 'a', 0},    {F::Digits, ':', 0},
-        {F::Report, 'T', 'T'},    {F::Report, 't', 0},    {F::Report, '+', '+'},
-        {F::Report, ' ', ' '},    {F::Report, 'X', 0},    {F::Frequency, '.', '.'},
-        {F::Frequency, 'K', 'K'}, {F::Frequency, 'k', 0}, {F::FreeText, 'k', 'k'},
+        {F::Call, 'a', 'A'},       {F::Call, '/', '/'},       {F::Call, '-', 0},
+        {F::Call, '7', '7'},       {F::Manager, 'w', 'W'},    {F::Manager, '-', '-'},
+        {F::Digits, '5', '5'},     {F::Digits, 'a', 0},       {F::Digits, ':', 0},
+        {F::Report, 'T', 'T'},     {F::Report, 't', 0},       {F::Report, '+', '+'},
+        {F::Report, ' ', ' '},     {F::Report, 'X', 0},       {F::Frequency, '.', '.'},
+        {F::Frequency, 'K', 'K'},  {F::Frequency, 'k', 0},    {F::FreeText, 'k', 'k'},
+        {F::Call, '\xe4', '\xc4'}, {F::Call, '\xc4', '\xc4'}, {F::Manager, '\x9a', '\x8a'},
+        {F::Call, '\xdf', '\xdf'}, {F::Call, '\xd7', 0},      {F::Manager, '\x80', 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QsoInputRule::accept(c.field, c.in), c.out) << int(c.field) << c.in;

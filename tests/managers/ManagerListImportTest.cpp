@@ -167,7 +167,35 @@ TEST_F(ManagerListImportTest, OverlongTextsAreSkippedNotCut) {
     importer().importText(write("long.txt",
                                 "K1ABCDEFGHIJKLMNOP;W1XYZ;;;\r\nK2A;W2ABCDEFGHIJKLMNOP;;;\r\n"
                                 "K3A;W3A;200301011;;\r\nK4A;W4A;;;\r\n"));
-    EXPECT_EQ(entries(), (std::vector<std::string>{"K4A W4A  "}));
+    // An overlong valid-from is no date: the entry stays without it.
+    EXPECT_EQ(entries(), (std::vector<std::string>{"K3A W3A  ", "K4A W4A  "}));
+}
+
+// A valid-from that cannot be read loses only itself: the call -> manager
+// pair is imported, and the summary lists what was left out.
+TEST_F(ManagerListImportTest, UnreadableDatesAreLeftOutNotTheEntries) {
+    const auto result =
+        importer().importText(write("dates.txt",
+                                    "DX call;Manager;valid from;Adr;\r\nK1ABC;W1XYZ;2003-06;;\r\n"
+                                    "K2ABC;W2XYZ;sometime;Y;\r\nK3ABC;W3XYZ;2004;;\r\n"));
+    EXPECT_FALSE(result.failed);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"K1ABC W1XYZ 200306 ", "K2ABC W2XYZ  Y",
+                                                   "K3ABC W3XYZ 2004 "}));
+    EXPECT_EQ(result.appended, 3);
+    EXPECT_EQ(result.skipped, 1);  // the heading
+    EXPECT_EQ(result.unreadDates,
+              (std::vector<std::string>{"line 3: K2ABC via W2XYZ, valid from \"sometime\""}));
+    EXPECT_EQ(ManagerListImport::summary(result),
+              "4 lines read: 3 entries added, 0 updated, 1 line skipped.\r\n\r\n"
+              "Valid-from dates that are no date were left out; the entries were kept:\r\n"
+              "line 3: K2ABC via W2XYZ, valid from \"sometime\"");
+
+    // A QSL VIA list whose address holds "199," keeps the entry without a year.
+    db->emptyManagerDatabase();
+    importer().importText(write("qsl.txt",
+                                "DX CALL         MANAGER\r\n"
+                                "A42XX QSL VIA G3YYY PO Box 199, Muscat\r\n"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A42XX G3YYY  "}));
 }
 
 TEST_F(ManagerListImportTest, EditorMarksAroundAListDoNotSpoilIt) {

@@ -43,8 +43,8 @@ TEST(ManagerListLineTest, ParsesEachLayout) {
         {C, "3B8XY", Outcome::Broken, {}},
         {C, "", Outcome::Skipped, {}},
         {C, " \x1a", Outcome::Skipped, {}},
-        {C, "3B8XY,2003/06/15,K2BBB", Outcome::Skipped, {}},
-        {S, "3B8XY;K2BBB;03;;", Outcome::Skipped, {}},
+        // A heading line is no entry: calls hold no blanks.
+        {S, "DX call;Manager;valid from;Adr;", Outcome::Skipped, {}},
         {S, "3B8XY;K2BBB;200306;;", Outcome::Entry, {"3B8XY", "K2BBB", "200306", ""}},
         {Q,
          "A41XX     QSL VIA  G3ZZZ   since 1998",
@@ -64,6 +64,44 @@ TEST(ManagerListLineTest, ParsesEachLayout) {
         ManagerListEntry e{"junk", "junk", "junk", "junk"};
         EXPECT_EQ(ManagerListLine::parse(c.format, c.line, e), c.outcome) << c.line;
         if (c.outcome == Outcome::Entry) EXPECT_EQ(e, c.entry) << c.line;
+    }
+}
+
+// A valid-from that is no clean date is read where it can be, else left
+// out and named; the call and its manager are kept either way.
+TEST(ManagerListLineTest, ValidFromIsReadWhereItCanBeElseLeftOut) {
+    struct Case {
+        ManagerListFormat format;
+        const char* line;
+        const char* dateFrom;
+        const char* unread;
+    };
+    const auto S = ManagerListFormat::Semicolon, C = ManagerListFormat::Comma,
+               Q = ManagerListFormat::QslVia;
+    const Case cases[] = {
+        {S, "K1ABC;W1XYZ;2003-06;;", "200306", ""},
+        {S, "K1ABC;W1XYZ;2003-6-1;;", "20030601", ""},
+        {S, "K1ABC;W1XYZ;15.06.2003;;", "20030615", ""},
+        {S, "K1ABC;W1XYZ;1/6/2003;;", "20030601", ""},
+        {S, "K1ABC;W1XYZ;03;;", "", "03"},
+        {S, "K1ABC;W1XYZ;2003-13;;", "", "2003-13"},
+        {S, "K1ABC;W1XYZ;31/02/2003;;", "", "31/02/2003"},
+        {S, "K1ABC;W1XYZ;200301011;;", "", "200301011"},
+        {S, "K1ABC;W1XYZ;sometime;;", "", "sometime"},
+        {C, "K1ABC,2003/06/15,W1XYZ", "20030615", ""},
+        {C, "K1ABC,June 2003,W1XYZ", "", "June 2003"},
+        // "199," is no year: an address is no valid-from.
+        {Q, "K1ABC QSL VIA W1XYZ PO Box 199, Muscat", "", ""},
+        {Q, "K1ABC     QSL VIA W1XYZ  1999/2000", "2000", ""},
+    };
+    for (const Case& c : cases) {
+        ManagerListEntry e;
+        std::string unread = "junk";
+        ASSERT_EQ(ManagerListLine::parse(c.format, c.line, e, &unread), Outcome::Entry) << c.line;
+        EXPECT_EQ(e.call, "K1ABC") << c.line;
+        EXPECT_EQ(e.manager, "W1XYZ") << c.line;
+        EXPECT_EQ(e.dateFrom, c.dateFrom) << c.line;
+        EXPECT_EQ(unread, c.unread) << c.line;
     }
 }
 

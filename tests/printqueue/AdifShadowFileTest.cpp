@@ -110,8 +110,28 @@ TEST(ExportAdifShadowFileTest, TwiceInAppendModeLeavesEachLineOnce) {
 TEST(ExportAdifShadowFileTest, NoShadowFileWritesNothing) {
     TempFolder dir;
     AdifShadowFile shadow(dir.str());
-    shadow.exportAdifShadowFile(dir.file("out.adi"), false);
+    EXPECT_FALSE(shadow.exportAdifShadowFile(dir.file("out.adi"), false).written);
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.adi")));
+}
+
+// The counts say how many records went where: kept from the file, added
+// from the queue, and queue records the file held already.
+TEST(ExportAdifShadowFileTest, CountsTheRecordsOfEachSide) {
+    TempFolder dir;
+    AdifShadowFile shadow(dir.str());
+    writeFile(shadow.path(), kHeader + "A <eor>\r\nB <eor>\r\nb <EOR>\r\n");
+    const std::string dest = dir.file("out.adi");
+    writeFile(dest, kHeader + "a <eor>\r\nX <eor>\r\n");
+    auto counts = shadow.exportAdifShadowFile(dest, true);
+    EXPECT_TRUE(counts.written);
+    EXPECT_EQ(counts.kept, 2);
+    EXPECT_EQ(counts.added, 1);
+    EXPECT_EQ(counts.alreadyThere, 2);
+    EXPECT_EQ(counts.total(), 3);
+    counts = shadow.exportAdifShadowFile(dest, false);
+    EXPECT_EQ(counts.kept, 0);
+    EXPECT_EQ(counts.added, 2);
+    EXPECT_EQ(counts.alreadyThere, 1);
 }
 
 TEST(ExportAdifShadowFileTest, WriteErrorNamesTheDestination) {

@@ -84,7 +84,7 @@ TEST_F(FillEndToEndTest, FixtureLogGivesExpectedQueueAndShadowFile) {
     settings.qsoLinesPerLabel = 3;
     footerLines = {"Tnx for the QSO", "73 de Q9LUM", "not printed: PriBoLN is 2"};
     auto& log = makeLog(readFixtureLog(kData + "fill-log.txt"));
-    ASSERT_EQ(fill(log), PrintQueueFiller::kCompleted);
+    ASSERT_EQ(fill(log), FillResult::Completed);
     EXPECT_TRUE(ui.shown.empty());
     expectFile(dumpQueue(), "fill-queue.txt");
     expectFile(readFile(queue().shadowFile().path()), "fill-shadow.adi");

@@ -30,7 +30,7 @@ TEST_F(FillTest, SevenQsosOverSixLinesMakeTwoLabelsAndUpdateTheLog) {
                          qso("W1QQX", "40m", "0300"), qso("W1QQX", "30m", "0400"),
                          qso("W1QQX", "20m", "0500"), qso("W1QQX", "17m", "0600"),
                          qso("W1QQX", "15m", "0700")});
-    EXPECT_EQ(fill(log), PrintQueueFiller::kCompleted);
+    EXPECT_EQ(fill(log), FillResult::Completed);
     EXPECT_EQ(labels(), (Labels{"W1QQX||Q9LUM|6|160m SSB 01:00,80m SSB 02:00,40m SSB 03:00,"
                                 "30m SSB 04:00,20m SSB 05:00,17m SSB 06:00",
                                 "W1QQX||Q9LUM|1|15m SSB 07:00"}));
@@ -188,7 +188,7 @@ TEST_F(FillTest, ContinueDialogEveryPageConfPages) {
     std::vector<LogQso> qsos;
     for (int i = 0; i < 17; ++i) qsos.push_back(qso("K" + std::to_string(10 + i) + "AA"));
     auto& log = makeLog(qsos);
-    EXPECT_EQ(fill(log), PrintQueueFiller::kCompleted);
+    EXPECT_EQ(fill(log), FillResult::Completed);
     EXPECT_EQ(dialog.texts,
               (std::vector<std::string>{"8 labels = 2 page(s) in print queue. Continue?",
                                         "16 labels = 4 page(s) in print queue. Continue?"}));
@@ -199,7 +199,7 @@ TEST_F(FillTest, ContinueDialogNoStopsAfterUpdatingPlacedQsos) {
     state.labelsPerPage = 2;
     auto& log = makeLog({qso("A1A"), qso("B1B"), qso("C1C"), qso("D1D")});
     dialog.answers = {ContinueChoice::No};
-    EXPECT_EQ(fill(log), PrintQueueFiller::kStopped);
+    EXPECT_EQ(fill(log), FillResult::Stopped);
     EXPECT_EQ(log.fieldText("CALL"), "C1C");  // the next fill goes on here
     EXPECT_EQ(queue().labelsInQueue(), 2);
     EXPECT_EQ(column(log, "QSLS"), "Y Y N N");
@@ -233,7 +233,7 @@ TEST_F(FillTest, MergingGoesOnInCallOrderAfterPrintingFromTheDialog) {
     for (const char* band : {"160m", "80m", "40m", "30m", "20m", "17m", "15m", "12m"})
         qsos.push_back(qso("W1QQX", band));
     auto& log = makeLog(qsos);
-    EXPECT_EQ(fill(log), PrintQueueFiller::kCompleted);
+    EXPECT_EQ(fill(log), FillResult::Completed);
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(labels(), (Labels{"W1QQX||Q9LUM|2|15m SSB 10:00,12m SSB 10:00"}));
 }
@@ -263,7 +263,7 @@ TEST_F(FillTest, DateThatIsNoDateStopsTheFillAndKeepsQueueAndLogConsistent) {
     LogQso bad = qso("B1B", "40m");
     bad.date = "2024XX01";
     auto& log = makeLog({qso("A1A"), qso("B1B"), bad, qso("C1C")});
-    EXPECT_EQ(fill(log), PrintQueueFiller::kFailed);
+    EXPECT_EQ(fill(log), FillResult::Failed);
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].kind, core::MessageKind::Error);
     EXPECT_NE(ui.shown[0].text.find("2024XX01"), std::string::npos);
@@ -289,10 +289,10 @@ TEST_F(FillTest, DateThatIsNoDateStopsTheFillAndKeepsQueueAndLogConsistent) {
 
 TEST_F(FillTest, SelectedRowsAndCurrentQso) {
     auto& log = makeLog({qso("A1A"), qso("B1B"), qso("C1C")});
-    fill(log, "Q9LUM", 1, {3, 1});
+    fill(log, "Q9LUM", FillScope::SelectedRows, {3, 1});
     EXPECT_EQ(labels(), (Labels{"C1C||Q9LUM|1|20m SSB 10:00", "A1A||Q9LUM|1|20m SSB 10:00"}));
     log.gotoRecord(2);
-    fill(log, "Q9LUM", 2);
+    fill(log, "Q9LUM", FillScope::CurrentQso);
     EXPECT_EQ(log.recNo(), 2u);
     EXPECT_EQ(queue().labelsInQueue(), 3);
     EXPECT_EQ(column(log, "QSLS"), "Y Y Y");
@@ -302,7 +302,7 @@ TEST_F(FillTest, CurrentQsoLeavingTheLogFilter) {
     auto& log = makeLog({qso("A1A"), qso("B1B")});
     log.setFilter("QSLS = 'N'");
     ASSERT_TRUE(log.findKey("B1B"));
-    EXPECT_EQ(fill(log, "Q9LUM", 2), PrintQueueFiller::kCompleted);
+    EXPECT_EQ(fill(log, "Q9LUM", FillScope::CurrentQso), FillResult::Completed);
     EXPECT_TRUE(ui.shown.empty());
     EXPECT_EQ(labels(), (Labels{"B1B||Q9LUM|1|20m SSB 10:00"}));
     EXPECT_EQ(log.recordCount(), 1u);  // B1B is sent now and filtered out
@@ -322,7 +322,7 @@ TEST_F(StatisticsRunTest, CountsLabelsAndStationsWithoutWriting) {
                          qso("A1A", "40m", "1100", "CW"), qso("B1B"), qso("C1C", "12M"), qso("D1D"),
                          qso("E1E"), qso("F1F"), qso("G1G"), qso("H1H"), never});
     log.last();  // a statistics run always starts at the first record
-    EXPECT_EQ(fill(log), PrintQueueFiller::kCompleted);
+    EXPECT_EQ(fill(log), FillResult::Completed);
     EXPECT_EQ(stats.LogSize, 10);
     EXPECT_EQ(stats.QSOsPrinted, 0);
     EXPECT_EQ(stats.LabelsNeeded, 8);

@@ -105,8 +105,9 @@ class QueueFixture : public testing::Test {
         return *logs_.back();
     }
 
-    // Runs a fill of the log as F2 does (scope 0 unless set).
-    int fill(dbase::Table& log, const std::string& ownCall = "Q9LUM", int scope = 0,
+    // Runs a fill of the log as F2 does (the whole log unless set).
+    FillResult fill(dbase::Table& log, const std::string& ownCall = "Q9LUM",
+                    FillScope scope = FillScope::WholeLog,
              std::vector<std::uint32_t> selected = {}) {
         state.scope = scope;
         PrintQueueFiller filler(queue(), settings, ui, dialog, state, search, stats, hooks);

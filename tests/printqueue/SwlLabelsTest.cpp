@@ -207,7 +207,7 @@ TEST_F(SwlTest, NeverMergedIntoALabelOfTheSameCallAndNoLogOrShadowChange) {
     listener.call = "Q9SWL";
     station.call = "W1QQX";
     auto& log = makeLog({listener, station});
-    ASSERT_EQ(fill(log), PrintQueueFiller::kCompleted);
+    ASSERT_EQ(fill(log), FillResult::Completed);
     EXPECT_EQ(labels(), (Strings{"Q9SWL||Q9LUM|1|20m SSB 10:00", "W1QQX||Q9LUM|1|20m SSB 10:00"}));
     const std::string shadow = dir.file("KQADIFExport.adi");
     const auto shadowBefore = kq::test::readFile(shadow);

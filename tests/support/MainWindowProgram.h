@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "convert/ConversionEngine.h"
 #include "core/DataModule.h"
 #include "core/ScriptedUserInterface.h"
 #include "managers/ManagerDatabase.h"
@@ -59,6 +60,7 @@ struct MainWindowProgram {
         bool queue = true;      // the window gets a print queue
         bool managers = false;  // the window gets the manager database
         bool designer = false;
+        bool engine = false;         // the window gets a conversion engine
         bool realEscapeKey = false;  // Escape presses come from key events
         // Runs after the data module is made and before the window starts.
         std::function<void(MainWindowProgram&)> prepare;
@@ -71,6 +73,7 @@ struct MainWindowProgram {
     // The tables outlive the data module, which closes them when it goes.
     std::unique_ptr<printqueue::PrintQueue> queue;
     std::unique_ptr<managers::ManagerDatabase> managers;
+    std::unique_ptr<convert::ConversionEngine> engine;
     std::unique_ptr<ui::MainWindow> form;
     std::unique_ptr<ui::DesignerWindow> designer;
 
@@ -92,9 +95,15 @@ struct MainWindowProgram {
         if (options.queue) queue = std::make_unique<printqueue::PrintQueue>(dm->settings, ui);
         if (options.managers)
             managers = std::make_unique<managers::ManagerDatabase>(dm->settings, ui);
+        if (options.engine) {
+            convert::ConversionSettings s;
+            s.logPath = dm->settings.logFolder;
+            s.tmpPath = dm->settings.tempFolder;
+            engine = std::make_unique<convert::ConversionEngine>(ui, s);
+        }
         form = std::make_unique<ui::MainWindow>(
             *dm, std::vector<std::string>{},
-            ui::MainWindow::Services{queue.get(), nullptr, managers.get()});
+            ui::MainWindow::Services{queue.get(), engine.get(), managers.get()});
         if (options.designer) {
             designer = std::make_unique<ui::DesignerWindow>(*dm, form->lifecycle());
             form->setDesigner(designer.get());

@@ -3,11 +3,15 @@
 namespace kq::app {
 
 CliArguments::CliArguments(const std::vector<std::string>& words,
-                           const std::set<std::string>& valued,
-                           const std::set<std::string>& flags) {
+                           const std::set<std::string>& valued, const std::set<std::string>& flags,
+                           bool allowPositional) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if (w.rfind("--", 0) != 0) throw UsageError{"unexpected argument '" + w + "'"};
+        if (w.rfind("--", 0) != 0) {
+            if (!allowPositional) throw UsageError{"unexpected argument '" + w + "'"};
+            positional_.push_back(w);
+            continue;
+        }
         const std::string name = w.substr(2);
         if (flags.count(name)) {
             values_[name] = "1";

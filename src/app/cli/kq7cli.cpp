@@ -23,11 +23,14 @@
 #include "app/cli/CliArguments.h"
 #include "app/cli/CliUserInterface.h"
 #include "convert/ConversionEngine.h"
+#include "convert/ConversionWizard.h"
+#include "convert/FormatList.h"
 #include "convert/NewLogConversion.h"
 #include "core/Cp1252Text.h"
 #include "core/DateTime.h"
 #include "core/Error.h"
 #include "core/DataModule.h"
+#include "core/PrinterCalibration.h"
 #include "labels/LayoutDocument.h"
 #include "labels/PrintJob.h"
 #include "labels/PrintOptionsModel.h"
@@ -70,6 +73,9 @@ const char* const kProgramHelp =
     "  queue-status  the labels waiting in the print queue\n"
     "  export-adif   export the print queue's ADIF shadow file\n"
     "  stats         the statistics report of a log\n"
+    "  calibrate     show or set a printer's corrections of the label positions\n"
+    "  convert       convert logs between formats, as the KQ Tools Wizard does\n"
+    "  formats       the log formats convert reads and writes\n"
     "\n"
     "kq7cli COMMAND --help tells the options of a command.\n"
     "exit codes: 0 success, 1 failure (reason on standard error), 2 wrong usage\n";
@@ -91,11 +97,20 @@ const std::map<std::string, std::string> kCommandHelp = {
      "Prints the labels made and the QSOs placed.\n"},
     {"print",
      "usage: kq7cli print --home DIR [--layout FILE] --pdf OUT.pdf [--start N]\n"
-     "         [--pages A-B] [--reverse] [--keep]\n"
+     "         [--pages A-B] [--reverse] [--keep] [--no-calibration]\n"
      "Prints the print queue's labels with the layout FILE (else the last layout\n"
      "of the folder) into OUT.pdf: --start N begins on label position N of the\n"
      "first sheet, --pages A-B prints only sheets A to B, --reverse the last label\n"
-     "first. The printed labels then leave the queue, unless --keep.\n"},
+     "first. The printed labels then leave the queue, unless --keep. The PDF\n"
+     "output's corrections (kq7cli calibrate --printer pdf) apply unless\n"
+     "--no-calibration.\n"},
+    {"calibrate",
+     "usage: kq7cli calibrate --home DIR --printer NAME [--offset-x MM] [--offset-y MM]\n"
+     "         [--scale-x PERCENT] [--scale-y PERCENT]\n"
+     "Sets the corrections of the printer NAME (pdf: the PDF output): an offset\n"
+     "across (right) and down in millimetres, -50 to 50, and a scale across and\n"
+     "down in percent, 80 to 120, measured from the sheet's top-left corner.\n"
+     "Values not given keep their stored ones; without any, prints them.\n"},
     {"queue-status",
      "usage: kq7cli queue-status --home DIR [--layout FILE]\n"
      "Tells the labels and sheets waiting in the print queue with the layout\n"
@@ -109,6 +124,24 @@ const std::map<std::string, std::string> kCommandHelp = {
      "usage: kq7cli stats --home DIR --log NAME [--layout FILE]\n"
      "Prints the statistics report of the log: labels needed under the\n"
      "confirmation rules, QSOs per band and mode, stations per number of bands.\n"},
+    {"convert",
+     "usage: kq7cli convert --home DIR --from FORMAT [--spec NAME] --to FORMAT --out PATH\n"
+     "         [--call CALL] [--write-mode update|keep|overwrite]\n"
+     "         [--date-from yyyymmdd] [--date-to yyyymmdd] [--only-unsent]\n"
+     "         [--strip-exchange] [--standard-reports] [--save-macro FILE] INPUT...\n"
+     "       kq7cli convert --home DIR --macro FILE\n"
+     "Reads every INPUT with the reader of FORMAT and writes one output log as\n"
+     "the KQ Tools Wizard does. FORMAT is a number of 'kq7cli formats' or adif,\n"
+     "xml, cabrillo, kq (a KQ log: PATH and INPUT are its .kq7 file or its bare\n"
+     "name in the log folder). An existing output is replaced or, for a KQ log,\n"
+     "updated only as --write-mode says: update (QSOs of the inputs replace equal\n"
+     "ones of the log), keep (the log's QSOs stay), overwrite. The date range and\n"
+     "the three options filter and normalise the inputs' QSOs. --save-macro\n"
+     "saves the conversion as a macro file; --macro performs one.\n"
+     "Prints the protocol; nothing is written when an input cannot be read.\n"},
+    {"formats",
+     "usage: kq7cli formats\n"
+     "Lists the log formats: number, extension, r (read) and w (written), name.\n"},
 };
 
 // The program folder with its settings, print queue and conversion engine.
@@ -294,15 +327,15 @@ int newLog(const CliArguments& args, CliUserInterface& ui) {
         const auto percent = [](auto done, auto all) {
             return all > 0 ? std::to_string(done * 100 / all) + "%" : std::string("...");
         };
-        return engine.QSOToWrite > 0 ? "Writing " + percent(engine.QSOWritten, engine.QSOToWrite)
-                                     : "Reading " + percent(engine.QSORead, engine.QSOToRead);
+        return engine.qsosToWrite > 0 ? "Writing " + percent(engine.qsosWritten, engine.qsosToWrite)
+                                     : "Reading " + percent(engine.qsosRead, engine.qsosToRead);
     });
     const std::string result = run.run(adif, logPath, call);
     ui.setTicker({});
     ui.progressEnd();
-    if (engine.ErrorCount > 0)
-        std::fprintf(stderr, "%ld problem(s), see %s\n", static_cast<long>(engine.ErrorCount),
-                     engine.ErrorLogFileName.c_str());
+    if (engine.errorCount > 0)
+        std::fprintf(stderr, "%ld problem(s), see %s\n", static_cast<long>(engine.errorCount),
+                     engine.errorLogFileName.c_str());
     if (result.empty()) {
         std::string why = run.lastError();
         if (why.empty()) why = "the file holds no valid QSO";
@@ -452,13 +485,20 @@ int print(const CliArguments& args, CliUserInterface& ui) {
     }
     options.setReverse(args.has("reverse"));
     options.apply(page);
+    const std::string pdfPrinter(core::PrinterCalibration::kPdfPrinter);
+    const core::Calibration calibration =
+        args.has("no-calibration") ? core::Calibration{}
+                                   : core::PrinterCalibration(home.dm().ini()).read(pdfPrinter);
+    if (!calibration.isIdentity())
+        std::printf("corrections of %s: %s\n", pdfPrinter.c_str(),
+                    core::PrinterCalibration::format(calibration).c_str());
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromLocal8Bit(pdf.c_str()));
     ui.reset();
     const labels::PrintResult result =
-        render::QueuePrinter::print(printer, queue, layout->doc.layout, ui, true);
+        render::QueuePrinter::print(printer, queue, layout->doc.layout, ui, true, {calibration});
     if (result.status != labels::PrintStatus::Done)
         throw Failure{"printing to " + pdf + " failed" +
                       (result.error.empty() ? std::string() : ": " + result.error)};
@@ -511,8 +551,8 @@ int stats(const CliArguments& args, CliUserInterface& ui) {
     input.ownCall = session->call();
     input.footerLines = session->footerLines();
     ui.reset();
-    const int result = filler.fillPrintQueue(input);
-    if (result == printqueue::PrintQueueFiller::kFailed || ui.failed())
+    const printqueue::FillResult result = filler.fillPrintQueue(input);
+    if (result == printqueue::FillResult::Failed || ui.failed())
         throw Failure{"the statistics run of " + logName + " failed"};
     const std::string layout = fs::path(settings.lastLayoutFile).filename().string();
     for (const auto& line : printqueue::StatisticsReport::lines(
@@ -521,10 +561,245 @@ int stats(const CliArguments& args, CliUserInterface& ui) {
     return kOk;
 }
 
+int calibrate(const CliArguments& args, CliUserInterface& ui) {
+    std::string printer = args.required("printer");
+    if (asciiLower(printer) == "pdf") printer = core::PrinterCalibration::kPdfPrinter;
+    if (const auto why = core::PrinterCalibration::checkPrinterName(printer); !why.empty())
+        throw UsageError{why};
+    struct Value {
+        const char* option;
+        double core::Calibration::*member;
+    };
+    const Value values[] = {{"offset-x", &core::Calibration::offsetX},
+                            {"offset-y", &core::Calibration::offsetY},
+                            {"scale-x", &core::Calibration::scaleX},
+                            {"scale-y", &core::Calibration::scaleY}};
+    std::map<const char*, double> given;
+    for (const Value& v : values) {
+        if (!args.has(v.option)) continue;
+        double number = 0;
+        if (!core::PrinterCalibration::parseNumber(args.value(v.option), number))
+            throw UsageError{"--" + std::string(v.option) + " needs a number such as 1.5, not '" +
+                             args.value(v.option) + "'"};
+        given[v.option] = number;
+    }
+    Home home(args.required("home"), ui);
+    core::PrinterCalibration store(home.dm().ini());
+    if (store.unreadable(printer))
+        std::fprintf(stderr, "the stored corrections of %s (%s) cannot be read and do not apply\n",
+                     printer.c_str(), store.stored(printer).c_str());
+    core::Calibration c = store.read(printer);
+    if (!given.empty()) {
+        for (const Value& v : values)
+            if (given.count(v.option)) c.*v.member = given[v.option];
+        if (const auto why = core::PrinterCalibration::check(c); !why.empty())
+            throw UsageError{why};
+        store.write(printer, c);
+    }
+    using core::PrinterCalibration;
+    std::printf(
+        "printer: %s\noffset across: %s mm\noffset down: %s mm\n"
+        "scale across: %s %%\nscale down: %s %%\n",
+        printer.c_str(), PrinterCalibration::number(c.offsetX).c_str(),
+        PrinterCalibration::number(c.offsetY).c_str(), PrinterCalibration::number(c.scaleX).c_str(),
+        PrinterCalibration::number(c.scaleY).c_str());
+    return kOk;
+}
+
+// ---------------------------------------------------------------- convert
+
+convert::LogFormat parseFormat(const std::string& option, const std::string& text) {
+    const std::string t = asciiLower(text);
+    static const std::map<std::string, convert::LogFormat> kShort = {
+        {"adif", convert::LogFormat::Adif},
+        {"xml", convert::LogFormat::Xml},
+        {"cabrillo", convert::LogFormat::Cabrillo},
+        {"kq", convert::LogFormat::OwnLog}};
+    if (const auto it = kShort.find(t); it != kShort.end()) return it->second;
+    const bool digits = !t.empty() && t.size() < 4 && std::all_of(t.begin(), t.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+    });
+    const convert::FormatEntry* e = digits ? convert::FormatList::find(std::stoi(t)) : nullptr;
+    if (!e) throw UsageError{"--" + option + ": no log format '" + text + "' (see kq7cli formats)"};
+    return e->format;
+}
+
+// An own log named by its descriptor path or its bare name in the log folder.
+std::string ownLogPath(const std::string& logFolder, const std::string& nameOrPath) {
+    if (nameOrPath.find('/') == std::string::npos)
+        return logs::LogFiles::descriptorPath(logFolder, nameOrPath);
+    return nameOrPath;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += (text.empty() ? "" : "\n") + l;
+    return text;
+}
+
+void setUpOutput(Home& home, const CliArguments& args, convert::ConversionWizard& wizard,
+                 convert::LogFormat to) {
+    const std::string out = args.required("out");
+    const std::string logFolder = home.settings().logFolder;
+    if (to == convert::LogFormat::OwnLog) {
+        const fs::path path(out);
+        if (out.find('/') != std::string::npos &&
+            fs::weakly_canonical(path.parent_path()) != fs::weakly_canonical(logFolder))
+            throw UsageError{"--out: KQ logs are written to the log folder " + logFolder +
+                             "; give the log's bare name"};
+        const std::string name = logs::LogFiles::logName(out);
+        if (name.empty()) throw UsageError{"--out: no log name in '" + out + "'"};
+        wizard.setOutputFileName(name + ".kq7");
+        return;
+    }
+    const bool folderOnly = to == convert::LogFormat::LogSearchApplet;
+    const fs::path path(out);
+    const std::string folder = folderOnly               ? out
+                               : path.has_parent_path() ? path.parent_path().string()
+                                                        : fs::current_path().string();
+    if (!fs::is_directory(folder)) throw Failure{folder + ": the output folder does not exist"};
+    if (::access(folder.c_str(), W_OK) != 0)
+        throw Failure{folder + ": the output folder cannot be written"};
+    if (!folderOnly) {
+        if (!convert::FormatList::hasExtension(out, to))
+            throw UsageError{"--out: a file of " + convert::FormatList::describe(to) +
+                             " ends in ." + std::string(convert::FormatList::find(to)->extension)};
+        wizard.setOutputFileName(path.filename().string());
+    }
+    // The command line said where; the folder is checked above.
+    wizard.setReplaceAgreed(true);
+    if (!wizard.leaveOutputFolder(folder))
+        throw Failure{folder + ": the output folder does not exist"};
+}
+
+int convertLogs(const CliArguments& args, CliUserInterface& ui) {
+    const bool macro = args.has("macro");
+    if (macro) {
+        for (const char* other :
+             {"from", "to", "out", "spec", "call", "write-mode", "date-from", "date-to",
+              "only-unsent", "strip-exchange", "standard-reports", "save-macro"})
+            if (args.has(other)) throw UsageError{"--macro takes no --" + std::string(other)};
+        if (!args.positional().empty()) throw UsageError{"--macro takes no input files"};
+    }
+    convert::LogFormat from{}, to{};
+    convert::WriteMode mode = convert::WriteMode::Overwrite;
+    if (!macro) {
+        from = parseFormat("from", args.required("from"));
+        to = parseFormat("to", args.required("to"));
+        if (!convert::FormatList::find(from)->readable)
+            throw UsageError{convert::FormatList::describe(from) + " is not an input format"};
+        if (!convert::FormatList::find(to)->writable)
+            throw UsageError{convert::FormatList::describe(to) + " is not an output format"};
+        if (args.positional().empty()) throw UsageError{"no input file given"};
+        const std::string m = args.value("write-mode", "overwrite");
+        if (m == "update")
+            mode = convert::WriteMode::UpdateFromSource;
+        else if (m == "keep")
+            mode = convert::WriteMode::NoUpdateFromSource;
+        else if (m != "overwrite")
+            throw UsageError{"--write-mode is update, keep or overwrite, not '" + m + "'"};
+        for (const char* option : {"date-from", "date-to"})
+            if (args.has(option)) parseDate(option, args.value(option));
+    }
+
+    Home home(args.required("home"), ui);
+    convert::ConversionSettings conversion;
+    conversion.importDupes = home.settings().importDuplicates;
+    conversion.logPath = home.settings().logFolder;
+    conversion.tmpPath = home.settings().tempFolder;
+    conversion.adifCommentTag = home.settings().adifCommentTag;
+    convert::ConversionEngine engine(ui, conversion);
+    convert::ConversionWizard wizard(engine, home.dm().ini(), home.settings(), ui);
+    wizard.open();
+    wizard.onProtocolLine = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    ui.setTicker([&engine] {
+        const auto percent = [](auto done, auto all) {
+            return all > 0 ? std::to_string(done * 100 / all) + "%" : std::string("...");
+        };
+        return engine.qsosToWrite > 0 ? "Writing " + percent(engine.qsosWritten, engine.qsosToWrite)
+                                      : "Reading " + percent(engine.qsosRead, engine.qsosToRead);
+    });
+    struct TickerOff {
+        CliUserInterface& ui;
+        ~TickerOff() {
+            ui.setTicker({});
+            ui.progressEnd();
+        }
+    } tickerOff{ui};
+
+    convert::ConversionWizard::RunResult result;
+    if (macro) {
+        result = wizard.performMacro(args.value("macro"), true);
+    } else {
+        wizard.setOutputFormat(to);
+        wizard.setInputFormat(from);
+        if (args.has("spec")) wizard.setSpecificationName(args.value("spec"));
+        for (std::string input : args.positional()) {
+            if (from == convert::LogFormat::OwnLog)
+                input = ownLogPath(home.settings().logFolder, input);
+            if (!fs::is_regular_file(input)) throw Failure{input + ": no such file"};
+            if (!convert::FormatList::hasExtension(input, from))
+                throw Failure{input + ": not a file of " + convert::FormatList::describe(from) +
+                              " (its files end in ." +
+                              std::string(convert::FormatList::find(from)->extension) + ")"};
+            const std::size_t listed = wizard.inputs().size();
+            if (!wizard.addInputLog(input)) {
+                if (wizard.lastError().empty()) continue;  // the same file again: listed once
+                throw Failure{"nothing was written"};  // the reason is on standard error already
+            }
+            if (wizard.inputs().size() > listed && wizard.inputs().back().spec.qsoCount == 0)
+                throw Failure{input + ": no QSO of " + convert::FormatList::describe(from) +
+                              " found in it"};
+        }
+        setUpOutput(home, args, wizard, to);
+        if (wizard.outputExists() && !args.has("write-mode"))
+            throw UsageError{wizard.outputPath() +
+                             " exists: say --write-mode update, keep or overwrite"};
+        if (args.has("call"))
+            wizard.setOutputCall(args.value("call"));
+        else
+            wizard.takeOutputCall();
+        if (wizard.callUsed() && wizard.outputCall().size() <= 2)
+            throw UsageError{convert::FormatList::describe(to) +
+                             " needs the own call: give --call CALL"};
+        wizard.writeMode = mode;
+        wizard.dateFrom = args.value("date-from");
+        wizard.dateTo = args.value("date-to");
+        wizard.onlyUnsentQsos = args.has("only-unsent");
+        wizard.removeContestExchanges = args.has("strip-exchange");
+        wizard.standardReports = args.has("standard-reports");
+        if (wizard.outputLogOpen())
+            throw Failure{wizard.outputPath() + ": the log is open; close it first"};
+        if (convert::FormatList::hasFieldPage(to)) wizard.loadExportOptions();
+        if (args.has("save-macro")) wizard.saveMacroAs(args.value("save-macro"));
+        result = wizard.convert(true);
+    }
+    if (!wizard.inputSum().empty()) std::printf("%s\n", wizard.inputSum().c_str());
+    if (!wizard.outputSum().empty()) std::printf("%s\n", wizard.outputSum().c_str());
+    if (wizard.errorLogWritten()) std::printf("Error log: %s\n", wizard.errorLogFileName().c_str());
+    std::fflush(stdout);
+    if (!result.failed.empty()) throw Failure{joined(result.failed) + "\nnothing was written"};
+    if (!result.writeError.empty()) throw Failure{result.writeError};
+    if (!result.written) throw Failure{"no QSO passed: nothing was written"};
+    return kOk;
+}
+
+int listFormats(const CliArguments&, CliUserInterface&) {
+    for (const auto& e : convert::FormatList::all())
+        std::printf("%2d  %-5s  %c%c  %s\n", convert::formatNumber(e.format),
+                    std::string(e.extension).c_str(), e.readable ? 'r' : '-',
+                    e.writable ? 'w' : '-', std::string(e.name).c_str());
+    return kOk;
+}
+
 struct Command {
     std::set<std::string> valued;
     std::set<std::string> flags;
     std::function<int(const CliArguments&, CliUserInterface&)> run;
+    bool positional = false;  // takes words that are not options (input files)
 };
 
 const std::map<std::string, Command>& commands() {
@@ -535,10 +810,22 @@ const std::map<std::string, Command>& commands() {
            "date-from", "date-to", "layout"},
           {"marked"},
           fill}},
-        {"print", {{"home", "layout", "pdf", "start", "pages"}, {"reverse", "keep"}, print}},
+        {"print",
+         {{"home", "layout", "pdf", "start", "pages"},
+          {"reverse", "keep", "no-calibration"},
+          print}},
         {"queue-status", {{"home", "layout"}, {}, queueStatus}},
         {"export-adif", {{"home", "out"}, {"overwrite", "empty-queue"}, exportAdif}},
         {"stats", {{"home", "log", "layout"}, {}, stats}},
+        {"calibrate",
+         {{"home", "printer", "offset-x", "offset-y", "scale-x", "scale-y"}, {}, calibrate}},
+        {"convert",
+         {{"home", "from", "spec", "to", "out", "call", "write-mode", "date-from", "date-to",
+           "save-macro", "macro"},
+          {"only-unsent", "strip-exchange", "standard-reports"},
+          convertLogs,
+          true}},
+        {"formats", {{}, {}, listFormats}},
     };
     return table;
 }
@@ -568,7 +855,8 @@ int main(int argc, char** argv) {
     }
     CliUserInterface ui;
     try {
-        const CliArguments args(words, it->second.valued, it->second.flags);
+        const CliArguments args(words, it->second.valued, it->second.flags,
+                                it->second.positional);
         return it->second.run(args, ui);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "kq7cli %s: %s\n\n%s", name.c_str(), e.message.c_str(),

@@ -2,6 +2,7 @@
 
 #include "core/Cp1252Text.h"
 #include "core/IniFile.h"
+#include "core/Settings.h"
 
 namespace kq::ui {
 
@@ -31,6 +32,11 @@ void ChangedKeyWriter::writeInteger(std::string_view section, std::string_view k
 void ChangedKeyWriter::writeBool(std::string_view section, std::string_view key, bool value,
                                  bool defaultValue) {
     writeString(section, key, value ? "1" : "0", defaultValue ? "1" : "0");
+}
+
+void ChangedKeyWriter::writeSetting(const core::Settings& settings,
+                                    const core::Settings& defaults, const core::SettingKey& key) {
+    writeString(key.section, key.name, settings.storedText(key), defaults.storedText(key));
 }
 
 void ChangedKeyWriter::replaceNumberedSection(std::string_view section,

@@ -9,6 +9,8 @@
 
 namespace kq::core {
 class IniFile;
+class Settings;
+struct SettingKey;
 }
 
 namespace kq::ui {
@@ -21,6 +23,9 @@ class ChangedKeyWriter {
                      const std::string& defaultValue);
     void writeInteger(std::string_view section, std::string_view key, int value, int defaultValue);
     void writeBool(std::string_view section, std::string_view key, bool value, bool defaultValue);
+    // The setting under its own key.
+    void writeSetting(const core::Settings& settings, const core::Settings& defaults,
+                      const core::SettingKey& key);
     // Erases the section and writes lines as keys "0", "1", ... unless it
     // already holds exactly these values under these keys.
     void replaceNumberedSection(std::string_view section, const std::vector<std::string>& values);

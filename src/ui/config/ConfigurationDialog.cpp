@@ -183,28 +183,16 @@ void ConfigurationDialog::writeSettings() {
     const core::Settings& s = dm_.settings;
     const core::Settings d;  // the defaults
     ChangedKeyWriter w(dm_.ini());
-    w.writeBool("System", "ClearSearchFields", s.clearSearchFieldsAfterFill,
-                d.clearSearchFieldsAfterFill);
-    w.writeBool("System", "ConfirmF2", s.confirmFillWithoutMatch, d.confirmFillWithoutMatch);
-    w.writeBool("Sort", "AutoDeleteKQPQ", s.emptyQueueAfterPrint, d.emptyQueueAfterPrint);
-    w.writeBool("Sort", "CfmAgnQ", s.confirmAgainIfConfirmed, d.confirmAgainIfConfirmed);
-    w.writeBool("Sort", "CfmAllQ", s.confirmAllQsos, d.confirmAllQsos);
-    w.writeBool("Sort", "CfmNewB", s.confirmOnlyNewBands, d.confirmOnlyNewBands);
-    w.writeBool("Sort", "CfmNewM", s.confirmOnlyNewModes, d.confirmOnlyNewModes);
-    w.writeBool("Sort", "PriFiFo", s.earliestQsoFirst, d.earliestQsoFirst);
-    w.writeInteger("Sort", "SortTyp", s.qsoOrderOnLabel, d.qsoOrderOnLabel);
-    w.writeInteger("Sort", "IndexOnKQPQ", s.printQueueOrder, d.printQueueOrder);
-    w.writeInteger("Sort", "PageConf", s.askEveryPages, d.askEveryPages);
-    w.writeBool("System", "MergeLabels", s.mergeLabels, d.mergeLabels);
-    w.writeString("Print", "LabelDateFormat", s.labelDateFormat, d.labelDateFormat);
-    w.writeInteger("Print", "LabelTimeFormat", s.labelTimeFormat, d.labelTimeFormat);
-    w.writeInteger("Print", "LabelBandFormat", s.labelBandFormat, d.labelBandFormat);
-    w.writeString("Print", "PseText", s.pseText, d.pseText);
-    w.writeString("Print", "TnxText", s.tnxText, d.tnxText);
-    w.writeString("Print", "ManagerText", s.managerText, d.managerText);
-    w.writeBool("Print", "FillDashes", s.fillEmptyLinesWithDashes, d.fillEmptyLinesWithDashes);
-    w.writeInteger("System", "SlashedZero", s.slashedZeroCode, d.slashedZeroCode);
-    w.writeBool("Convert", "ImportDupes", s.importDuplicates, d.importDuplicates);
+    using S = core::Settings;
+    const core::SettingKey::Member pageSettings[] = {
+        &S::clearSearchFieldsAfterFill, &S::confirmFillWithoutMatch, &S::emptyQueueAfterPrint,
+        &S::confirmAgainIfConfirmed,    &S::confirmAllQsos,          &S::confirmOnlyNewBands,
+        &S::confirmOnlyNewModes,        &S::earliestQsoFirst,        &S::qsoOrderOnLabel,
+        &S::printQueueOrder,            &S::askEveryPages,           &S::mergeLabels,
+        &S::labelDateFormat,            &S::labelTimeFormat,         &S::labelBandFormat,
+        &S::pseText,                    &S::tnxText,                 &S::managerText,
+        &S::fillEmptyLinesWithDashes,   &S::slashedZeroCode,         &S::importDuplicates};
+    for (const auto& member : pageSettings) w.writeSetting(s, d, S::keyOf(member));
     // These live only in the file: their pages write them.
     bandsPage->writeChanged(w);
     modesPage->writeChanged(w);

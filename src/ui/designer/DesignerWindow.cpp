@@ -192,6 +192,10 @@ void DesignerWindow::buildCommands() {
     addCommand(
         "&Print Labels/QSLs", QKeySequence("Ctrl+P"), [this] { printLabels(); }, "document-print");
     addCommand("Printer Set&up", {}, [this] { printerSetup(); });
+    addCommand("Print calibration s&heet", {},
+               [this] { requestPrinting(&DesignerWindow::calibrationSheetRequested); });
+    addCommand("Printer &calibration...", {},
+               [this] { requestPrinting(&DesignerWindow::printerCalibrationRequested); });
     addCommand("&Back to Log Window", QKeySequence("Alt+X"), [this] { backToLogWindow(); });
 
     addCommand(
@@ -355,8 +359,9 @@ void DesignerWindow::buildMenus() {
         historyActions_[i] = file->addAction(QString());
         connect(historyActions_[i], &QAction::triggered, this, [this, i] { loadHistoryEntry(i); });
     }
-    add(file, {"", "Label print op&tions...", "Print P&review", "&Print Labels/QSLs",
-               "Printer Set&up", "", "&Back to Log Window"});
+    add(file,
+        {"", "Label print op&tions...", "Print P&review", "&Print Labels/QSLs", "Printer Set&up",
+         "Print calibration s&heet", "Printer &calibration...", "", "&Back to Log Window"});
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     add(edit, {"&Undo", "", "Cu&t", "&Copy", "&Paste", "&Delete", "", "Send to &back",

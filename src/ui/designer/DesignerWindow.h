@@ -82,6 +82,8 @@ class DesignerWindow : public QMainWindow {
     void printPreviewRequested();
     void printLabelsRequested();
     void printerSetupRequested();
+    void calibrationSheetRequested();
+    void printerCalibrationRequested();
     // Layout loaded, saved or changed: the main window refreshes its commands.
     void layoutStateChanged();
     void mainWindowWanted();

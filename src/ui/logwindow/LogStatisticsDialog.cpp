@@ -171,9 +171,10 @@ void LogStatisticsDialog::run() {
         input.ownCall = target.ownCall();
         input.footerLines = target.footerLines();
         input.selectedRecords = target.selectedRecords();
-        state_.scope = input.selectedRecords.empty() ? 0 : 1;
+        state_.scope = input.selectedRecords.empty() ? printqueue::FillScope::WholeLog
+                                                      : printqueue::FillScope::SelectedRows;
         // Counting a filtered log would walk it once more just for the gauge.
-        gaugeTotal_ = state_.scope == 1       ? static_cast<long>(input.selectedRecords.size())
+        gaugeTotal_ = state_.scope == printqueue::FillScope::SelectedRows       ? static_cast<long>(input.selectedRecords.size())
                       : input.log->filtered() ? static_cast<long>(input.log->physicalRecordCount())
                                               : static_cast<long>(input.log->recordCount());
     } catch (const std::exception& e) {
@@ -189,7 +190,7 @@ void LogStatisticsDialog::run() {
     closeRequested_ = false;
     target.freezeDisplay(true);
     gaugeTimer_->start();
-    const int result = filler.fillPrintQueue(input);
+    const printqueue::FillResult result = filler.fillPrintQueue(input);
     gaugeTimer_->stop();
     gauge_->hide();
     running_ = false;
@@ -198,7 +199,7 @@ void LogStatisticsDialog::run() {
 
     // A failed run already showed its error; its counts are incomplete.
     if (closeRequested_ || state_.terminated == -1 ||
-        result == printqueue::PrintQueueFiller::kFailed) {
+        result == printqueue::FillResult::Failed) {
         QDialog::reject();
         return;
     }

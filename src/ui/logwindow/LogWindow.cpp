@@ -24,29 +24,30 @@ namespace kq::ui {
 
 namespace {
 
-Qt::ToolBarArea areaOf(int dock) {
+Qt::ToolBarArea areaOf(core::DockPosition dock) {
     switch (dock) {
-        case 1:
+        case core::DockPosition::Bottom:
             return Qt::BottomToolBarArea;
-        case 2:
+        case core::DockPosition::Left:
             return Qt::LeftToolBarArea;
-        case 3:
+        case core::DockPosition::Right:
             return Qt::RightToolBarArea;
-        default:
-            return Qt::TopToolBarArea;
+        case core::DockPosition::Top:
+            break;
     }
+    return Qt::TopToolBarArea;
 }
 
-int dockOf(Qt::ToolBarArea area) {
+core::DockPosition dockOf(Qt::ToolBarArea area) {
     switch (area) {
         case Qt::BottomToolBarArea:
-            return 1;
+            return core::DockPosition::Bottom;
         case Qt::LeftToolBarArea:
-            return 2;
+            return core::DockPosition::Left;
         case Qt::RightToolBarArea:
-            return 3;
+            return core::DockPosition::Right;
         default:
-            return 0;
+            return core::DockPosition::Top;
     }
 }
 
@@ -88,7 +89,9 @@ LogWindow::LogWindow(core::DataModule& dm, const std::string& name, QWidget* par
     reloadAppearance();
 
     connect(LogGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { currentRowChanged(current.row()); });
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                currentRowChanged(current.row(), previous.row());
+            });
     connect(LogGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateSelectionPanel(); });
     connect(LogGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -245,6 +248,11 @@ void LogWindow::showTableState() {
     emit currentQsoChanged();
 }
 
+void LogWindow::showChangedQsos() {
+    session_->qsosChanged();
+    showTableState();
+}
+
 void LogWindow::showCurrentRow(std::int64_t row) {
     followingTable_ = true;
     if (row >= 0 && row < model_->rowCount()) {
@@ -268,9 +276,39 @@ void LogWindow::learnStep() {
     if (!more) learnTimer_->stop();
 }
 
-void LogWindow::currentRowChanged(int row) {
+void LogWindow::currentRowChanged(int row, int previous) {
     model_->setCurrentRow(row, selectionCount() == 0);
     if (followingTable_ || row < 0) return;
+    dbase::Table* table = session_->table();
+    if (table && table->state() != dbase::Table::State::Browse) {
+        // The QSO being edited is stored before the table moves.
+        const logs::GridRow* clicked = session_->pager().row(row);
+        const std::uint32_t target = clicked ? clicked->recNo : 0;
+        const bool stored = storePendingEdit && storePendingEdit();
+        QTimer::singleShot(0, this, [this, stored, previous, target] {
+            dbase::Table* t = session_->table();
+            if (stored) {
+                // The rows were read anew; the grid goes to the QSO clicked.
+                try {
+                    if (t && target && t->bookmarkValid(dbase::Bookmark{target}))
+                        t->gotoRecord(target);
+                } catch (const std::exception&) {
+                    // The QSO clicked is out of reach: the grid stays on the stored one.
+                }
+                showTableState();
+                return;
+            }
+            // Not stored: the grid goes back to the QSO being edited.
+            if (previous < 0 || previous >= model_->rowCount()) return;
+            followingTable_ = true;
+            LogGrid->selectionModel()->setCurrentIndex(
+                model_->index(previous, std::max(0, LogGrid->currentIndex().column())),
+                QItemSelectionModel::NoUpdate);
+            followingTable_ = false;
+            model_->setCurrentRow(previous, selectionCount() == 0);
+        });
+        return;
+    }
     pendingPosition_ = false;
     session_->pager().moveTableTo(row);
     emit currentQsoChanged();

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,6 +51,14 @@ class LogWindow : public QMainWindow {
     const logs::LogGridOptions& gridOptions() const { return options_; }
     // After a search, order change or wipe: rows anew, current QSO shown.
     void showTableState();
+    // After QSOs of the log were changed: every row read again, and the
+    // views that follow the window (the QSO edit window, the manager field)
+    // told through currentQsoChanged. One call per command.
+    void showChangedQsos();
+    // Stores a QSO being edited elsewhere (the QSO edit window) before the
+    // grid moves the table; false keeps the grid on that QSO. Without it a
+    // pending edit keeps the grid where it is.
+    std::function<bool()> storePendingEdit;
 
     int selectionCount() const;
     void unselect();
@@ -102,7 +111,8 @@ class LogWindow : public QMainWindow {
     void buildStatusToolbar();
     void dockChanged();
     void updateSelectionPanel();
-    void currentRowChanged(int row);
+    // previous: the row the grid stood on, the table's QSO.
+    void currentRowChanged(int row, int previous);
     void startLearning();
     void learnStep();
     void showCurrentRow(std::int64_t row);

@@ -65,6 +65,11 @@ LogWindow* LogWindowCoordinator::activeLogWindow() const {
 
 bool LogWindowCoordinator::searchPending() const { return pause_->isActive(); }
 
+void LogWindowCoordinator::setPendingEditStore(std::function<bool()> store) {
+    storePendingEdit_ = std::move(store);
+    for (LogWindow* w : logWindows()) w->storePendingEdit = storePendingEdit_;
+}
+
 void LogWindowCoordinator::openLogs() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::vector<std::string> names = dm_.logsToOpen;
@@ -88,6 +93,7 @@ void LogWindowCoordinator::openLogs() {
             continue;
         dm_.logToOpen = name;
         auto* child = new LogWindow(dm_, name);
+        child->storePendingEdit = storePendingEdit_;
         if (child->font() != area_->window()->font()) {
             child->setFont(area_->window()->font());
             child->reloadAppearance();
@@ -152,6 +158,8 @@ void LogWindowCoordinator::requestSearch() {
 
 void LogWindowCoordinator::searchNow() {
     pause_->stop();
+    // The search fields keep their text: the search runs once the QSO is mended.
+    if (!storePendingEdit()) return;
     const auto windows = logWindows();
     if (windows.empty()) {
         emit commandsChanged();
@@ -186,7 +194,7 @@ void LogWindowCoordinator::searchNow() {
 
 void LogWindowCoordinator::toggleOrder(bool backward) {
     const auto windows = logWindows();
-    if (windows.empty()) return;
+    if (windows.empty() || !storePendingEdit()) return;
     const auto order = logs::nextOrder(static_cast<logs::DisplayOrder>(dm_.displayOrder), backward);
     dm_.displayOrder = static_cast<int>(order);
     showSortCaption();
@@ -205,6 +213,7 @@ void LogWindowCoordinator::toggleOrder(bool backward) {
 }
 
 void LogWindowCoordinator::wipe() {
+    if (!storePendingEdit()) return;
     wiping_ = true;
     toolbar_->wipe(now());
     dm_.exactMatch = false;

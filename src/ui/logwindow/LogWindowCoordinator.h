@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class LogWindowCoordinator : public QObject {
     std::vector<LogWindow*> logWindows() const;
     LogWindow* activeLogWindow() const;
     bool searchPending() const;
+    // Stores the QSO being edited in the QSO edit window before a search,
+    // an order change or a wipe moves the tables, and before a log window's
+    // grid moves its table; false (the user was told why) stops them.
+    void setPendingEditStore(std::function<bool()> store);
 
   signals:
     // The call-from field reads "EMPTY": empty the print queue.
@@ -74,6 +79,7 @@ class LogWindowCoordinator : public QObject {
     void subWindowActivated(QMdiSubWindow* window);
     void showSortCaption();
     core::DateTime now() const;
+    bool storePendingEdit() const { return !storePendingEdit_ || storePendingEdit_(); }
 
     core::DataModule& dm_;
     core::UserInterface& ui_;
@@ -82,6 +88,7 @@ class LogWindowCoordinator : public QObject {
     QPointer<QLabel> sortPanel_;
     QTimer* pause_;
     bool wiping_ = false;
+    std::function<bool()> storePendingEdit_;
 };
 
 }  // namespace kq::ui

@@ -30,8 +30,9 @@ void LogWindowFillTarget::clearSelection() { window_.unselect(); }
 
 void LogWindowFillTarget::freezeDisplay(bool frozen) {
     window_.LogGrid->setUpdatesEnabled(!frozen);
-    // The table moved under the grid while it was frozen.
-    if (!frozen) window_.showTableState();
+    // The table moved under the grid while it was frozen, and the QSOs
+    // placed on labels changed.
+    if (!frozen) window_.showChangedQsos();
 }
 
 void LogWindowFillTarget::moveToNextQso() { window_.moveBy(1); }

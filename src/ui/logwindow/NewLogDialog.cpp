@@ -48,15 +48,15 @@ NewLogDialog::NewLogDialog(convert::ConversionEngine& engine, core::UserInterfac
     : QDialog(parent), engine_(engine), ui_(ui) {
     setWindowTitle("New Log");
     auto* grid = new QGridLayout;
+    // The file is chosen with Browse or typed (checked on Start).
     adifEdit_ = new QLineEdit;
-    adifEdit_->setReadOnly(true);
     browse_ = new QPushButton("&Browse...");
     nameEdit_ = new QLineEdit;
     callEdit_ = new QLineEdit;
     callEdit_->setMaxLength(16);
     callEdit_->setValidator(new CallValidator(callEdit_));
     auto* adifLabel = new QLabel("&ADIF file:");
-    adifLabel->setBuddy(browse_);
+    adifLabel->setBuddy(adifEdit_);
     auto* nameLabel = new QLabel("&Save log as:");
     nameLabel->setBuddy(nameEdit_);
     auto* callLabel = new QLabel("Ca&llsign:");
@@ -99,6 +99,13 @@ NewLogDialog::NewLogDialog(convert::ConversionEngine& engine, core::UserInterfac
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &NewLogDialog::updateProgress);
     connect(browse_, &QPushButton::clicked, this, &NewLogDialog::browse);
+    // A typed path replaces the file chosen before; a typed file names the
+    // log as a chosen one does.
+    connect(adifEdit_, &QLineEdit::textEdited, this, [this] { adifFile_.clear(); });
+    connect(adifEdit_, &QLineEdit::editingFinished, this, [this] {
+        if (nameEdit_->text().isEmpty() && !adifEdit_->text().trimmed().isEmpty())
+            nameEdit_->setText(QFileInfo(adifEdit_->text().trimmed()).completeBaseName());
+    });
     connect(nameEdit_, &QLineEdit::editingFinished, this, &NewLogDialog::nameEditingFinished);
     connect(nameEdit_, &QLineEdit::textChanged, this, &NewLogDialog::updateStartButton);
     connect(nameEdit_, &QLineEdit::textEdited, this, [this] { refused_.clear(); });
@@ -182,14 +189,36 @@ void NewLogDialog::nameEditingFinished() {
 
 void NewLogDialog::updateProgress() {
     if (reading_) {
-        if (engine_.QSOToRead > 0) progress_->setValue(engine_.QSORead * 100 / engine_.QSOToRead);
-    } else if (engine_.QSOToWrite > 0) {
-        progress_->setValue(engine_.QSOWritten * 100 / engine_.QSOToWrite);
+        if (engine_.qsosToRead > 0) progress_->setValue(engine_.qsosRead * 100 / engine_.qsosToRead);
+    } else if (engine_.qsosToWrite > 0) {
+        progress_->setValue(engine_.qsosWritten * 100 / engine_.qsosToWrite);
     }
 }
 
+QString NewLogDialog::checkedAdifFile() {
+    if (!adifFile_.isEmpty()) return adifFile_;
+    const QString typed = adifEdit_->text().trimmed();
+    if (typed.isEmpty()) {
+        ui_.error(kNoAdifFile);
+        adifEdit_->setFocus();
+        return {};
+    }
+    // A bare name is looked for where Browse starts.
+    const QString path = QFileInfo(typed).isAbsolute()
+                             ? typed
+                             : QDir(fromCp1252(engine_.settings().tmpPath)).filePath(typed);
+    if (!QFileInfo(path).isFile()) {
+        ui_.error(toCp1252(path) + ": there is no such ADIF file.");
+        adifEdit_->setFocus();
+        return {};
+    }
+    return path;
+}
+
 void NewLogDialog::startConversion() {
-    if (converting_ || adifFile_.isEmpty()) return;
+    if (converting_) return;
+    const QString adifFile = checkedAdifFile();
+    if (adifFile.isEmpty()) return;
     normaliseName();
     const QString path = nameEdit_->text();
     const std::string typed = toCp1252(path);
@@ -216,7 +245,7 @@ void NewLogDialog::startConversion() {
     const std::string logPath =
         convert::NewLogConversion::logPathFor(engine_.settings().logPath, typed);
     reading_ = true;
-    result_ = conversion.run(toCp1252(adifFile_), logPath, toCp1252(callEdit_->text()),
+    result_ = conversion.run(toCp1252(adifFile), logPath, toCp1252(callEdit_->text()),
                              [this](convert::NewLogConversion::Phase phase) {
                                  if (phase != convert::NewLogConversion::Phase::Writing) return;
                                  reading_ = false;
@@ -231,15 +260,7 @@ void NewLogDialog::startConversion() {
     progress_->hide();
     progressLabel_->clear();
     progressLabel_->hide();
-    if (result_.empty() && !cancelled) {
-        // Say why no log came of it, instead of closing on an empty result.
-        std::string why = conversion.lastError();
-        if (why.empty()) why = "the file holds no valid QSO";
-        if (engine_.ErrorCount > 0) why += " (see " + engine_.ErrorLogFileName + ")";
-        progressLabel_->setText(fromCp1252("No log was made: " + why));
-        progressLabel_->setWordWrap(true);
-        progressLabel_->show();
-    }
+    if (!cancelled) showOutcome(conversion);
     start_->hide();
     close_->show();
     close_->setFocus();
@@ -248,6 +269,27 @@ void NewLogDialog::startConversion() {
     converting_ = false;
     QApplication::restoreOverrideCursor();
     if (cancelled) reject();  // a cancel while reading leaves without a log
+}
+
+// What became of the file's QSOs, in the label under the fields: how many
+// were read, written and refused, and where the error log is; or why no
+// log came of it, instead of closing on an empty result.
+void NewLogDialog::showOutcome(const convert::NewLogConversion& conversion) {
+    std::string text;
+    const std::string errorLog =
+        engine_.errorCount > 0 ? " (see " + engine_.errorLogFileName + ")" : std::string();
+    if (result_.empty()) {
+        std::string why = conversion.lastError();
+        if (why.empty()) why = "the file holds no valid QSO";
+        text = "No log was made: " + why + errorLog;
+    } else {
+        text = std::to_string(engine_.qsosRead) + " QSOs read, " +
+               std::to_string(engine_.qsosWritten) + " written to the log, " +
+               std::to_string(engine_.qsosRead - engine_.qsosReadOk) + " refused" + errorLog;
+    }
+    progressLabel_->setText(fromCp1252(text));
+    progressLabel_->setWordWrap(true);
+    progressLabel_->show();
 }
 
 std::string NewLogDialog::newLogFromAdif(convert::ConversionEngine& engine,

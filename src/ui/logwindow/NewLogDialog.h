@@ -1,7 +1,8 @@
 #pragma once
-// The "New Log" dialog: an ADIF file, the name of the new log and the own
-// call; "&Start Conversion" runs one conversion through the engine (ADIF in,
-// own log out). NewLogFromAdif gives the new log's path only when a log was
+// The "New Log" dialog: an ADIF file (chosen with Browse or typed), the name
+// of the new log and the own call; "&Start Conversion" checks the file and
+// runs one conversion through the engine (ADIF in, own log out), then tells
+// what became of the file's QSOs. NewLogFromAdif gives the new log's path only when a log was
 // written and the dialog was left with "Cl&ose".
 // A log name that already exists is replaced only after the user answered
 // Yes to "Log exists! Overwrite?" for exactly that name.
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "convert/ConversionEngine.h"
+#include "convert/NewLogConversion.h"
 #include "core/UserInterface.h"
 
 class QLabel;
@@ -27,6 +29,8 @@ class NewLogDialog : public QDialog {
   public:
     static constexpr int kHeight = 153;
     static constexpr int kHeightConverting = 188;
+    static constexpr const char* kNoAdifFile =
+        "No ADIF file chosen: type its path into \"ADIF file:\" or use \"Browse...\".";
 
     NewLogDialog(convert::ConversionEngine& engine, core::UserInterface& ui,
                   const QString& presetAdif = {}, QWidget* parent = nullptr);
@@ -66,6 +70,10 @@ class NewLogDialog : public QDialog {
     QString logFolder() const;
     void askOverwrite();
     void normaliseName();
+    // The file to read: the one chosen, or the typed path when it names a
+    // file; empty (the user told what is missing) otherwise.
+    QString checkedAdifFile();
+    void showOutcome(const convert::NewLogConversion& conversion);
 
     convert::ConversionEngine& engine_;
     core::UserInterface& ui_;

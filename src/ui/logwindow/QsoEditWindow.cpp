@@ -83,8 +83,8 @@ QsoEditWindow::QsoEditWindow(core::UserInterface& ui, QStringList bands, QString
         b->setFixedWidth(30);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, n = nav] {
-            navigate(n);
-            edits_["CALL"]->setFocus();
+            // A refused post left the focus in the field to mend.
+            if (navigate(n)) edits_["CALL"]->setFocus();
         });
         nav_[nav] = b;
         navigator->addWidget(b);
@@ -190,13 +190,13 @@ bool QsoEditWindow::navigate(Nav nav) {
     try {
         switch (nav) {
             case Nav::Post:
-                ok = editor_->post();
+                ok = storePending();
                 break;
             case Nav::Cancel:
                 editor_->cancel();
                 break;
             case Nav::Insert:
-                ok = editor_->insertNew();
+                ok = storePending() && editor_->insertNew();
                 break;
             case Nav::Delete:
                 if (table_->state() != dbase::Table::State::Browse) editor_->cancel();
@@ -205,7 +205,7 @@ bool QsoEditWindow::navigate(Nav nav) {
                 break;
             default:
                 // A move stores the QSO first; a refused store keeps it.
-                if (!(ok = editor_->post())) break;
+                if (!(ok = storePending())) break;
                 if (nav == Nav::First) table_->first();
                 if (nav == Nav::Prior) table_->prior();
                 if (nav == Nav::Next) table_->next();
@@ -227,18 +227,47 @@ std::string QsoEditWindow::fieldOf(const QObject* widget) const {
     return {};
 }
 
-bool QsoEditWindow::validateLeaving(QLineEdit* e) {
+const char* QsoEditWindow::refusal(QLineEdit* e) {
     const std::string text = toCp1252(e->text());
     if (e == edits_["DATE"] || ((e == edits_["DATS"] || e == edits_["DATR"]) && !text.empty())) {
-        if (!QsoEditor::validDate(text)) {
-            ui_.message(core::MessageKind::Error, "No valid date!", core::ButtonOk);
+        if (!QsoEditor::validDate(text)) return "No valid date!";
+    } else if (e == edits_["TIME"] && !QsoEditor::validTime(text)) {
+        return "No valid time!";
+    }
+    return nullptr;
+}
+
+void QsoEditWindow::focusField(QLineEdit* e) {
+    validating_ = true;
+    // The message box gave the activation back to the window the user went
+    // to; the field to mend takes it again.
+    QTimer::singleShot(0, e, [this, e] {
+        if (QWidget* w = e->window()) w->activateWindow();
+        e->setFocus();
+        validating_ = false;
+    });
+}
+
+bool QsoEditWindow::storePending() {
+    if (!table_ || !editor_) return true;
+    const auto state = table_->state();
+    if (state != dbase::Table::State::Edit && state != dbase::Table::State::Insert) return true;
+    // The refusal just shown stands; its field is getting the focus back.
+    if (validating_) return false;
+    // Only what the user typed is checked: a QSO imported with an odd date
+    // can still be mended in its other fields.
+    for (const char* field : {"DATE", "TIME", "DATS", "DATR"}) {
+        QLineEdit* e = edits_.at(field);
+        if (!e->isModified()) continue;
+        if (const char* message = refusal(e)) {
+            ui_.message(core::MessageKind::Error, message, core::ButtonOk);
+            focusField(e);
             return false;
         }
-    } else if (e == edits_["TIME"] && !QsoEditor::validTime(text)) {
-        ui_.message(core::MessageKind::Error, "No valid time!", core::ButtonOk);
-        return false;
     }
-    return true;
+    if (editor_->post()) return true;
+    focusField(edits_.at("CALL"));
+    return false;
 }
 
 bool QsoEditWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -248,12 +277,19 @@ bool QsoEditWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString t = key->text();
-        if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() < 127) {
-            const char c = QsoInputRule::accept(rule->second, static_cast<char>(t[0].unicode()));
+        if (t.size() == 1 && t[0].unicode() >= 32 && t[0].unicode() != 127) {
+            // The rules are about Windows-1252 characters; one the log's
+            // character set lacks goes only into the free text fields.
+            const std::string bytes = toCp1252(t);
+            if (bytes.size() != 1 || fromCp1252(bytes) != t)
+                return rule->second != QsoInputRule::Field::FreeText ||
+                       QWidget::eventFilter(watched, event);
+            const char c = QsoInputRule::accept(rule->second, bytes[0]);
             if (!c) return true;
-            if (QChar(c) != t[0]) {
+            if (c != bytes[0]) {
                 // Letters made capitals go in as typed by hand.
-                e->insert(QString(QChar(c)));
+                e->insert(fromCp1252(std::string(1, c)));
+                e->setModified(true);
                 typed(fieldOf(e), e->text());
                 return true;
             }
@@ -273,13 +309,11 @@ bool QsoEditWindow::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::FocusOut && !validating_ && e->isModified()) {
-        if (!validateLeaving(e)) {
+        if (const char* message = refusal(e)) {
             // The message is shown once; the focus comes back to the field.
             validating_ = true;
-            QTimer::singleShot(0, e, [this, e] {
-                e->setFocus();
-                validating_ = false;
-            });
+            ui_.message(core::MessageKind::Error, message, core::ButtonOk);
+            focusField(e);
         }
     }
     return QWidget::eventFilter(watched, event);

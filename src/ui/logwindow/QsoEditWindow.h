@@ -46,6 +46,11 @@ class QsoEditWindow : public QWidget {
 
     // Runs a navigator button; false when a refused post kept the QSO.
     bool navigate(Nav nav);
+    // Stores the pending edit of the bound QSO, whatever field has the
+    // focus: a date or time typed into is checked first, and a refused
+    // field (or call) gets the message and the focus back, keeping what was
+    // typed. True when no edit is pending any more.
+    bool storePending();
 
     QLineEdit* edit(const std::string& field) const;
     QComboBox* combo(const std::string& field) const;
@@ -62,7 +67,10 @@ class QsoEditWindow : public QWidget {
     void addEdit(const std::string& field, const QString& hint, logs::QsoInputRule::Field rule);
     void addCombo(const std::string& field, const QStringList& items, const QString& hint);
     void typed(const std::string& field, const QString& text);
-    bool validateLeaving(QLineEdit* edit);
+    // The message refusing the field's text, or nullptr when it is valid.
+    const char* refusal(QLineEdit* edit);
+    // Gives the field the focus back, in its window, once events run.
+    void focusField(QLineEdit* edit);
     std::string fieldOf(const QObject* widget) const;
 
     core::UserInterface& ui_;
@@ -74,7 +82,7 @@ class QsoEditWindow : public QWidget {
     QCheckBox* mark_;
     std::map<Nav, QPushButton*> nav_;
     bool loading_ = false;
-    bool validating_ = false;
+    bool validating_ = false;  // a refusal was shown; its field gets the focus back
 };
 
 }  // namespace kq::ui

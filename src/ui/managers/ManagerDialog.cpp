@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -69,8 +70,12 @@ ManagerDialog::ManagerDialog(managers::ManagerDatabase& database, core::UserInte
         ManagerGrid->setColumnWidth(i, std::max(characters[i] * digit, title) + 14);
     }
     connect(model_, &ManagerTableModel::entryMoved, this, [this](int row) {
+        // The grid's column is gone after the rows were read anew.
         if (row >= 0)
-            ManagerGrid->setCurrentIndex(model_->index(row, ManagerGrid->currentIndex().column()));
+            ManagerGrid->setCurrentIndex(
+                model_->index(row, std::max(0, ManagerGrid->currentIndex().column())));
+        else
+            showEntryOutsideFind();
     });
     connect(ManagerGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
@@ -248,6 +253,30 @@ void ManagerDialog::search(bool byManager) {
     if (model_->rowCount() > 0) ManagerGrid->setCurrentIndex(model_->index(0, 0));
 }
 
+// The entry just stored lies outside what the find fields show (the dialog
+// opened on the QSO's call, and an entry for another call was added): the
+// find fields give way, so that the entry stays in view.
+void ManagerDialog::showEntryOutsideFind() {
+    dbase::Table* table = db_.table();
+    if (!table || !table->hasRange()) return;
+    {
+        const QSignalBlocker callBlock(FindCallEdit), managerBlock(FindManagerEdit);
+        FindCallEdit->clear();
+        FindManagerEdit->clear();
+    }
+    try {
+        table->cancelRange();  // the table stays on the entry
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
+    model_->refresh();
+    showCount();
+    const int row = model_->currentRow();
+    if (row >= 0)
+        ManagerGrid->setCurrentIndex(
+            model_->index(row, std::max(0, ManagerGrid->currentIndex().column())));
+}
+
 void ManagerDialog::clearFindFields() {
     if (model_->hasPendingRow()) model_->postPending();
     FindCallEdit->clear();
@@ -393,11 +422,15 @@ void ManagerDialog::importTextFile() {
         chooseFile(FileDialogKind::ImportText, QStringLiteral("manager.txt"), selected);
     if (path.isEmpty()) return;
     // The file's first line tells its layout, not the filter chosen.
+    managers::ManagerImportResult result;
     runFileOperation([&] {
-        managers::ManagerListImport(db_, ui_, [this](int p, const std::string& l) {
-            showProgress(p, l);
-        }).importText(QFile::encodeName(path).toStdString());
+        result = managers::ManagerListImport(db_, ui_, [this](int p, const std::string& l) {
+                     showProgress(p, l);
+                 }).importText(QFile::encodeName(path).toStdString());
     });
+    // What came of the list, and what of it could not be read.
+    if (!result.failed && result.linesRead > 0)
+        ui_.information(managers::ManagerListImport::summary(result));
 }
 
 void ManagerDialog::exportTextFile() {

@@ -99,6 +99,7 @@ class ManagerDialog : public QDialog {
     void showProgress(int percent, const std::string& label);
     QString chooseFile(FileDialogKind kind, const QString& fileName, int& selected);
     void tableReplaced();
+    void showEntryOutsideFind();
     void currentRowChanged(int row, int previous);
 
     managers::ManagerDatabase& db_;

@@ -112,6 +112,8 @@ int ManagerField::writeManager(LogWindow& window, const std::string& manager,
     if (window.broken()) return 0;
     dbase::Table& table = *window.session().table();
     if (table.isEmpty() || table.recNo() == 0) return 0;
+    // A QSO being edited in the QSO edit window is stored first.
+    if (window.storePendingEdit && !window.storePendingEdit()) return 0;
     logs::QsoEditor editor(table, ui);
     if (!editor.post()) return 0;  // a pending edit of the QSO comes first
     const std::set<std::uint32_t>& selection = window.session().selection();
@@ -131,7 +133,7 @@ int ManagerField::writeManager(LogWindow& window, const std::string& manager,
         if (editor.change([&](dbase::Table& t) { t.setField("QMGR", manager); })) ++stored;
     }
     if (table.bookmarkValid(home)) table.gotoBookmark(home);
-    window.showTableState();
+    window.showChangedQsos();
     return stored;
 }
 

@@ -10,9 +10,11 @@
 #include "labels/PrintJob.h"
 #include "labels/QueueStatusText.h"
 #include "printqueue/PrintQueue.h"
+#include "render/CalibrationSheet.h"
 #include "render/PrinterOutput.h"
 #include "render/QueuePrinter.h"
 #include "render/UnprintableBorder.h"
+#include "ui/printing/CalibrationDialog.h"
 #include "ui/printing/PrintOptionsDialog.h"
 #include "ui/printing/PrintPreviewWindow.h"
 #include "ui/printing/PrintProgressWindow.h"
@@ -52,7 +54,8 @@ bool PrintController::borderAccepted() {
     render::PrinterOutput::preparePrinter(printer_, doc_.layout.Page);
     QPageLayout layout = printer_.pageLayout();
     layout.setUnits(QPageLayout::Millimeter);
-    const auto text = render::UnprintableBorder::warning(layout.minimumMargins(), doc_.layout.Page);
+    const auto text = render::UnprintableBorder::warning(layout.minimumMargins(), doc_.layout.Page,
+                                                         calibration());
     return text.empty() || ui_.confirm(text) == core::Answer::Yes;
 }
 
@@ -63,7 +66,8 @@ void PrintController::printLabels() {
     {
         PrintProgressWindow progress(ui_, parent_);
         dm_.printRun = dm_.printing = true;
-        result = render::QueuePrinter::print(printer_, queue_, doc_.layout, progress, true);
+        result = render::QueuePrinter::print(printer_, queue_, doc_.layout, progress, true,
+                                             {calibration(), false});
         dm_.printRun = dm_.printing = false;
     }
     dm_.printAborted = result.status != labels::PrintStatus::Done;
@@ -81,13 +85,26 @@ void PrintController::printPreview() {
     if (!canPrint() || preview_) return;
     QPrinter previewPrinter(QPrinter::HighResolution);
     render::PrinterOutput::preparePrinter(previewPrinter, doc_.layout.Page);
+    PrintPreviewWindow* shown = nullptr;
     PrintPreviewWindow window(
         previewPrinter,
-        [this](QPrinter& p) {
-            const auto r = render::QueuePrinter::print(p, queue_, doc_.layout, ui_, false);
+        [this, &shown](QPrinter& p) {
+            const bool outlines = shown && shown->showsLabelOutlines();
+            const auto r = render::QueuePrinter::print(p, queue_, doc_.layout, ui_, false,
+                                                       {calibration(), outlines});
             return r.status == labels::PrintStatus::Done;
         },
         parent_);
+    shown = &window;
+    window.setShowLabelOutlines(dm_.settings.previewLabelOutlines);
+    connect(&window, &PrintPreviewWindow::labelOutlinesToggled, this, [this](bool on) {
+        dm_.settings.previewLabelOutlines = on;
+        try {
+            dm_.settings.write(dm_.ini(), &core::Settings::previewLabelOutlines);
+        } catch (const std::exception&) {
+            // Only a remembered view option: the preview goes on without it.
+        }
+    });
     preview_ = &window;
     bool printAfter = false;
     connect(&window, &PrintPreviewWindow::printRequested, this,
@@ -121,10 +138,51 @@ void PrintController::queueStatus() {
 void PrintController::printOptions() {
     PrintOptionsDialog dialog(queue_.labelsInQueue(), doc_.layout.Page, parent_);
     connect(&dialog, &PrintOptionsDialog::helpRequested, this, &PrintController::helpRequested);
+    connect(&dialog, &PrintOptionsDialog::calibrationSheetRequested, this,
+            &PrintController::printCalibrationSheet);
+    connect(&dialog, &PrintOptionsDialog::calibrationRequested, this,
+            &PrintController::calibratePrinter);
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.apply(doc_.layout.Page);
     doc_.keptReverse = doc_.layout.Page.Reverse;
     emit printOptionsChanged();
+}
+
+std::string PrintController::calibrationPrinterName() const {
+    if (printer_.outputFormat() == QPrinter::PdfFormat)
+        return std::string(core::PrinterCalibration::kPdfPrinter);
+    return printer_.printerName().toStdString();
+}
+
+core::Calibration PrintController::calibration() const {
+    return core::PrinterCalibration(dm_.ini()).read(calibrationPrinterName());
+}
+
+void PrintController::printCalibrationSheet() { printCalibrationSheetWith(calibration()); }
+
+void PrintController::printCalibrationSheetWith(const core::Calibration& c) {
+    if (!dm_.printerAvailable || !choosePdfFile()) return;
+    try {
+        render::CalibrationSheet::print(printer_, doc_.layout.Page, c, calibrationPrinterName());
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
+}
+
+void PrintController::calibratePrinter() {
+    if (!dm_.printerAvailable) return;
+    const std::string name = calibrationPrinterName();
+    CalibrationDialog dialog(QString::fromStdString(name), doc_.layout.Page, calibration(),
+                             parent_);
+    connect(&dialog, &CalibrationDialog::helpRequested, this, &PrintController::helpRequested);
+    connect(&dialog, &CalibrationDialog::printSheetRequested, this,
+            &PrintController::printCalibrationSheetWith);
+    if (dialog.exec() != QDialog::Accepted) return;
+    try {
+        core::PrinterCalibration(dm_.ini()).write(name, dialog.calibration());
+    } catch (const std::exception& e) {
+        ui_.error(e.what());
+    }
 }
 
 }  // namespace kq::ui

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QPrinter>
 #include <memory>
+#include <string>
+
+#include "core/PrinterCalibration.h"
 
 namespace kq::core {
 class DataModule;
@@ -43,6 +46,10 @@ class PrintController : public QObject {
     QPrinter& printer() { return printer_; }
     // Asks for the PDF file name; tests answer it themselves.
     std::function<QString(const QString& proposed)> askPdfFile;
+    // The name the printer's corrections are kept under (PDF output has
+    // one of its own) and its corrections.
+    std::string calibrationPrinterName() const;
+    core::Calibration calibration() const;
     // The preview window while it is open.
     PrintPreviewWindow* previewWindow() const { return preview_; }
 
@@ -52,6 +59,12 @@ class PrintController : public QObject {
     void printerSetup();
     void queueStatus();
     void printOptions();
+    // One page of the layout's sheet with outlines, corner crosses, label
+    // numbers and rulers, with the printer's corrections (or those given).
+    void printCalibrationSheet();
+    void printCalibrationSheetWith(const core::Calibration& c);
+    // "Printer Calibration" for the current printer.
+    void calibratePrinter();
 
   signals:
     // Labels left the queue: refresh the command states and the label count.

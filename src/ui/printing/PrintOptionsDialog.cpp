@@ -52,6 +52,18 @@ PrintOptionsDialog::PrintOptionsDialog(std::int64_t labelsInQueue, const labels:
     reverse_ = new QCheckBox(QStringLiteral("&Reverse print order"));
     top->addWidget(reverse_);
 
+    // Where the printer really puts the labels: a test sheet and the
+    // printer's corrections.
+    auto* calibration = new QHBoxLayout;
+    auto* sheet = new QPushButton(QStringLiteral("Print calibration sheet"));
+    auto* calibrate = new QPushButton(QStringLiteral("Printer calibration..."));
+    calibration->addWidget(sheet);
+    calibration->addWidget(calibrate);
+    calibration->addStretch();
+    top->addLayout(calibration);
+    connect(sheet, &QPushButton::clicked, this, &PrintOptionsDialog::calibrationSheetRequested);
+    connect(calibrate, &QPushButton::clicked, this, &PrintOptionsDialog::calibrationRequested);
+
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("&OK"));
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"));

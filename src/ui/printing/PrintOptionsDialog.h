@@ -33,6 +33,8 @@ class PrintOptionsDialog : public QDialog {
 
   signals:
     void helpRequested(const QString& topic);
+    void calibrationSheetRequested();
+    void calibrationRequested();
 
   private:
     void showModel();

@@ -1,6 +1,7 @@
 #include "ui/printing/PrintPreviewWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTimer>
@@ -39,6 +40,13 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, std::function<bool(QPr
     bar->addAction(QStringLiteral("Last page"), preview_,
                    [this] { preview_->setCurrentPage(preview_->pageCount()); });
     bar->addSeparator();
+    outlines_ = new QCheckBox(QStringLiteral("Show label outlines"));
+    bar->addWidget(outlines_);
+    connect(outlines_, &QCheckBox::toggled, this, [this](bool on) {
+        preview_->updatePreview();
+        emit labelOutlinesToggled(on);
+    });
+    bar->addSeparator();
     bar->addAction(QStringLiteral("&Close"), this, &QDialog::reject);
 
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
@@ -49,6 +57,13 @@ PrintPreviewWindow::PrintPreviewWindow(QPrinter& printer, std::function<bool(QPr
             QTimer::singleShot(0, this, &QDialog::reject);
         }
     });
+}
+
+bool PrintPreviewWindow::showsLabelOutlines() const { return outlines_->isChecked(); }
+
+void PrintPreviewWindow::setShowLabelOutlines(bool on) {
+    const QSignalBlocker quiet(outlines_);
+    outlines_->setChecked(on);
 }
 
 }  // namespace kq::ui

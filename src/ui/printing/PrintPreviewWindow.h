@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 
+class QCheckBox;
 class QPrinter;
 class QPrintPreviewWidget;
 
@@ -21,14 +22,21 @@ class PrintPreviewWindow : public QDialog {
 
     QPrintPreviewWidget* preview() const { return preview_; }
     bool failed() const { return failed_; }
+    // "Show label outlines": outlines, start position and page range drawn
+    // over the sheets; the preview only, never printed.
+    QCheckBox* labelOutlinesBox() const { return outlines_; }
+    bool showsLabelOutlines() const;
+    void setShowLabelOutlines(bool on);
 
   signals:
     void printRequested();
+    void labelOutlinesToggled(bool on);
 
   private:
     QPrintPreviewWidget* preview_ = nullptr;
     std::function<bool(QPrinter&)> paint_;
     bool failed_ = false;
+    QCheckBox* outlines_ = nullptr;
 };
 
 }  // namespace kq::ui

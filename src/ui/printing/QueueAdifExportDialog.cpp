@@ -40,8 +40,8 @@ QueueAdifExportDialog::QueueAdifExportDialog(printqueue::PrintQueue& queue, core
     setObjectName(QStringLiteral("KQSaveADIFForm"));
     setWindowTitle(QStringLiteral("Export Print Queue to ADIF File"));
     auto* fileLabel = new QLabel(QStringLiteral("&ADIF file:"), this);
+    // The file is chosen with Browse or typed (checked on Export).
     fileEdit_ = new QLineEdit(this);
-    fileEdit_->setReadOnly(true);
     fileLabel->setBuddy(fileEdit_);
     browse_ = new QPushButton(QStringLiteral("&Browse..."), this);
     modeBox_ = new QGroupBox(this);
@@ -74,6 +74,11 @@ QueueAdifExportDialog::QueueAdifExportDialog(printqueue::PrintQueue& queue, core
     layout->addLayout(buttons);
 
     connect(browse_, &QPushButton::clicked, this, &QueueAdifExportDialog::browse);
+    connect(fileEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        export_->setEnabled(!text.trimmed().isEmpty());
+        const QString path = typedPath();
+        modeBox_->setVisible(!path.isEmpty() && QFileInfo::exists(path));
+    });
     connect(export_, &QPushButton::clicked, this, &QueueAdifExportDialog::exportFile);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -118,25 +123,65 @@ void QueueAdifExportDialog::browse() {
     export_->setFocus();
 }
 
+QString QueueAdifExportDialog::typedPath() const {
+    const QString typed = fileEdit_->text().trimmed();
+    if (typed.isEmpty()) return {};
+    // A bare name goes beside the proposed file; the extension becomes
+    // ".adi" as for a file chosen with Browse.
+    const QFileInfo info(
+        QFileInfo(typed).isAbsolute() ? typed : QFileInfo(proposed_).absoluteDir().filePath(typed));
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".adi"));
+}
+
 bool QueueAdifExportDialog::exportFile() {
-    const QString path = fileEdit_->text();
+    const QString path = typedPath();
     if (path.isEmpty()) return false;
+    const std::string file = toCp1252(path);
+    if (!QFileInfo(path).absoluteDir().exists()) {
+        ui_.error(file + ": the folder does not exist.");
+        fileEdit_->setFocus();
+        return false;
+    }
+    if (samePath(path, queue_.shadowFile().path())) {
+        ui_.error(file + ": this is the print queue's own ADIF file; choose another file.");
+        fileEdit_->setFocus();
+        return false;
+    }
+    const bool append = append_->isChecked();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = false;
+    printqueue::AdifShadowFile::ExportCounts counts;
     try {
-        queue_.shadowFile().exportAdifShadowFile(toCp1252(path), append_->isChecked());
-        ok = true;
+        counts = queue_.shadowFile().exportAdifShadowFile(file, append);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         // The queue is kept when its records did not reach the file.
         ui_.error(e.what());
         return false;
     }
-    settings_.queueAdifExportFile = toCp1252(path);
-    if (ok && emptyQueue_->isChecked()) queue_.emptyQueue();
+    settings_.queueAdifExportFile = file;
+    const bool emptied = emptyQueue_->isChecked();
+    if (emptied) queue_.emptyQueue();
     QApplication::restoreOverrideCursor();
+    ui_.information(exportReport(file, counts, append, emptied));
     accept();
     return true;
+}
+
+std::string QueueAdifExportDialog::exportReport(const std::string& file,
+                                                const printqueue::AdifShadowFile::ExportCounts& c,
+                                                bool append, bool emptied) {
+    auto records = [](int n) { return std::to_string(n) + (n == 1 ? " record" : " records"); };
+    std::string text;
+    if (!c.written) {
+        text = "The print queue holds no ADIF records: " + file + " was not written.";
+    } else {
+        text = "ADIF export to " + file + ": " + records(c.added) + " of the print queue " +
+               (append ? "added, " + std::to_string(c.alreadyThere) + " already in the file"
+                       : std::string("written")) +
+               "; the file now holds " + records(c.total()) + ".";
+    }
+    if (emptied) text += "\r\nThe print queue was emptied.";
+    return text;
 }
 
 }  // namespace kq::ui

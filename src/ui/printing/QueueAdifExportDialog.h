@@ -1,12 +1,16 @@
 #pragma once
 // "Export Print Queue to ADIF File": copies the records of the print
-// queue's ADIF shadow file into an ADIF file of the user's choice (appended
-// without duplicates, or overwriting it) and then, when checked, empties
-// the print queue. The chosen file is remembered in KQADIFExportPath.
+// queue's ADIF shadow file into an ADIF file of the user's choice (chosen
+// with Browse or typed; appended without duplicates, or overwriting it),
+// tells how many records went where, and then, when checked, empties the
+// print queue. The chosen file is remembered in KQADIFExportPath.
 
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <string>
+
+#include "printqueue/AdifShadowFile.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -55,6 +59,11 @@ class QueueAdifExportDialog : public QDialog {
 
   private:
     void showFile(const QString& path);
+    // The field's path as the export takes it; empty when nothing is typed.
+    QString typedPath() const;
+    static std::string exportReport(const std::string& file,
+                                    const printqueue::AdifShadowFile::ExportCounts& counts,
+                                    bool append, bool emptied);
 
     printqueue::PrintQueue& queue_;
     core::Settings& settings_;

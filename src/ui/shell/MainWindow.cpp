@@ -12,12 +12,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <filesystem>
 
+#include "convert/ConversionWizard.h"
 #include "core/WindowPlacement.h"
 #include "logs/LogSession.h"
 #include "logs/QslMarks.h"
@@ -26,6 +28,7 @@
 #include "printqueue/PrintQueue.h"
 #include "printqueue/SwlTable.h"
 #include "ui/config/ConfigurationDialog.h"
+#include "ui/convert/ConversionWizardDialog.h"
 #include "ui/designer/DesignerWindow.h"
 #include "ui/logwindow/LogWindow.h"
 #include "ui/logwindow/LogWindowCoordinator.h"
@@ -390,6 +393,7 @@ void MainWindow::createToolWindows() {
     positions_->add("BatchInputWindow", BatchInputWindow);
 
     coordinator_ = new LogWindowCoordinator(dm_, dm_.ui(), mdiArea_, SearchToolbar, this);
+    coordinator_->setPendingEditStore([this] { return storeQsoEdit(); });
     connect(coordinator_, &LogWindowCoordinator::commandsChanged, this,
             &MainWindow::updateCommands);
     connect(coordinator_, &LogWindowCoordinator::helpRequested, this, &MainWindow::showHelp);
@@ -469,14 +473,28 @@ void MainWindow::createStatusBar() {
 }
 
 void MainWindow::run(MainCommand id, std::function<void()> handler) {
-    connect(command(id), &QAction::triggered, this, [this, handler = std::move(handler)] {
-        try {
-            handler();
-        } catch (const std::exception& e) {
-            dm_.ui().error(e.what());
-        }
-        if (!closing_) updateCommands();
-    });
+    // Every command but help works on a log, the queue or the windows around
+    // them; a QSO half typed in the QSO edit window is stored first, and a
+    // command waits while it is refused.
+    const bool storesFirst = commandSpec(id).menu != CommandMenu::Help;
+    connect(command(id), &QAction::triggered, this,
+            [this, id, storesFirst, handler = std::move(handler)] {
+                if (storesFirst && !storeQsoEdit()) {
+                    // A checked command stays as it was.
+                    if (QAction* a = command(id); a->isCheckable()) {
+                        const QSignalBlocker block(a);
+                        a->setChecked(!a->isChecked());
+                    }
+                    updateCommands();
+                    return;
+                }
+                try {
+                    handler();
+                } catch (const std::exception& e) {
+                    dm_.ui().error(e.what());
+                }
+                if (!closing_) updateCommands();
+            });
 }
 
 void MainWindow::notAvailable(const QString& what) {
@@ -530,17 +548,33 @@ void MainWindow::toolsWindow() {
     dm_.logsToOpen.clear();
     for (LogWindow* w : logWindows())
         dm_.logsToOpen.push_back(toCp1252(w->caption().toLower()) + ".kq7");
-    struct Restore {
-        MainWindow& f;
-        ~Restore() {
-            f.dm_.logsToOpen.clear();
-            f.dm_.activationStep = 10;
-            f.focusSearchField();
+    std::string written;
+    {
+        struct Restore {
+            MainWindow& f;
+            ~Restore() {
+                f.dm_.logsToOpen.clear();
+                f.dm_.activationStep = 10;
+                f.focusSearchField();
+            }
+        } restore{*this};
+        if (!services_.engine) {
+            notAvailable(QStringLiteral("The KQ Tools Wizard"));
+            return;
         }
-    } restore{*this};
-    dm_.ui().information(
-        "KQ Tools Wizard\r\n\r\nThe import and export of other log formats is not available yet "
-        "in this version of KQ. A new log from an ADIF file: File, New Log.");
+        convert::ConversionWizard wizard(*services_.engine, dm_.ini(), dm_.settings, dm_.ui());
+        wizard.setOpenLogs(dm_.logsToOpen);
+        ConversionWizardDialog form(wizard, this);
+        connect(&form, &ConversionWizardDialog::helpRequested, this, &MainWindow::showHelp);
+        form.exec();
+        written = form.writtenLog();
+    }
+    if (written.empty()) return;
+    // A log was written: the catalogue has logs, and the new one is offered.
+    dm_.logsInFolder = true;
+    if (dm_.ui().confirm("Open the log " + written + " now?") != core::Answer::Yes) return;
+    dm_.logsToOpen.assign(1, written);
+    coordinator_->openLogs();
 }
 
 // ---------------------------------------------------------------- state
@@ -762,6 +796,10 @@ void MainWindow::setDesigner(DesignerWindow* designer) {
                 &PrintController::printLabels);
         connect(designer_, &DesignerWindow::printerSetupRequested, ctl,
                 &PrintController::printerSetup);
+        connect(designer_, &DesignerWindow::calibrationSheetRequested, ctl,
+                &PrintController::printCalibrationSheet);
+        connect(designer_, &DesignerWindow::printerCalibrationRequested, ctl,
+                &PrintController::calibratePrinter);
     }
     if (designer_) {
         connect(designer_, &DesignerWindow::layoutStateChanged, this, &MainWindow::updateCommands,

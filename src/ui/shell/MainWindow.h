@@ -112,6 +112,9 @@ class MainWindow : public QMainWindow,
     void clickStatusPanel(int number);
     void setEditMode(bool on);
     void bindQsoEdit();
+    // Stores the QSO the QSO edit window holds in edit; false when it was
+    // refused (the user was told and is back in the field to mend).
+    bool storeQsoEdit();
 
     QMdiArea* mdiArea() const { return mdiArea_; }
     LogWindowCoordinator* coordinator() const { return coordinator_; }

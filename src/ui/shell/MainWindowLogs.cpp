@@ -65,7 +65,7 @@ void MainWindow::connectLogCommands() {
 
     // QSL flags and marks of the active log window's QSOs.
     auto editor = [this](LogWindow* w) {
-        return logs::QsoEditor(*w->session().table(), dm_.ui(), [w] { w->showTableState(); });
+        return logs::QsoEditor(*w->session().table(), dm_.ui(), [w] { w->showChangedQsos(); });
     };
     auto cycle = [active, editor](const char* field, const std::optional<core::DateTime>& date) {
         LogWindow* w = active();
@@ -234,15 +234,20 @@ void MainWindow::bindQsoEdit() {
         return;
     }
     if (qsoEdit_->table() != w->session().table()) {
-        qsoEdit_->bind(w->session().table(), [w] { w->showTableState(); });
-        // The edit window follows the QSO the grid stands on.
+        qsoEdit_->bind(w->session().table(), [w] { w->showChangedQsos(); });
+        // The edit window follows the QSO the grid stands on, and every
+        // change of the log's QSOs, wherever it came from. What is being
+        // typed into it stays.
         disconnect(qsoEditFollow_);
-        if (w->LogGrid && w->LogGrid->selectionModel())
-            qsoEditFollow_ =
-                connect(w->LogGrid->selectionModel(), &QItemSelectionModel::currentChanged,
-                        qsoEdit_, [this] { qsoEdit_->reload(); });
+        qsoEditFollow_ = connect(w, &LogWindow::currentQsoChanged, qsoEdit_, [this, w] {
+            dbase::Table* t = w->session().table();
+            if (qsoEdit_->table() == t && t && t->state() == dbase::Table::State::Browse)
+                qsoEdit_->reload();
+        });
     }
     qsoEdit_->reload();
 }
+
+bool MainWindow::storeQsoEdit() { return !qsoEdit_ || qsoEdit_->storePending(); }
 
 }  // namespace kq::ui

@@ -63,9 +63,10 @@ void MainWindow::wireLogWindow(LogWindow* w) {
     // A double click toggles the QSO's mark, except while answering SWL reports.
     connect(w->LogGrid, &QAbstractItemView::doubleClicked, this, [this, w](const QModelIndex& at) {
         if (closing_ || dm_.swlMode || !at.isValid() || w->broken()) return;
+        if (!storeQsoEdit()) return;
         try {
             logs::QsoEditor(*w->session().table(), dm_.ui(), [w] {
-                w->showTableState();
+                w->showChangedQsos();
             }).toggleMark();
         } catch (const std::exception& e) {
             dm_.ui().error(e.what());
@@ -123,7 +124,7 @@ void MainWindow::fillLogWithManagers() {
                     QTimer::singleShot(0, sub, &QWidget::close);
                 return;
             }
-            if (filled) filled->showTableState();
+            if (filled) filled->showChangedQsos();
             f.managerField_->showCurrentQso();
             if (f.closeAfterManagerFill_) QTimer::singleShot(0, &f, &QWidget::close);
         }

@@ -20,6 +20,7 @@
 #include "labels/KqdFile.h"
 #include "labels/LayoutTools.h"
 #include "support/QtApp.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "ui/designer/DesignSurface.h"
 #include "ui/designer/DesignerOptionsDialog.h"
@@ -238,7 +239,7 @@ TEST(DesignerWindowTest, MouseSelectsMovesAndResizes) {
     s.newTemplate();
     DesignSurface* surface = s.designer->surface();
     const QPoint o = surface->bandOrigin();
-    const auto first = s.element(0);  // "To Radio:" at 10, 10
+    const auto first = s.element(0);  // "To Radio:" at the top left
     click(surface, o + QPoint(first.Left + 2, first.Top + 2));
     ASSERT_EQ(surface->selection(), std::vector<int>{0});
     // Shift adds, a rubber band over an empty area selects what it touches.
@@ -249,24 +250,30 @@ TEST(DesignerWindowTest, MouseSelectsMovesAndResizes) {
     EXPECT_EQ(surface->selection(), std::vector<int>{0});
 
     // Drag by 21 pixels: the element snaps to the grid of 4.
+    const auto snapped = [](int v) { return (v + 2) / 4 * 4; };
     mouse(surface, QEvent::MouseButtonPress, o + QPoint(first.Left + 2, first.Top + 2));
     mouse(surface, QEvent::MouseMove, o + QPoint(first.Left + 23, first.Top + 2));
     mouse(surface, QEvent::MouseButtonRelease, o + QPoint(first.Left + 23, first.Top + 2));
-    EXPECT_EQ(s.element(0).Left, 32);
-    EXPECT_EQ(s.element(0).Top, 12);  // the position snaps, not only the step
+    EXPECT_EQ(s.element(0).Left, snapped(first.Left + 21));
+    EXPECT_EQ(s.element(0).Top, snapped(first.Top));  // the position snaps, not only the step
     // The bottom-right handle resizes.
     const auto moved = s.element(0);
     const QPoint corner = o + QPoint(moved.Left + moved.Width, moved.Top + moved.Height);
     mouse(surface, QEvent::MouseButtonPress, corner);
     mouse(surface, QEvent::MouseMove, corner + QPoint(12, 8));
     mouse(surface, QEvent::MouseButtonRelease, corner + QPoint(12, 8));
-    EXPECT_EQ(s.element(0).Left, 32);
+    EXPECT_EQ(s.element(0).Left, moved.Left);
     EXPECT_GT(s.element(0).Width, moved.Width + 8);
     EXPECT_FALSE(s.element(0).AutoSize);
 
+    // Down to the column headings, across the label.
+    int headings = 0;
+    for (const auto& e : s.designer->document().layout.labelBand()->elements)
+        if (e.kind == ElementKind::Label && e.Caption == "Date") headings = e.Top;
+    const int across = s.designer->document().layout.labelBand()->Width - 5;
     mouse(surface, QEvent::MouseButtonPress, o + QPoint(5, 5));
-    mouse(surface, QEvent::MouseMove, o + QPoint(500, 70));
-    mouse(surface, QEvent::MouseButtonRelease, o + QPoint(500, 70));
+    mouse(surface, QEvent::MouseMove, o + QPoint(across, headings + 2));
+    mouse(surface, QEvent::MouseButtonRelease, o + QPoint(across, headings + 2));
     EXPECT_GE(surface->selection().size(), 7u);  // the header texts and fields
 }
 
@@ -274,7 +281,7 @@ TEST(DesignerWindowTest, ElementToolsChangeSelectedElements) {
     Started s;
     s.newTemplate();
     DesignSurface* surface = s.designer->surface();
-    // Date, Time, Band captions in row 60 at 10, 160, 240.
+    // The Date, Time and Band captions of the heading row.
     auto index = [&](const char* caption) {
         const auto& els = s.designer->document().layout.labelBand()->elements;
         for (size_t i = 0; i < els.size(); ++i)
@@ -283,6 +290,7 @@ TEST(DesignerWindowTest, ElementToolsChangeSelectedElements) {
     };
     const int date = index("Date"), time = index("Time"), band = index("Band");
     ASSERT_GE(std::min({date, time, band}), 0);
+    const int dateLeft = s.element(date).Left, bandLeft = s.element(band).Left;
     surface->setSelection({date, time, band});
     EXPECT_TRUE(s.cmd("Equal space hori&zontally")->isEnabled());
     s.cmd("Equal space hori&zontally")->trigger();
@@ -290,8 +298,8 @@ TEST(DesignerWindowTest, ElementToolsChangeSelectedElements) {
     // Equal gaps, up to the rounding to whole pixels.
     EXPECT_NEAR(e(time).Left - (e(date).Left + e(date).Width),
                 e(band).Left - (e(time).Left + e(time).Width), 1);
-    EXPECT_EQ(e(date).Left, 10);  // the outer two stay
-    EXPECT_EQ(e(band).Left, 240);
+    EXPECT_EQ(e(date).Left, dateLeft);  // the outer two stay
+    EXPECT_EQ(e(band).Left, bandLeft);
     surface->setSelection({date});
     s.cmd("Center on label h&orizontally")->trigger();
     const int bandWidth = s.designer->document().layout.labelBand()->Width;
@@ -649,6 +657,108 @@ TEST(DesignerWindowTest, HelpOfAQtWarningBoxOpensTheTopic) {
     buttons.sort();
     EXPECT_EQ(buttons, QStringList({"Help", "OK"}));
     EXPECT_EQ(asked, QStringList{"kqdes_analyze"});
+}
+
+}  // namespace
+
+namespace {
+
+// What lies outside the band or over another element, "" when nothing.
+std::string templateProblems(const kq::labels::LabelLayout& layout) {
+    std::string out;
+    const auto& els = layout.labelBand()->elements;
+    const int width = layout.labelBand()->Width, height = layout.labelBand()->Height;
+    for (std::size_t i = 0; i < els.size(); ++i) {
+        const auto& a = els[i];
+        if (a.Left < 0 || a.Top < 0 || a.Left + a.Width > width || a.Top + a.Height > height)
+            out += a.Name + " outside; ";
+        for (std::size_t j = i + 1; j < els.size(); ++j) {
+            const auto& b = els[j];
+            if (a.Left < b.Left + b.Width && b.Left < a.Left + a.Width &&
+                a.Top < b.Top + b.Height && b.Top < a.Top + a.Height)
+                out += a.Name + " over " + b.Name + "; ";
+        }
+    }
+    return out;
+}
+
+// Defines a new layout with the wizard's defaults on a catalogue sheet,
+// through the designer's "&New..." and the wizard window.
+void newLayoutOnSheet(Started& s, const QString& manufacturer, const QString& format) {
+    s.designer->windowActivated();
+    s.designer->onDialog = [&](QDialog& d) {
+        auto* w = dynamic_cast<LayoutWizard*>(&d);
+        if (!w) return int(QDialog::Rejected);
+        w->wizard().activate();
+        w->next();
+        w->StandardType->setChecked(true);
+        w->Manufacturers->setCurrentItem(
+            w->Manufacturers->findItems(manufacturer, Qt::MatchExactly).value(0));
+        // The sizes are written with the system's decimal separator.
+        w->Formats->setCurrentItem(
+            w->Formats->findItems(format + QStringLiteral(" ("), Qt::MatchStartsWith).value(0));
+        EXPECT_NE(w->Formats->currentItem(), nullptr) << format.toStdString();
+        w->next();
+        w->next();
+        EXPECT_EQ(w->QsoLines->currentText(), "6");  // the defaults
+        EXPECT_TRUE(w->CreateTemplate->isChecked());
+        w->finish();
+        return w->result();
+    };
+    s.ui.answers = {kq::core::Answer::Ok};
+    s.cmd("&New...")->trigger();
+    s.designer->onDialog = nullptr;
+}
+
+// The template the wizard makes by default fits its sheet, measured with
+// the real fonts: the analysis after Finish stays silent, nothing overlaps,
+// and where fewer lines than asked fit the user is told.
+TEST(DesignerWindowTest, WizardDefaultsMakeATemplateThatFitsItsSheet) {
+    const std::pair<const char*, const char*> sheets[] = {
+        {"Avery A4/A5", "L7160"},
+        {"AOne", "28171"},
+        {"AOne", "28271"},
+        {"Avery A4/A5", "8658"},
+    };
+    for (const auto& [manufacturer, format] : sheets) {
+        Started s;
+        newLayoutOnSheet(s, manufacturer, format);
+        const auto& layout = s.designer->document().layout;
+        EXPECT_EQ(layout.Page.LabelType.rfind(std::string(format) + " (", 0), 0u) << format;
+        EXPECT_EQ(templateProblems(layout), "") << format;
+        const int lines = kq::labels::LayoutTools::countQsoLines(layout);
+        EXPECT_GE(lines, 1) << format;
+        std::vector<std::string> expected;
+        if (lines < 6)
+            expected.push_back("Only " + std::to_string(lines) +
+                               " of the 6 QSO lines fit on this label; the template has " +
+                               std::to_string(lines) + ".");
+        EXPECT_EQ(s.ui.texts(), expected) << format;  // no "KQ Police Warning"
+    }
+}
+
+// Pictures of the designer with the wizard's default template on sheets
+// of several sizes, for a look by eye; run like the other screenshot tests:
+//   KQ_SCREENSHOT_DIR=shots xvfb-run -a ui_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='DesignerWindowTest.DISABLED_TemplateScreenshots'
+TEST(DesignerWindowTest, DISABLED_TemplateScreenshots) {
+    const QString dir = kq::test::screenshotFolder("layout-template");
+    const std::pair<const char*, const char*> sheets[] = {
+        {"Avery A4/A5", "L7160"},
+        {"AOne", "28171"},
+        {"AOne", "28271"},
+        {"Avery A4/A5", "8658"},
+    };
+    int n = 0;
+    for (const auto& [manufacturer, format] : sheets) {
+        Started s;
+        s.designer->resize(1100, 760);
+        s.designer->show();
+        newLayoutOnSheet(s, manufacturer, format);
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        const QString name = QStringLiteral("template-%1.png").arg(++n);
+        EXPECT_TRUE(s.designer->grab().save(dir + "/" + name)) << format;
+    }
 }
 
 }  // namespace

@@ -184,19 +184,19 @@ TEST(LogWindowCoordinatorTest, OrderChangesPrefillAndShowTheirFields) {
 
 TEST(LogWindowCoordinatorTest, ClosingKeepsTheDockEdgeAndBrokenLogsClose) {
     Harness h;
-    h.dm.settings.statusToolbarDock = 1;
+    h.dm.settings.statusToolbarDock = kq::core::DockPosition::Bottom;
     h.open({"one"});
     LogWindow* one = h.window("one");
     EXPECT_EQ(one->toolBarArea(one->StatusToolbar), Qt::BottomToolBarArea);
     one->addToolBar(Qt::RightToolBarArea, one->StatusToolbar);
     QApplication::processEvents();
-    EXPECT_EQ(h.dm.settings.statusToolbarDock, 3);
+    EXPECT_EQ(h.dm.settings.statusToolbarDock, kq::core::DockPosition::Right);
     EXPECT_EQ(one->CallPanel->width(), 80);
     h.area->subWindowList().front()->showMaximized();
     h.coordinator->closeActiveLog();
     EXPECT_TRUE(eventually([&] { return h.coordinator->logWindows().empty(); }));
     EXPECT_TRUE(h.dm.settings.maximizeLogWindows);
-    EXPECT_EQ(h.dm.settings.statusToolbarDock, 3);
+    EXPECT_EQ(h.dm.settings.statusToolbarDock, kq::core::DockPosition::Right);
     h.open({"one"});
     one = h.window("one");
     EXPECT_EQ(one->toolBarArea(one->StatusToolbar), Qt::RightToolBarArea);

@@ -132,6 +132,65 @@ TEST_F(NewLogDialogTest, NoValidQsoGivesNoResult) {
         << form.progressLabel()->text().toStdString();
 }
 
+// The ADIF field takes a typed path (a bare name is looked for in the
+// temporary folder, where Browse starts); Start checks it, and says what is
+// missing without asking about any log.
+TEST_F(NewLogDialogTest, TypedAdifPathIsCheckedOnStart) {
+    std::ofstream(dir / "tmp" / "typed.adi")
+        << "<CALL:5>K1ABC <QSO_DATE:8>20240301 <TIME_ON:4>1200 <BAND:3>20m <MODE:2>CW <EOR>\n";
+    std::ofstream(dir / "log" / "other.kq7") << "not a real log";
+    NewLogDialog form(*engine, ui);
+    EXPECT_FALSE(form.adifEdit()->isReadOnly());
+    type(form.callEdit(), "Q9LUM");
+    form.nameEdit()->setText("mine");
+
+    // Nothing chosen yet.
+    form.startConversion();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, kq::core::MessageKind::Error);
+    EXPECT_EQ(ui.shown[0].text, NewLogDialog::kNoAdifFile);
+    EXPECT_FALSE(form.startButton()->isHidden());
+
+    // A file that is not there.
+    ui.shown.clear();
+    type(form.adifEdit(), "nothere.adi");
+    EXPECT_EQ(form.adifEdit()->text(), "nothere.adi");
+    form.startConversion();
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].text.find("nothere.adi"), std::string::npos) << ui.shown[0].text;
+    EXPECT_EQ(form.result(), "");
+    EXPECT_EQ(form.nameEdit()->text().toStdString().find("nothere"), std::string::npos);
+
+    // A bare name in the temporary folder converts.
+    ui.shown.clear();
+    form.adifEdit()->clear();
+    type(form.adifEdit(), "typed.adi");
+    form.startConversion();
+    EXPECT_TRUE(ui.shown.empty()) << ui.texts().front();
+    EXPECT_EQ(form.result(), logPath("mine").toStdString());
+    EXPECT_TRUE(fs::exists(dir / "log" / "mine.dbf"));
+}
+
+// After the conversion the dialog tells how many QSOs were read, written and
+// refused, and where the error log is.
+TEST_F(NewLogDialogTest, ConversionTellsWhatBecameOfTheQsos) {
+    const fs::path file = dir / "tmp" / "three.adi";
+    std::ofstream(file) << "<CALL:5>K1ABC <QSO_DATE:8>20240301 <TIME_ON:4>1200 <BAND:3>20m "
+                           "<MODE:2>CW <EOR>\n"
+                           "<CALL:5>K2ABC <QSO_DATE:8>20240302 <TIME_ON:4>1300 <BAND:3>40m "
+                           "<MODE:3>SSB <EOR>\n"
+                           "<CALL:5>K3ABC <EOR>\n";
+    NewLogDialog form(*engine, ui, QString::fromStdString(file.string()));
+    type(form.callEdit(), "Q9LUM");
+    form.startConversion();
+    ASSERT_FALSE(form.result().empty());
+    const QString text = form.progressLabel()->text();
+    EXPECT_FALSE(form.progressLabel()->isHidden());
+    EXPECT_TRUE(text.startsWith("3 QSOs read, 2 written to the log, 1 refused (see "))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(engine->errorLogFileName)));
+}
+
 TEST(AdifImportOptionsDialogTest, ChoiceTakesEffectAtOnceAndOkStoresIt) {
     kq::test::qtApp();
     std::string tag = "<NOTES>";

@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/ScriptedUserInterface.h"
 #include "support/LogFolder.h"
@@ -110,6 +111,67 @@ TEST_F(QsoEditWindowTest, BadTimeTakesTheFocusBack) {
         if (!ok) EXPECT_EQ(ui.texts(), std::vector<std::string>{"No valid time!"});
         QApplication::processEvents();
     }
+}
+
+// Typed into a date or time and posted with the mouse (the navigator takes
+// no focus, so the field is never left): the post checks the field, and a
+// refused post keeps the typed text, the pending QSO and the focus there.
+TEST_F(QsoEditWindowTest, PostChecksTheDateOrTimeBeingTyped) {
+    window->show();
+    window->activateWindow();
+    QApplication::processEvents();
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TIME", "2360", "No valid time!"},
+        {"TIME", "0960", "No valid time!"},
+        {"DATE", "20191345", "No valid date!"},
+        {"DATR", "20190230", "No valid date!"},
+    };
+    for (const Case& c : cases) {
+        ui.shown.clear();
+        QLineEdit* e = window->edit(c.field);
+        e->setFocus();
+        e->selectAll();
+        typeText(e, c.text);
+        window->navButton(Nav::Post)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(ui.texts(), std::vector<std::string>{c.message}) << c.text;
+        EXPECT_EQ(e->text(), c.text);
+        EXPECT_EQ(QApplication::focusWidget(), e) << c.text;
+        EXPECT_EQ(table->state(), Table::State::Edit) << c.text;
+        window->navigate(Nav::Cancel);
+    }
+    EXPECT_EQ(table->fieldText("TIME"), "1830");
+    EXPECT_EQ(table->fieldText("DATE"), "20040501");
+    EXPECT_EQ(table->fieldText("DATR"), "");
+
+    // A valid time is stored and the focus goes back to the call.
+    ui.shown.clear();
+    QLineEdit* time = window->edit("TIME");
+    time->setFocus();
+    time->selectAll();
+    typeText(time, "2359");
+    window->navButton(Nav::Post)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_EQ(table->state(), Table::State::Browse);
+    EXPECT_EQ(table->fieldText("TIME"), "2359");
+    EXPECT_EQ(QApplication::focusWidget(), window->edit("CALL"));
+}
+
+// A move to another QSO stores the pending one, so it is checked the same.
+TEST_F(QsoEditWindowTest, MovingOnChecksTheTypedTimeToo) {
+    QLineEdit* time = window->edit("TIME");
+    time->selectAll();
+    typeText(time, "2460");
+    EXPECT_FALSE(window->navigate(Nav::Next));
+    EXPECT_EQ(ui.texts(), std::vector<std::string>{"No valid time!"});
+    EXPECT_EQ(window->edit("CALL")->text(), "DL1AAA");  // still on the QSO
+    EXPECT_EQ(time->text(), "2460");
 }
 
 }  // namespace

@@ -180,6 +180,37 @@ TEST_F(ManagerDialogTest, GridEditsArePostedAndEmptyRequiredFieldsRefused) {
     EXPECT_EQ(d->recordCountText(), "7 Record(s)");
 }
 
+// The dialog opens on the current QSO's call; an entry added for another
+// call does not vanish from the grid: the find fields give way to it.
+TEST_F(ManagerDialogTest, AnEntryPostedForAnotherCallStaysInView) {
+    auto d = show("VP8ABC");
+    ASSERT_EQ(d->recordCountText(), "4 Record(s)");
+    auto* model = d->ManagerGrid->model();
+    d->navigate("insert");
+    const int row = model->rowCount() - 1;
+    model->setData(model->index(row, 0), "k1new", Qt::EditRole);
+    model->setData(model->index(row, 1), "w1mgr", Qt::EditRole);
+    d->navigate("post");
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_EQ(db.managerRecordCount(), 8u);
+    EXPECT_EQ(d->recordCountText(), "8 Record(s)");
+    EXPECT_TRUE(d->FindCallEdit->text().isEmpty());
+    const QModelIndex current = d->ManagerGrid->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(model->index(current.row(), 0).data().toString(), "K1NEW");
+    EXPECT_EQ(model->index(current.row(), 1).data().toString(), "W1MGR");
+
+    // An entry of the call searched for stays within the search.
+    d->FindCallEdit->setText("VP8");
+    emit d->FindCallEdit->textEdited("VP8");
+    d->navigate("insert");
+    model->setData(model->index(model->rowCount() - 1, 0), "VP8NEW", Qt::EditRole);
+    model->setData(model->index(model->rowCount() - 1, 1), "G0MGR", Qt::EditRole);
+    d->navigate("post");
+    EXPECT_EQ(d->FindCallEdit->text(), "VP8");
+    EXPECT_EQ(model->index(d->ManagerGrid->currentIndex().row(), 0).data().toString(), "VP8NEW");
+}
+
 TEST_F(ManagerDialogTest, DeleteDatabaseNeedsTwoYes) {
     struct Case {
         std::vector<Answer> answers;
@@ -280,7 +311,10 @@ TEST_F(ManagerDialogTest, ImportsATextFileWithTheDialogDisabledMeanwhile) {
     EXPECT_TRUE(d->ImportTextButton->isEnabled());
     EXPECT_TRUE(d->ManagerGrid->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_TRUE(ui.shown.empty());
+    // What came of the list is told once it is in.
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, MessageKind::Information);
+    EXPECT_EQ(ui.shown[0].text.rfind("7 lines read: 4 entries added", 0), 0u) << ui.shown[0].text;
     EXPECT_FALSE(std::filesystem::exists(home / "tmpmgr.dbf"));
 
     // A cancelled file dialog changes nothing.

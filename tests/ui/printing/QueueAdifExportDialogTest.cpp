@@ -58,7 +58,7 @@ class QueueAdifExportDialogTest : public testing::Test {
 TEST_F(QueueAdifExportDialogTest, WithoutAnEarlierFileExportWaitsForAChoice) {
     QueueAdifExportDialog form(*queue, settings, ui);
     EXPECT_TRUE(form.fileEdit()->text().isEmpty());
-    EXPECT_TRUE(form.fileEdit()->isReadOnly());
+    EXPECT_FALSE(form.fileEdit()->isReadOnly());  // a path may be typed, too
     EXPECT_FALSE(form.exportButton()->isEnabled());
     EXPECT_TRUE(form.proposedPath().endsWith("*.adi"));
     EXPECT_TRUE(form.modeBox()->isHidden());
@@ -101,7 +101,13 @@ TEST_F(QueueAdifExportDialogTest, ExportAppendsWithoutDuplicatesAndEmptiesTheQue
               kHeader + "<call:5>w1qqx <eor>\r\n<call:5>K1ABC <eor>\r\n");
     EXPECT_EQ(queue->labelsInQueue(), 0);
     EXPECT_FALSE(fs::exists(queue->shadowFile().path()));
-    EXPECT_TRUE(ui.shown.empty());
+    // It says how many records went where.
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, kq::core::MessageKind::Information);
+    EXPECT_EQ(ui.shown[0].text, "ADIF export to " + (dir / "out.adi").string() +
+                                    ": 1 record of the print queue added, 1 already in the "
+                                    "file; the file now holds 2 records.\r\n"
+                                    "The print queue was emptied.");
 }
 
 TEST_F(QueueAdifExportDialogTest, OverwriteKeepingTheQueue) {
@@ -114,6 +120,56 @@ TEST_F(QueueAdifExportDialogTest, OverwriteKeepingTheQueue) {
     EXPECT_EQ(readFile(dir / "out.adi"),
               kHeader + "<call:5>W1QQX <eor>\r\n<call:5>K1ABC <eor>\r\n");
     EXPECT_EQ(queue->labelsInQueue(), 1);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "ADIF export to " + (dir / "out.adi").string() +
+                                    ": 2 records of the print queue written; the file now "
+                                    "holds 2 records.");
+}
+
+// A path typed into the field is taken as Browse would take it (".adi",
+// the folder of the proposed file for a bare name), checked on Export.
+TEST_F(QueueAdifExportDialogTest, TypedPathIsCheckedOnExport) {
+    std::ofstream(dir / "old.adi") << kHeader;
+    settings.queueAdifExportFile = (dir / "old.adi").string();
+    QueueAdifExportDialog form(*queue, settings, ui);
+    QLineEdit* field = form.fileEdit();
+
+    field->setText(path("nofolder") + "/x.adi");
+    emit field->textEdited(field->text());
+    EXPECT_TRUE(form.exportButton()->isEnabled());
+    EXPECT_FALSE(form.exportFile());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].kind, kq::core::MessageKind::Error);
+    EXPECT_NE(ui.shown[0].text.find("nofolder"), std::string::npos) << ui.shown[0].text;
+    EXPECT_EQ(queue->labelsInQueue(), 1);
+
+    ui.shown.clear();
+    field->setText(kq::ui::fromCp1252(queue->shadowFile().path()));
+    emit field->textEdited(field->text());
+    EXPECT_FALSE(form.exportFile());
+    EXPECT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(queue->labelsInQueue(), 1);
+
+    ui.shown.clear();
+    field->setText(QStringLiteral("typed.txt"));
+    emit field->textEdited(field->text());
+    EXPECT_TRUE(form.modeBox()->isHidden());
+    ASSERT_TRUE(form.exportFile());
+    EXPECT_EQ(readFile(dir / "typed.adi"),
+              kHeader + "<call:5>W1QQX <eor>\r\n<call:5>K1ABC <eor>\r\n");
+    EXPECT_EQ(settings.queueAdifExportFile, (dir / "typed.adi").string());
+
+    // The choice to append follows the typed file.
+    QueueAdifExportDialog again(*queue, settings, ui);
+    again.fileEdit()->setText(path("none.adi"));
+    emit again.fileEdit()->textEdited(again.fileEdit()->text());
+    EXPECT_TRUE(again.modeBox()->isHidden());
+    again.fileEdit()->setText(path("typed.adi"));
+    emit again.fileEdit()->textEdited(again.fileEdit()->text());
+    EXPECT_FALSE(again.modeBox()->isHidden());
+    again.fileEdit()->clear();
+    emit again.fileEdit()->textEdited(QString());
+    EXPECT_FALSE(again.exportButton()->isEnabled());
 }
 
 TEST_F(QueueAdifExportDialogTest, WriteErrorIsShownAndTheQueueStays) {

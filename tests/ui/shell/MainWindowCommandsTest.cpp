@@ -639,7 +639,9 @@ TEST(MainWindowCommandsTest, EveryNamedHelpTopicHasAPageReachableFromTheContents
                          "kqdes_datafield",
                          "kqdes_elements",
                          "kqdes_frame",
-                         "kqdes_analyze"};
+                         "kqdes_analyze",
+                         "print_options",
+                         "calibration"};
     for (int i = 1; i <= 7; ++i) named << QStringLiteral("tools0%1").arg(i);
     for (int i = 21; i <= 25; ++i) named << QStringLiteral("tools%1").arg(i);
     for (int i = 0; i <= 15; ++i) named << QStringLiteral("config%1").arg(i, 2, 10, QChar('0'));

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/PrinterCalibration.h"
 #include "core/ScriptedUserInterface.h"
 #include "dbase/Table.h"
 #include "printqueue/PrintQueue.h"
@@ -268,6 +269,32 @@ TEST(MainWindowPrintingTest, WithoutTheDesignerPrintingSaysItIsNotAvailable) {
     p.form->printLabels();
     ASSERT_FALSE(p.ui.shown.empty());
     EXPECT_NE(p.ui.shown.back().text.find("not available yet"), std::string::npos);
+}
+
+TEST(MainWindowPrintingTest, DesignerPrintsTheCalibrationSheetWithThePrintersCorrections) {
+    Program p;
+    ASSERT_TRUE(p.designer->loadLayoutFile(KQ_SOURCE_DIR "/data/layouts/sample.kqd"));
+    auto* ctl = p.form->printController();
+    ctl->printer().setOutputFormat(QPrinter::PdfFormat);
+    const fs::path pdf = p.home.path() / "sheet.pdf";
+    ctl->askPdfFile = [&](const QString&) { return QString::fromStdString(pdf.string()); };
+    kq::core::PrinterCalibration(p.dm->ini()).write("PDF file", {0, 2, 100, 100.5});
+    QAction* sheet = nullptr;
+    for (QAction* a : p.designer->findChildren<QAction*>())
+        if (a->text() == "Print calibration s&heet") sheet = a;
+    ASSERT_NE(sheet, nullptr);
+    sheet->trigger();
+    ASSERT_TRUE(fs::exists(pdf));
+    std::string text;
+    if (FILE* f = popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+        pclose(f);
+    }
+    EXPECT_NE(text.find("PDF file: offset 0 / 2 mm, scale 100 / 100.5 %"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("24"), std::string::npos);  // the last label's number
+    EXPECT_TRUE(p.ui.shown.empty());
 }
 
 }  // namespace

@@ -351,6 +351,9 @@ void LogGridSetupDialog::connectColumnsPage() {
         showSelected();
         touched();
     });
+    // A click on the entry that is selected already changes no row, and is
+    // a choice all the same.
+    connect(ColumnList, &QListWidget::itemClicked, this, [this] { touched(); });
     connect(ColumnList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (updating_) return;
         ColumnList->setCurrentItem(item);

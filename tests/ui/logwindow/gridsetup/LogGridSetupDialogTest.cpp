@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -235,6 +236,35 @@ TEST(LogGridSetupDialogTest, CancelAndEscapeChangeNothing) {
         EXPECT_EQ(h.shownFields(), fieldsBefore);
         EXPECT_EQ(h.dm.settings.logGridColumnSet, 0);
     }
+}
+
+// A click on the entry that is selected already is a choice too: it makes
+// the predefined choice "User settings", so OK writes kq7u.obj.
+TEST(LogGridSetupDialogTest, ClickingTheSelectedEntryChoosesUserSettings) {
+    Harness h;
+    h.installDefaults();
+    LogGridSetupDialog d(h.dm, *h.window);
+    d.show();
+    d.Pages->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_EQ(d.ColumnList->currentRow(), 0);
+    ASSERT_EQ(d.PredefinedChoice->currentIndex(), 0);
+    const QRect item = d.ColumnList->visualItemRect(d.ColumnList->item(0));
+    const QPoint at(item.left() + item.width() * 2 / 3,
+                    item.center().y());  // the text, not the box
+    QWidget* viewport = d.ColumnList->viewport();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &click);
+    }
+    EXPECT_EQ(d.ColumnList->currentRow(), 0);
+    EXPECT_TRUE(d.isChecked(0));
+    EXPECT_EQ(d.PredefinedChoice->currentIndex(), 2);
+    d.OkButton->click();
+    EXPECT_TRUE(fs::exists(h.folder / "kq7u.obj"));
+    EXPECT_EQ(h.dm.settings.logGridColumnSet, 2);
 }
 
 TEST(LogGridSetupDialogTest, UserSettingsWithoutTheFileCopiesTheDefaultAtOnce) {
