@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dbase/Table.h"
+#include "logs/BandsAndModesUsed.h"
 #include "logs/LogFiles.h"
 #include "logs/LogSearch.h"
 #include "logs/LogSession.h"
@@ -118,6 +119,15 @@ int main(int argc, char** argv) {
     screenAt(big->pager(), 0);
     std::printf("open 1,000,000-QSO log to first screen: %.2f ms%s\n", ms(start),
                 big->broken() ? (" BROKEN: " + big->openError()).c_str() : "");
+
+    // What opening a log reads besides: its bands and modes, for the offer
+    // to show them in the band and mode lists.
+    for (const char* name : {"big", "five1"}) {
+        start = Clock::now();
+        const auto used = BandsAndModesUsed::read(folder, name);
+        std::printf("bands and modes used by \"%s\" (%zu, %zu): %.0f ms\n", name, used.bands.size(),
+                    used.modes.size(), ms(start));
+    }
 
     // A search typed right after opening: the row of the QSO it lands on,
     // as the window asks for it (one learning slice when it is not known).

@@ -128,12 +128,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Another instance runs: bring it to the front and create nothing.
-    if (ui::SingleInstance::activateRunningInstance()) return 0;
-    ui::SingleInstance instance;
+    // Another instance runs on this program folder: bring it to the front
+    // and create nothing.
+    const QString homeFolder = QString::fromStdString(home->string());
+    if (ui::SingleInstance::activateRunningInstance(homeFolder)) return 0;
+    ui::SingleInstance instance(homeFolder);
     if (!instance.listen())
         std::fprintf(stderr, "kq7: cannot watch for a second start (%s)\n",
-                     qPrintable(ui::SingleInstance::serverName()));
+                     qPrintable(ui::SingleInstance::serverName(homeFolder)));
 
     ui::QtUserInterface userInterface;
     ui::SplashWindow splash(ui::SplashWindow::Mode::Splash);

@@ -67,9 +67,7 @@ void MainWindowLifecycle::mainWindowActivated() {
             dm_.activationStep = 0;
             break;
         case 1:
-            dm_.activationStep = 2;
-            if (dm_.settings.maximizeLogWindows && view_.logWindowActive()) view_.maximizeActiveLogWindow();
-            if (!dm_.logsInFolder) offerSampleLog();
+            startUpOffers();
             break;
         case 20:
             view_.bringDesignerToFront();
@@ -86,6 +84,12 @@ void MainWindowLifecycle::mainWindowActivated() {
     dm_.ui().processEvents();
 }
 
+void MainWindowLifecycle::startUpOffers() {
+    dm_.activationStep = 2;
+    if (dm_.settings.maximizeLogWindows && view_.logWindowActive()) view_.maximizeActiveLogWindow();
+    if (!dm_.logsInFolder) offerSampleLog();
+}
+
 void MainWindowLifecycle::offerSampleLog() {
     if (dm_.ui().confirm(kSampleLogQuestion, ButtonYes | ButtonNo | ButtonCancel) != Answer::Yes)
         return;
@@ -98,15 +102,23 @@ void MainWindowLifecycle::offerSampleLog() {
     view_.updateCommands();
 }
 
+void MainWindowLifecycle::designerReady() {
+    if (designerReady_) return;
+    designerReady_ = true;
+    if (dm_.layoutLoaded) return;
+    std::error_code ec;
+    auto layout = dm_.lastLayoutPath();
+    if (!layout.empty() && std::filesystem::is_regular_file(layout, ec))
+        dm_.operations().loadLayout(layout.string());
+}
+
 void MainWindowLifecycle::designerActivated(bool minimized) {
-    if (dm_.activationStep == 0) {
-        if (!dm_.layoutLoaded) {
-            std::error_code ec;
-            auto layout = dm_.lastLayoutPath();
-            if (!layout.empty() && std::filesystem::is_regular_file(layout, ec))
-                dm_.operations().loadLayout(layout.string());
-        }
-        dm_.activationStep = 1;
+    if (!designerReady_) {
+        // Its first activation may come after the main window has opened the
+        // logs at start-up (state 10): the layout is loaded all the same,
+        // and the main window stays in front.
+        designerReady();
+        if (dm_.activationStep == 0) dm_.activationStep = 1;
         view_.showAndFocusMainWindow();
     } else if (dm_.activationStep > 2 && !minimized) {
         dm_.activationStep = 20;
@@ -122,6 +134,12 @@ void MainWindowLifecycle::designerClosed() { dm_.activationStep = 10; }
 void MainWindowLifecycle::logWindowActivated() { dm_.activationStep = 10; }
 
 void MainWindowLifecycle::startUpFinished() {
+    if (dm_.printerAvailable && !designerReady_) {
+        designerReady();
+        if (dm_.activationStep == 0) dm_.activationStep = 1;
+    }
+    // The main window was already active when the designer handed over.
+    if (dm_.activationStep == 1) startUpOffers();
     dm_.activationStep = 3;
     view_.focusSearchField();
 }

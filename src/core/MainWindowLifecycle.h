@@ -40,7 +40,9 @@ class MainWindowLifecycle {
     void designerMinimized();
     void designerClosed();
     void logWindowActivated();
-    // The program entry after showing the main window.
+    // The program entry after showing the main window. When the designer
+    // was never activated (a window manager may keep it in the back), its
+    // start-up part runs here: the last layout is loaded all the same.
     void startUpFinished();
 
     // The main window is asked to close: false keeps it open (the user
@@ -51,10 +53,15 @@ class MainWindowLifecycle {
 
   private:
     void offerSampleLog();
+    // The designer's part of the start, once per run: the last layout loaded.
+    void designerReady();
+    // State 1 becomes 2: the active log window maximized, the sample log offered.
+    void startUpOffers();
 
     DataModule& dm_;
     MainWindowView& view_;
     int pendingLogCount_ = 0;
+    bool designerReady_ = false;
 };
 
 }  // namespace kq::core

@@ -38,6 +38,9 @@ public:
 
     // True when Escape was pressed since the last call.
     virtual bool escapePressed() = 0;
+    // A long operation starts: an Escape pressed before it (to close a
+    // preview, a dialog) must not stop it.
+    virtual void forgetEscape() { (void)escapePressed(); }
 
     // Progress of a long operation: begin with a caption and a maximum (0 when
     // unknown), step to a position, end. The default does nothing.

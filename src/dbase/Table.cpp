@@ -550,6 +550,35 @@ std::string Table::fieldText(int index) const {
                               d_->store->dbf().isFox(), d_->store->dbf().isLevel7());
 }
 
+void Table::scan(const std::vector<int>& fields,
+                 const std::function<void(const std::vector<std::string_view>& raw)>& visit) const {
+    d_->requireOpen();
+    for (int index : fields)
+        if (index < 0 || static_cast<std::size_t>(index) >= d_->fields.size())
+            throw Error(d_->path, "no field number " + std::to_string(index));
+    DbfFile& dbf = d_->store->dbf();
+    const int length = dbf.recordLength();
+    const std::uint32_t records = dbf.recordCount();
+    const std::uint32_t chunk =
+        std::max<std::uint32_t>(1, (1u << 20) / static_cast<std::uint32_t>(length));
+    std::vector<char> block(std::size_t(chunk) * length);
+    std::vector<std::string_view> values(fields.size());
+    for (std::uint32_t first = 1; first <= records; first += chunk) {
+        const std::uint32_t n = std::min(chunk, records - first + 1);
+        dbf.readRecords(first, n, block.data());
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* record = block.data() + std::size_t(i) * length;
+            if (record[0] == '*') continue;
+            for (std::size_t f = 0; f < fields.size(); ++f) {
+                const auto k = static_cast<std::size_t>(fields[f]);
+                values[f] = std::string_view(record + dbf.offsets()[k],
+                                             static_cast<std::size_t>(d_->fields[k].width));
+            }
+            visit(values);
+        }
+    }
+}
+
 std::string Table::fieldRaw(std::string_view name) const {
     d_->requireOpen();
     const auto i = static_cast<std::size_t>(d_->requireField(name));

@@ -151,6 +151,13 @@ class Table {
         std::string_view name) const;  // "yyyymmdd" of D/T/@ fields, "" when empty
     FieldType fieldType(std::string_view name) const;
 
+    // Every live record in physical order, read in large blocks past the
+    // cursor, range and filter: visit gets the bytes as stored (as fieldRaw
+    // gives them) of the fields asked for, in that order, valid during the
+    // call. For whole-table reads that must be fast.
+    void scan(const std::vector<int>& fields,
+              const std::function<void(const std::vector<std::string_view>& raw)>& visit) const;
+
     // Editing. setField/setLogical need state Edit or Insert.
     void edit();
     void insert();  // new record; its place follows the active tag once posted

@@ -28,7 +28,9 @@ PrintResult PrintJob::run(PrintOutput& output, bool toPrinter) {
         const auto placements = SheetPlacement::place(static_cast<int>(records_.size()), page_);
         const int lastPage = placements.empty() ? 0 : placements.back().page;
         const int firstPage = placements.empty() ? 0 : placements.front().page;
-        ui_.progressBegin(kProgressCaption, lastPage - firstPage + 1);
+        result.sheets = lastPage - firstPage + 1;
+        ui_.forgetEscape();
+        ui_.progressBegin(kProgressCaption, result.sheets);
         progress = true;
         output.begin();
         int page = 0;
@@ -71,6 +73,11 @@ PrintResult PrintJob::run(PrintOutput& output, bool toPrinter) {
     }
     if (result.status == PrintStatus::Failed) ui_.error(result.error);
     return result;
+}
+
+std::string PrintJob::cancelledText(const PrintResult& result) {
+    return "Printing cancelled after sheet " + std::to_string(result.pages) + " of " +
+           std::to_string(result.sheets) + "; the queue is unchanged";
 }
 
 void PrintJob::markPrinted(const std::vector<int>& sent, PrintResult& result) {

@@ -28,6 +28,7 @@ struct PrintResult {
     PrintStatus status = PrintStatus::Done;
     int labels = 0;  // labels sent
     int pages = 0;   // sheets sent
+    int sheets = 0;  // sheets the run was to print
     int marked = 0;  // records marked "printed"
     std::string error;
 };
@@ -40,9 +41,12 @@ class PrintJob {
     PrintJob(printqueue::PrintQueue& queue, const PageSettings& page, core::UserInterface& ui);
 
     // toPrinter false is a preview: nothing is marked. Escape cancels after
-    // the current sheet. Errors abort the output and are shown to the user;
-    // the queue keeps every record.
+    // the current sheet (one pressed before the run does not count). Errors
+    // abort the output and are shown to the user; the queue keeps every record.
     PrintResult run(PrintOutput& output, bool toPrinter);
+
+    // What the user is told after a cancelled printout.
+    static std::string cancelledText(const PrintResult& result);
 
     // After a printout: the one-shot print options go back to their
     // defaults (Reverse stays); with AutoDeleteKQPQ or a Yes the printed

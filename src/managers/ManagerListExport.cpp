@@ -20,7 +20,7 @@ ManagerExportResult ManagerListExport::exportText(const std::string& path,
     if (!t) return result;
     if (format == ManagerListFormat::QslVia)
         throw std::invalid_argument("manager lists are written as semicolon or comma lists");
-    (void)ui_.escapePressed();
+    ui_.forgetEscape();
     const std::string temp = path + ".tmp";
     try {
         db_.resetManagerView();

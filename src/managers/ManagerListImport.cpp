@@ -126,7 +126,7 @@ ManagerImportResult ManagerListImport::importText(const std::string& path) {
     ManagerImportResult result;
     dbase::Table* target = db_.table();
     if (!target) return result;
-    (void)escape();  // an Escape pressed before the import does not stop it
+    ui_.forgetEscape();
 
     std::ifstream in(path, std::ios::binary);
     std::error_code ec;

@@ -14,7 +14,7 @@ bool ManagerLogFill::stopRequested() {
 
 ManagerLogFill::Result ManagerLogFill::fill(dbase::Table& log, const Store& store) {
     Result result;
-    ui_.escapePressed();  // an Escape pressed before the fill does not stop it
+    ui_.forgetEscape();
     running_ = true;
     struct Done {
         bool& running;

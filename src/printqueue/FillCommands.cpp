@@ -50,21 +50,34 @@ FillResult FillCommands::fillOne(FillTarget& window, FillScope scopeWithoutSelec
     hooks.freezeLogDisplay = [&window](bool frozen) { window.freezeDisplay(frozen); };
     PrintQueueFiller filler(queue_, settings_, ui_, continueDialog_, state_, search_, stats_,
                             std::move(hooks));
-    return filler.fillPrintQueue(in);
+    const FillResult result = filler.fillPrintQueue(in);
+    qsosFound_ += filler.qsosFound();
+    qsosPlaced_ += filler.qsosPlaced();
+    return result;
+}
+
+void FillCommands::tellWhenNothingPlaced(bool stopped) {
+    // A user who sees the queue unchanged would otherwise press F2 again.
+    if (stopped || qsosPlaced_ > 0) return;
+    host_.showStatusMessage(qsosFound_ > 0 ? kNothingNew : kNothingFound);
 }
 
 void FillCommands::fillWindows(const std::vector<FillTarget*>& windows) {
     host_.showStatusMessage(" Printing...");
     host_.setLabelCountRefresh(true);
+    qsosFound_ = qsosPlaced_ = 0;
+    bool stopped = false;
     for (FillTarget* window : windows) {
         if (!window) continue;
         const FillResult result = fillOne(*window, FillScope::WholeLog);
+        stopped = stopped || result != FillResult::Completed || state_.terminated == -1;
         // Escape or an error ends the whole command; the continue dialog's
         // No ends only this log.
         if (state_.terminated == -1 || result == FillResult::Failed) break;
     }
     host_.setLabelCountRefresh(false);
     host_.showStatusMessage("");
+    tellWhenNothingPlaced(stopped);
     queue_.countLabels();
     state_.terminated = 0;
     host_.updateCommandStates();
@@ -101,7 +114,10 @@ void FillCommands::fillFromAllLogsAndPrint(const std::vector<FillTarget*>& windo
 
 void FillCommands::putSelectedIntoPrintQueue(FillTarget& window, bool swlMode) {
     if (swlMode) return;
-    fillOne(window, FillScope::CurrentQso);
+    host_.showStatusMessage("");
+    qsosFound_ = qsosPlaced_ = 0;
+    const FillResult result = fillOne(window, FillScope::CurrentQso);
+    tellWhenNothingPlaced(result != FillResult::Completed || state_.terminated == -1);
     queue_.countLabels();
     host_.updateCommandStates();
     window.moveToNextQso();

@@ -15,6 +15,10 @@ namespace kq::printqueue {
 class FillCommands {
   public:
     static constexpr const char* kConfirmText = "Do you want to print all calls?";
+    // Status texts after a fill that put nothing into the queue.
+    static constexpr const char* kNothingNew =
+        " Nothing new placed in the print queue: the QSOs found are already sent or queued";
+    static constexpr const char* kNothingFound = " Nothing placed in the print queue: no QSO found";
 
     FillCommands(PrintQueue& queue, core::Settings& settings, core::UserInterface& ui,
                  ContinueDialog& continueDialog, FillState& state, const SearchState& search,
@@ -34,6 +38,8 @@ class FillCommands {
     bool confirm();
     void fillWindows(const std::vector<FillTarget*>& windows);
     FillResult fillOne(FillTarget& window, FillScope scopeWithoutSelection);
+    // Says so when the command placed nothing (and was not stopped).
+    void tellWhenNothingPlaced(bool stopped);
 
     PrintQueue& queue_;
     core::Settings& settings_;
@@ -43,6 +49,9 @@ class FillCommands {
     const SearchState& search_;
     FillStatistics& stats_;
     FillCommandHost& host_;
+    // Of the command running: over every log it fills.
+    long qsosFound_ = 0;
+    long qsosPlaced_ = 0;
 };
 
 }  // namespace kq::printqueue

@@ -112,6 +112,7 @@ FillResult PrintQueueFiller::fillPrintQueue(const FillInput& input) {
     placed_.clear();
     group_ = std::make_unique<Group>();
     steps_ = 0;
+    qsosFound_ = qsosPlaced_ = 0;
     const bool printRun = state_.printRun;
 
     FillResult result = FillResult::Completed;
@@ -122,7 +123,7 @@ FillResult PrintQueueFiller::fillPrintQueue(const FillInput& input) {
             q.setActiveTag("INDEXA");
             queue_.startSequence();
         }
-        ui_.escapePressed();  // a press from before the fill does not count
+        ui_.forgetEscape();
         if (printRun && hooks_.freezeLogDisplay) hooks_.freezeLogDisplay(true);
         switch (state_.scope) {
             case FillScope::SelectedRows:
@@ -363,6 +364,7 @@ void PrintQueueFiller::addToGroup(GroupQso&& q) {
             {q.qmgr, band, mode, q.date, q.time, static_cast<long>(q.rec), q.qsls},
             settings_.qsoOrderOnLabel));
         stats_.collect(band, mode, q.qsls != "N");
+        ++qsosFound_;
     }
     group_->qsos.push_back(std::move(q));
 }
@@ -473,6 +475,7 @@ int PrintQueueFiller::placeQso(const GroupQso& q) {
     a.manager = manager;
     queue_.shadowFile().appendAdifShadowFile(convert::AdifWriter::shadowLine(a));
     placed_.push_back(q.rec);
+    ++qsosPlaced_;
     return u;
 }
 

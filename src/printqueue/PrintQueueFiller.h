@@ -84,6 +84,11 @@ class PrintQueueFiller {
 
     FillResult fillPrintQueue(const FillInput& input);
 
+    // QSOs the last fill walked (cards never to be sent left out) and QSOs
+    // it put on labels.
+    long qsosFound() const { return qsosFound_; }
+    long qsosPlaced() const { return qsosPlaced_; }
+
   private:
     struct GroupQso;
     struct Group;
@@ -126,6 +131,8 @@ class PrintQueueFiller {
     std::unique_ptr<Group> group_;
     int priRows_ = 6;
     long steps_ = 0;
+    long qsosFound_ = 0;
+    long qsosPlaced_ = 0;
 };
 
 }  // namespace kq::printqueue

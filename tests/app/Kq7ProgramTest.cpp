@@ -63,12 +63,13 @@ TEST(Kq7ProgramTest, SecondStartAsksTheFirstToComeForwardAndCreatesNothing) {
     TempFolder dir;
     const auto runtime = runtimeFolder(dir);
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.string()));
-    kq::ui::SingleInstance first;  // stands in for the running program
+    std::filesystem::create_directory(dir / "home");
+    // Stands in for the running program; another spelling of its folder.
+    kq::ui::SingleInstance first(QString::fromStdString((dir / "home" / ".." / "home").string()));
     ASSERT_TRUE(first.listen());
     bool asked = false;
     QObject::connect(&first, &kq::ui::SingleInstance::activationRequested, [&] { asked = true; });
 
-    std::filesystem::create_directory(dir / "home");
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -86,6 +87,46 @@ TEST(Kq7ProgramTest, SecondStartAsksTheFirstToComeForwardAndCreatesNothing) {
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(std::filesystem::is_empty(dir / "home"));
+}
+
+// One running program per program folder: a start on another folder runs
+// beside it, a start on the same folder hands over and ends.
+TEST(Kq7ProgramTest, SecondProgramFolderStartsBesideTheRunningProgram) {
+    coreApp();
+    TempFolder dir;
+    const auto runtime = runtimeFolder(dir);
+    const auto first = dir / "first", second = dir / "second";
+    std::filesystem::create_directory(first);
+    std::filesystem::create_directory(second);
+
+    QProcess running;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    env.remove("KQ7_HOME");
+    running.setProcessEnvironment(env);
+    // It waits at the sample log question until it is ended.
+    running.start(QStringLiteral(KQ_BINARY_DIR "/bin/kq7"),
+                  {"--home", QString::fromStdString(first.string())});
+    QElapsedTimer t;
+    t.start();
+    while (std::filesystem::is_empty(runtime) && t.elapsed() < 30000) running.waitForFinished(50);
+    ASSERT_EQ(running.state(), QProcess::Running);
+    ASSERT_FALSE(std::filesystem::is_empty(runtime));
+
+    const QString shot = QString::fromStdString((dir / "shot.png").string());
+    ProgramRun other = runKq7(
+        {"--home", QString::fromStdString(second.string()), "--screenshot", shot}, runtime, 60000);
+    EXPECT_EQ(other.exitCode, 0) << other.errors.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(second / "kq7.ini"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+
+    ProgramRun same = runKq7({"--home", QString::fromStdString(first.string())}, runtime, 30000);
+    EXPECT_EQ(same.exitCode, 0) << same.errors.toStdString();
+    EXPECT_EQ(running.state(), QProcess::Running);
+
+    running.kill();
+    running.waitForFinished();
 }
 
 TEST(Kq7ProgramTest, StartAndExitLeaveTheShutdownKeys) {

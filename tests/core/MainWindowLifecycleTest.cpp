@@ -118,6 +118,33 @@ TEST(MainWindowLifecycleTest, StartUpActivationsWithPrinter) {
     EXPECT_EQ(p.loaded.size(), 1u);
 }
 
+// A window manager decides which window is active first: the last layout
+// loads all the same, and the main window stays in front.
+TEST(MainWindowLifecycleTest, LastLayoutLoadsWhicheverWindowComesFirst) {
+    Program logFirst;
+    writeFile(logFirst.home / "layouts" / "sample.kqd", "");
+    logFirst.life->mainWindowActivated();
+    logFirst.life->logWindowActivated();  // a log of OpenLogs opened
+    logFirst.life->designerActivated(false);
+    EXPECT_EQ(logFirst.loaded.size(), 1u);
+    EXPECT_EQ(logFirst.dm->activationStep, 10);
+    EXPECT_EQ(logFirst.view.calls, (Strings{"showMain"}));
+    logFirst.life->startUpFinished();
+    EXPECT_EQ(logFirst.loaded.size(), 1u);
+
+    Program neverActive;
+    writeFile(neverActive.home / "layouts" / "sample.kqd", "");
+    neverActive.life->mainWindowActivated();
+    neverActive.ui.answers = {Answer::No};
+    neverActive.life->startUpFinished();
+    EXPECT_EQ(neverActive.loaded.size(), 1u);
+    EXPECT_EQ(neverActive.ui.texts(), (Strings{MainWindowLifecycle::kSampleLogQuestion}));
+    EXPECT_EQ(neverActive.dm->activationStep, 3);
+    neverActive.life->designerActivated(false);  // later, by the user
+    EXPECT_EQ(neverActive.loaded.size(), 1u);
+    EXPECT_EQ(neverActive.dm->activationStep, 20);
+}
+
 TEST(MainWindowLifecycleTest, NoSampleOfferWhenDeclinedOrLogsExist) {
     Program declined;
     declined.dm->activationStep = 1;

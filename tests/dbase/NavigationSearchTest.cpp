@@ -91,6 +91,30 @@ TEST_F(LogFixture, DeletedRecordsAreSkippedEverywhere) {
     EXPECT_EQ(t.fieldText("CALL"), "DL1ABC/P");
 }
 
+TEST_F(LogFixture, ScanReadsLiveRecordsInFileOrderPastRangeAndFilter) {
+    Table t(openOptions(path, "CALL"));
+    ASSERT_TRUE(t.findKey("G4XYZ"));
+    t.deleteRecord();
+    t.setRange("DL1ABC", "DL1ABC");
+    t.setFilter("MODE = 'SSB'");
+    const std::string current = t.fieldText("CALL") + t.fieldText("DATE");
+    const int call = t.fieldIndex("CALL"), band = t.fieldIndex("BAND");
+    const auto trimmed = [](std::string_view raw) {
+        return std::string(raw.substr(0, raw.find_last_not_of(' ') + 1));
+    };
+    std::vector<std::string> seen;
+    std::size_t width = 0;
+    t.scan({band, call}, [&](const std::vector<std::string_view>& raw) {
+        width = raw[0].size();
+        seen.push_back(trimmed(raw[0]) + " " + trimmed(raw[1]));
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"20m W1AW", "40m DL1ABC", "20m DL1ABC",
+                                              "15m DL1ABC/P", "20m dl1abc"}));
+    EXPECT_EQ(width, t.fieldRaw("BAND").size());                    // bytes as stored
+    EXPECT_EQ(t.fieldText("CALL") + t.fieldText("DATE"), current);  // the cursor stays
+    EXPECT_THROW(t.scan({99}, [](const std::vector<std::string_view>&) {}), Error);
+}
+
 TEST_F(LogFixture, FindKeyAndFindNearest) {
     Table t(openOptions(path, "CALL"));
     struct Case {

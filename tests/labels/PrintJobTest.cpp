@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <stdexcept>
 
@@ -214,18 +215,18 @@ TEST_F(PrintJobTest, FailureOrEscapeKeepsEveryRecordUnmarked) {
     struct Case {
         int failAtLabel;
         bool failAtFinish;
-        bool escape;
+        std::deque<bool> escapes;  // the first is asked before the run starts
         PrintStatus status;
     };
     const Case cases[] = {
-        {3, false, false, PrintStatus::Failed},
-        {-1, true, false, PrintStatus::Failed},
-        {-1, false, true, PrintStatus::Cancelled},
+        {3, false, {}, PrintStatus::Failed},
+        {-1, true, {}, PrintStatus::Failed},
+        {-1, false, {false, true}, PrintStatus::Cancelled},
     };
     addLabels(4);
     for (const auto& c : cases) {
         ui.shown.clear();
-        ui.escapes = {c.escape};
+        ui.escapes = c.escapes;
         RecordingOutput out;
         out.failAtLabel = c.failAtLabel;
         out.failAtFinish = c.failAtFinish;
@@ -240,9 +241,21 @@ TEST_F(PrintJobTest, FailureOrEscapeKeepsEveryRecordUnmarked) {
             EXPECT_EQ(ui.shown[0].kind, core::MessageKind::Error);
             EXPECT_NE(ui.shown[0].text.find("printer: "), std::string::npos);
         } else {
-            EXPECT_TRUE(ui.shown.empty());
+            EXPECT_TRUE(ui.shown.empty());  // the caller says it
+            EXPECT_EQ(PrintJob::cancelledText(r),
+                      "Printing cancelled after sheet 1 of 2; the queue is unchanged");
         }
     }
+}
+
+TEST_F(PrintJobTest, EscapeFromBeforeTheRunIsForgotten) {
+    addLabels(4);
+    ui.escapes = {true};
+    RecordingOutput out;
+    const auto r = print(out, sheet(1, 2));
+    EXPECT_EQ(r.status, PrintStatus::Done);
+    EXPECT_EQ(r.pages, 2);
+    EXPECT_EQ(r.marked, 4);
 }
 
 TEST_F(PrintJobTest, EmptyQueueSendsNoPage) {

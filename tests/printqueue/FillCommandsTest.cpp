@@ -86,6 +86,32 @@ TEST_F(FillCommandsTest, F2AsksThenFillsAndTidiesUp) {
     EXPECT_EQ(state.terminated, 0);
 }
 
+TEST_F(FillCommandsTest, AFillThatPlacesNothingSaysWhy) {
+    auto& log = makeLog({qso("A1A")});
+    FakeWindow window(rec, log, "Q9LUM");
+    settings.confirmFillWithoutMatch = false;
+    const auto lastMessage = [this] {
+        std::string last;
+        for (const auto& e : rec.events)
+            if (e.rfind("message '", 0) == 0) last = e;
+        return last;
+    };
+    commands().fillFromActiveLog(&window);
+    EXPECT_EQ(lastMessage(), "message ''");
+    log.first();
+    commands().fillFromActiveLog(&window);  // the QSO was sent by the first fill
+    EXPECT_EQ(lastMessage(), std::string("message '") + FillCommands::kNothingNew + "'");
+    log.gotoRecord(1);
+    commands().putSelectedIntoPrintQueue(window, false);
+    EXPECT_EQ(lastMessage(), std::string("message '") + FillCommands::kNothingNew + "'");
+    EXPECT_EQ(queue().labelsInQueue(), 1);
+
+    auto& empty = makeLog({}, "empty");
+    FakeWindow none(rec, empty, "Q9LUM");
+    commands().fillFromActiveLog(&none);
+    EXPECT_EQ(lastMessage(), std::string("message '") + FillCommands::kNothingFound + "'");
+}
+
 TEST_F(FillCommandsTest, NoToTheQuestionFillsNothing) {
     auto& log = makeLog({qso("A1A")});
     FakeWindow window(rec, log, "Q9LUM");

@@ -21,16 +21,28 @@
 #include "support/TempFolder.h"
 #include "ui/designer/DesignerWindow.h"
 #include "ui/shell/MainWindow.h"
+#include "ui/shell/QtUserInterface.h"
 
 namespace kq::test {
 
 // Scripted answers, and a step the test runs once, the next time the
-// program lets events run.
+// program lets events run. With escapeKeys the Escape presses are the real
+// ones, latched by the program's own key watcher.
 struct ProgramUserInterface : core::ScriptedUserInterface {
     std::function<void()> onEvents;
+    std::unique_ptr<ui::QtUserInterface> escapeKeys;
     void processEvents() override {
         ScriptedUserInterface::processEvents();
         if (auto step = std::exchange(onEvents, nullptr)) step();
+    }
+    bool escapePressed() override {
+        return escapeKeys ? escapeKeys->escapePressed() : ScriptedUserInterface::escapePressed();
+    }
+    void forgetEscape() override {
+        if (escapeKeys)
+            escapeKeys->forgetEscape();
+        else
+            ScriptedUserInterface::forgetEscape();
     }
 };
 
@@ -48,7 +60,8 @@ struct MainWindowProgram {
         bool queue = true;      // the window gets a print queue
         bool managers = false;  // the window gets the manager database
         bool designer = false;
-        bool engine = false;    // the window gets a conversion engine
+        bool engine = false;         // the window gets a conversion engine
+        bool realEscapeKey = false;  // Escape presses come from key events
         // Runs after the data module is made and before the window starts.
         std::function<void(MainWindowProgram&)> prepare;
     };
@@ -66,6 +79,7 @@ struct MainWindowProgram {
 
     explicit MainWindowProgram(const Options& options) {
         qtApp();
+        if (options.realEscapeKey) ui.escapeKeys = std::make_unique<ui::QtUserInterface>();
         if (!options.iniText.empty()) writeFile(home / "kq7.ini", options.iniText);
         core::DataModule::Operations ops;
         ops.printersInstalled = [printers = options.printers] { return printers; };

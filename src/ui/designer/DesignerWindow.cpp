@@ -810,10 +810,14 @@ void DesignerWindow::backToLogWindow() {
 void DesignerWindow::windowActivated() {
     if (!activatedOnce_) {
         activatedOnce_ = true;
-        doc_.newLayout();
-        doc_.layout.fitBandToLabel();
-        surface_->layoutReplaced();
-        updateStatus();
+        // The start may have loaded the last layout before this window was
+        // ever active; that layout stays.
+        if (doc_.fileName.empty() && !doc_.modified) {
+            doc_.newLayout();
+            doc_.layout.fitBandToLabel();
+            surface_->layoutReplaced();
+            updateStatus();
+        }
     }
     lifecycle_.designerActivated(isMinimized());
     updateCommands();

@@ -74,6 +74,7 @@ void LogWindowCoordinator::openLogs() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::vector<std::string> names = dm_.logsToOpen;
     dm_.logsToOpen.clear();
+    std::vector<std::string> opened;
     for (const std::string& entry : names) {
         const std::string name = logs::LogFiles::logName(entry);
         bool shown = false;
@@ -108,9 +109,11 @@ void LogWindowCoordinator::openLogs() {
             sub->show();
         area_->setActiveSubWindow(sub);
         if (!child->session().notice().empty()) ui_.error(child->session().notice());
+        if (!child->broken()) opened.push_back(name);
     }
     QApplication::restoreOverrideCursor();
     emit commandsChanged();
+    if (!opened.empty()) emit logsOpened(opened);
 }
 
 bool LogWindowCoordinator::openLogDialog(int& viewStyle, QWidget* parent) {

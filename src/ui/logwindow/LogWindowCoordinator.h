@@ -51,6 +51,8 @@ class LogWindowCoordinator : public QObject {
     void emptyQueueRequested();
     // After anything that changes the enabled commands.
     void commandsChanged();
+    // openLogs made windows for these logs (not those only brought forward).
+    void logsOpened(const std::vector<std::string>& names);
     // Around every search: the main window clears its manager field before
     // and shows the active log window's manager after (manager lookup is
     // off in between).

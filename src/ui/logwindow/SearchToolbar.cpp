@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QValidator>
 #include <QWidgetAction>
+#include <algorithm>
 
 #include "logs/CallInputRule.h"
 #include "logs/QslFilterCommands.h"
@@ -191,6 +192,8 @@ bool SearchToolbar::eventFilter(QObject* watched, QEvent* event) {
 void SearchToolbar::setPickLists(const std::vector<std::string>& bands,
                                  const std::vector<std::string>& modes) {
     wiping_ = true;
+    // A band or mode being searched stays chosen when the new list has it.
+    const QString band = BandComboBox->currentText(), mode = ModeComboBox->currentText();
     BandComboBox->clear();
     ModeComboBox->clear();
     for (const auto& b : bands) BandComboBox->addItem(fromCp1252(b));
@@ -199,8 +202,8 @@ void SearchToolbar::setPickLists(const std::vector<std::string>& bands,
         BandComboBox->insertItem(0, QString());
     if (ModeComboBox->count() == 0 || !ModeComboBox->itemText(0).isEmpty())
         ModeComboBox->insertItem(0, QString());
-    BandComboBox->setCurrentIndex(0);
-    ModeComboBox->setCurrentIndex(0);
+    BandComboBox->setCurrentIndex(std::max(0, BandComboBox->findText(band)));
+    ModeComboBox->setCurrentIndex(std::max(0, ModeComboBox->findText(mode)));
     wiping_ = false;
 }
 

@@ -71,6 +71,9 @@ void PrintController::printLabels() {
         dm_.printRun = dm_.printing = false;
     }
     dm_.printAborted = result.status != labels::PrintStatus::Done;
+    // A failure was shown by the run itself.
+    if (result.status == labels::PrintStatus::Cancelled)
+        ui_.information(labels::PrintJob::cancelledText(result));
     if (result.status != labels::PrintStatus::Done) return;
     labels::PrintJob::afterPrint(queue_, doc_.layout.Page, dm_.settings, ui_);
     dm_.labelsInQueue = queue_.labelsInQueue();

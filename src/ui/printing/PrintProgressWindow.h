@@ -19,6 +19,7 @@ class PrintProgressWindow : public core::UserInterface {
                          std::uint32_t buttons) override;
     void processEvents() override;
     bool escapePressed() override;
+    void forgetEscape() override { inner_.forgetEscape(); }
     void progressBegin(const std::string& caption, std::int64_t maximum) override;
     void progressStep(std::int64_t position) override;
     void progressEnd() override;

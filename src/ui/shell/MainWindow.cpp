@@ -86,7 +86,6 @@ MainWindow::MainWindow(core::DataModule& dm, const std::vector<std::string>& arg
     mdiArea_->setObjectName("MDIArea");
     mdiArea_->setActivationOrder(QMdiArea::CreationOrder);
     setCentralWidget(mdiArea_);
-    layoutFacts_ = [this] { return LayoutFacts{dm_.layoutLoaded, dm_.labelsPerPage, 1}; };
     createCommands();
     createMenus();
     createToolWindows();
@@ -587,7 +586,7 @@ CommandState MainWindow::commandState() const {
     s.logWindows = static_cast<int>(logWindows().size());
     s.logsInFolder = dm_.logsInFolder;
     s.printerAvailable = dm_.printerAvailable;
-    s.layoutFileLoaded = layoutFacts_().fileLoaded;
+    s.layoutFileLoaded = layoutFacts().fileLoaded;
     s.labelsInQueue = dm_.labelsInQueue;
     s.useManagerDatabase = dm_.settings.useManagerDatabase;
     s.useBatchInput = dm_.useBatchInput;
@@ -645,13 +644,17 @@ void MainWindow::updateCommandStates() {
 // What the configuration dialog changed and the windows show.
 void MainWindow::applyConfiguration() {
     if (queueFrame_) queueFrame_->setSortOrder(dm_.settings.printQueueOrder);
+    applyPickLists();
+    for (LogWindow* w : logWindows()) w->reloadAppearance();  // TIME follows LabelTimeFormat
+    refreshStatusBar();
+    refreshLabelCount();
+}
+
+void MainWindow::applyPickLists() {
     SearchToolbar->setPickLists(dm_.settings.bandPickList, dm_.settings.modePickList);
     if (qsoEdit_)
         qsoEdit_->setPickLists(fromCp1252(dm_.settings.bandPickList),
                                fromCp1252(dm_.settings.modePickList));
-    for (LogWindow* w : logWindows()) w->reloadAppearance();  // TIME follows LabelTimeFormat
-    refreshStatusBar();
-    refreshLabelCount();
 }
 
 void MainWindow::syncQueueCount() {
@@ -666,8 +669,15 @@ void MainWindow::refreshStatusBar() {
     panels_[3]->setText(fromCp1252(logs::QslMarks::panelText(false, dm_.settings.qslReceivedMark)));
 }
 
+MainWindow::LayoutFacts MainWindow::layoutFacts() const {
+    if (!designer_) return LayoutFacts{dm_.layoutLoaded, dm_.labelsPerPage, 1};
+    const labels::LayoutDocument& doc = designer_->document();
+    return LayoutFacts{!doc.fileName.empty(), doc.layout.Page.labelsPerSheet(),
+                       doc.layout.Page.StartAt};
+}
+
 void MainWindow::refreshLabelCount() {
-    const LayoutFacts facts = layoutFacts_();
+    const LayoutFacts facts = layoutFacts();
     const auto text =
         LabelCountText::make(dm_.labelsInQueue, dm_.printerAvailable && facts.fileLoaded,
                              facts.labelsPerSheet, facts.startPosition);

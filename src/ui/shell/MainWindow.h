@@ -83,12 +83,14 @@ class MainWindow : public QMainWindow,
 
     using Services = MainWindowServices;
 
-    // What the label count needs of the loaded layout (the designer tells).
+    // What the label count needs of the loaded layout (the designer's
+    // document and its print options).
     struct LayoutFacts {
         bool fileLoaded = false;  // the designer holds a layout file
         int labelsPerSheet = 1;   // columns x rows
         int startPosition = 1;    // first label printed on the first sheet
     };
+    LayoutFacts layoutFacts() const;
 
     // Builds the window and, unless ShutDown is set, applies the stored
     // placement (which shows it), opens the tables and collects the logs to
@@ -99,8 +101,6 @@ class MainWindow : public QMainWindow,
 
     core::MainWindowLifecycle& lifecycle() { return lifecycle_; }
     void setDesigner(DesignerWindow* designer);
-    // Default: the data module's LabelDesignLoaded and LabelsPerPage, start 1.
-    void setLayoutFacts(std::function<LayoutFacts()> facts) { layoutFacts_ = std::move(facts); }
 
     // Status bar panel 1..6.
     QLabel* statusPanel(int number) const { return panels_.at(number - 1); }
@@ -180,6 +180,8 @@ class MainWindow : public QMainWindow,
     void notAvailable(const QString& what);
     void syncQueueCount();
     void applyConfiguration();
+    // The band and mode pick lists into the search toolbar and QSO edit.
+    void applyPickLists();
     void applyQslMarks();
 
     // Program, options and help commands (MainWindow.cpp); it calls the
@@ -194,6 +196,7 @@ class MainWindow : public QMainWindow,
     void closeLog();
     void escape();
     std::string newLogFromAdif(const std::string& adifFile);
+    void offerPickLists(const std::vector<std::string>& names);
 
     // Print queue and printing (MainWindowPrinting.cpp).
     void connectPrintCommands();
@@ -241,7 +244,6 @@ class MainWindow : public QMainWindow,
     LogWindowCoordinator* coordinator_ = nullptr;
     PrintQueuePanel* queueFrame_ = nullptr;
     QPointer<HelpWindow> help_;
-    std::function<LayoutFacts()> layoutFacts_;
     QTimer* labelCountTimer_ = nullptr;
     int openLogViewStyle_ = 3;
 

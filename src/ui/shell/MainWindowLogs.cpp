@@ -6,7 +6,10 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTableView>
+#include <set>
 
+#include "core/PickListOffer.h"
+#include "logs/BandsAndModesUsed.h"
 #include "logs/FooterLines.h"
 #include "logs/LogFiles.h"
 #include "logs/LogSession.h"
@@ -26,6 +29,7 @@ namespace kq::ui {
 
 void MainWindow::connectLogCommands() {
     using C = MainCommand;
+    connect(coordinator_, &LogWindowCoordinator::logsOpened, this, &MainWindow::offerPickLists);
     run(C::NewLog, [this] { newLog(); });
     run(C::OpenLog, [this] { openLog(); });
     run(C::CloseLog, [this] { closeLog(); });
@@ -138,6 +142,28 @@ std::string MainWindow::newLogFromAdif(const std::string& adifFile) {
     connect(&form, &NewLogDialog::helpRequested, this, &MainWindow::showHelp);
     if (form.exec() != QDialog::Accepted || form.result().empty()) return {};
     return logs::LogFiles::logName(form.result());
+}
+
+// A log made or opened may use bands and modes that the lists do not show
+// (the first start shows 160m-10m and SSB, CW, RTTY only): offer them once.
+void MainWindow::offerPickLists(const std::vector<std::string>& names) {
+    std::set<int> bands, modes;
+    int logsWithMore = 0;
+    core::PickListOffer offer(dm_.ini(), dm_.settings);
+    for (const std::string& name : names) {
+        logs::BandsAndModesUsed used;
+        try {
+            used = logs::BandsAndModesUsed::read(dm_.settings.logFolder, name);
+        } catch (const std::exception&) {
+            // The log window reports a log it cannot read; no offer for it.
+            continue;
+        }
+        if (offer.missing(used.bands, used.modes).empty()) continue;
+        ++logsWithMore;
+        bands.insert(used.bands.begin(), used.bands.end());
+        modes.insert(used.modes.begin(), used.modes.end());
+    }
+    if (offer.offer(dm_.ui(), offer.missing(bands, modes), logsWithMore > 1)) applyPickLists();
 }
 
 void MainWindow::newLog() {

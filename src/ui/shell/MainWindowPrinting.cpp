@@ -75,7 +75,7 @@ void MainWindow::fill(bool allWindows, bool thenPrint) {
     for (auto& t : targets) windows.push_back(t.get());
     if (windows.empty()) return;
     searchState_ = {dm_.displayOrder, dm_.beginKey, dm_.endKey, dm_.exactMatch};
-    fillState_.labelsPerPage = std::max(1, layoutFacts_().labelsPerSheet);
+    fillState_.labelsPerPage = std::max(1, layoutFacts().labelsPerSheet);
     fillState_.askToContinue = dm_.askToContinue;
     dm_.printing = true;
     struct Done {
@@ -100,7 +100,7 @@ void MainWindow::putSelected() {
     if (!w) return;
     LogWindowFillTarget target(*w);
     searchState_ = {dm_.displayOrder, dm_.beginKey, dm_.endKey, dm_.exactMatch};
-    fillState_.labelsPerPage = std::max(1, layoutFacts_().labelsPerSheet);
+    fillState_.labelsPerPage = std::max(1, layoutFacts().labelsPerSheet);
     fillState_.askToContinue = dm_.askToContinue;
     fillCommands_->putSelectedIntoPrintQueue(target, dm_.swlMode);
     dm_.askToContinue = fillState_.askToContinue;

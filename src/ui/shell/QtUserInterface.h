@@ -29,6 +29,7 @@ class QtUserInterface : public QObject, public core::UserInterface {
                          std::uint32_t buttons) override;
     void processEvents() override;
     bool escapePressed() override;
+    void forgetEscape() override { escapeLatched_ = false; }
     void progressBegin(const std::string& caption, std::int64_t maximum) override;
     void progressStep(std::int64_t position) override;
     void progressEnd() override;

@@ -1,13 +1,16 @@
 #include "ui/shell/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
 namespace kq::ui {
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
+SingleInstance::SingleInstance(QString programFolder, QObject* parent)
+    : QObject(parent), server_(new QLocalServer(this)), name_(serverName(programFolder)) {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = server_->nextPendingConnection()) {
@@ -21,16 +24,23 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent), server_(new Q
 
 SingleInstance::~SingleInstance() = default;
 
-QString SingleInstance::serverName() {
+QString SingleInstance::serverName(const QString& programFolder) {
+    const QFileInfo info(programFolder);
+    QString folder = info.canonicalFilePath();
+    if (folder.isEmpty()) folder = QDir::cleanPath(info.absoluteFilePath());
+    // A hash keeps the socket path short whatever the folder's length.
+    const QByteArray hash =
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     // The runtime folder is the user's own, so two users never meet.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return QDir(folder).filePath(QString::fromLatin1(kName));
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) runtime = QDir::tempPath();
+    return QDir(runtime).filePath(QString::fromLatin1(kName) + QLatin1Char(' ') +
+                                  QString::fromLatin1(hash));
 }
 
-bool SingleInstance::activateRunningInstance() {
+bool SingleInstance::activateRunningInstance(const QString& programFolder) {
     QLocalSocket socket;
-    socket.connectToServer(serverName());
+    socket.connectToServer(serverName(programFolder));
     if (!socket.waitForConnected(1000)) return false;
     socket.write("activate\n");
     socket.waitForBytesWritten(1000);
@@ -40,10 +50,10 @@ bool SingleInstance::activateRunningInstance() {
 }
 
 bool SingleInstance::listen() {
-    if (server_->listen(serverName())) return true;
+    if (server_->listen(name_)) return true;
     // A socket left behind by a crashed run answers nobody: take it over.
-    QLocalServer::removeServer(serverName());
-    return server_->listen(serverName());
+    QLocalServer::removeServer(name_);
+    return server_->listen(name_);
 }
 
 }  // namespace kq::ui

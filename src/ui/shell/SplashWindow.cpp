@@ -68,6 +68,7 @@ SplashWindow::SplashWindow(Mode mode, QWidget* parent)
             if (isVisible() && (!modal || modal == this)) raise();
         });
         keepOnTop->start(100);
+        qApp->installEventFilter(this);
     }
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -84,6 +85,17 @@ void SplashWindow::setSteps(int steps) { progress_->setRange(0, steps); }
 void SplashWindow::step() { progress_->setValue(progress_->value() + 1); }
 
 int SplashWindow::position() const { return progress_->value(); }
+
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->isWindow() && (w->isModal() || qobject_cast<QDialog*>(w))) {
+            qApp->removeEventFilter(this);
+            close();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 void SplashWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {

@@ -1,7 +1,9 @@
 #pragma once
 // The splash window shown during start-up (picture, "Version 7.7", a status
 // line and a progress bar of four steps; Escape closes it), and the same
-// window as the About box with "&OK" and a homepage button.
+// window as the About box with "&OK" and a homepage button. The splash
+// closes for good as soon as any dialog or question box comes up, so that
+// nothing the user must answer hides behind it.
 
 #include <QDialog>
 
@@ -30,6 +32,7 @@ class SplashWindow : public QDialog {
     QPushButton* homepageButton() const { return homepage_; }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -19,6 +19,7 @@ class WarningHelpUserInterface : public core::UserInterface {
                          std::uint32_t buttons) override;
     void processEvents() override { inner_.processEvents(); }
     bool escapePressed() override { return inner_.escapePressed(); }
+    void forgetEscape() override { inner_.forgetEscape(); }
     void progressBegin(const std::string& caption, std::int64_t maximum) override {
         inner_.progressBegin(caption, maximum);
     }

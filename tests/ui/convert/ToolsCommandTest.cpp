@@ -46,7 +46,11 @@ TEST(ToolsCommandTest, WizardWritesALogAndOffersToOpenIt) {
     });
     p.command(MainCommand::ToolsWindow)->trigger();
     ASSERT_TRUE(driven);
-    EXPECT_EQ(p.ui.texts().back(), "Open the log fresh now?");
+    // Then the bands and modes of the sample that the lists do not show are offered.
+    const auto texts = p.ui.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Open the log fresh now?");
+    EXPECT_EQ(texts.back().rfind("The log uses bands and modes", 0), 0u) << texts.back();
     std::vector<std::string> captions;
     for (auto* w : p.form->coordinator()->logWindows())
         captions.push_back(w->caption().toStdString());

@@ -294,14 +294,6 @@ TEST(MainWindowCommandsTest, LabelCountTextFollowsTheLayout) {
             << c.n << " " << c.perSheet << " " << c.start;
 }
 
-TEST(MainWindowCommandsTest, LabelCountPanelShowsPagesOfTheLoadedLayout) {
-    Program p;
-    p.form->setLayoutFacts([] { return MainWindow::LayoutFacts{true, 3 * 8, 1}; });
-    p.dm->labelsInQueue = 25;
-    p.form->updateCommands();
-    EXPECT_EQ(p.form->statusPanel(5)->text(), " 25 labels  = 2 pages ");
-}
-
 TEST(MainWindowCommandsTest, WithoutPrinterTheCountKeepsItsStartUpText) {
     kq::test::qtApp();
     TempFolder home;
@@ -472,6 +464,32 @@ TEST(MainWindowCommandsTest, F2FillsTheQueueAndEmptyAsksFirst) {
     EXPECT_EQ(p.queue->labelsInQueue(), 0);
     EXPECT_FALSE(p.command(MainCommand::EmptyQueue)->isEnabled());
     EXPECT_EQ(p.form->statusPanel(5)->text(), "");
+}
+
+TEST(MainWindowCommandsTest, SecondF2OnAStationInTheQueueSaysNothingNewWasPlaced) {
+    Program p;
+    p.dm->settings.confirmFillWithoutMatch = false;
+    p.dm->settings.askEveryPages = 0;
+    p.open({"one"});
+    p.form->SearchToolbar->CallFromEdit->setText("Q1AB");
+    p.form->coordinator()->searchNow();
+    p.command(MainCommand::FillFromActiveLog)->trigger();
+    const auto labels = p.queue->labelsInQueue();
+    EXPECT_EQ(labels, 1);
+    EXPECT_EQ(p.form->statusPanel(6)->text(), "");
+
+    p.command(MainCommand::FillFromActiveLog)->trigger();
+    EXPECT_EQ(p.queue->labelsInQueue(), labels);
+    EXPECT_EQ(p.form->statusPanel(6)->text(),
+              " Nothing new placed in the print queue: the QSOs found are already sent or queued");
+    EXPECT_TRUE(p.ui.shown.empty());
+
+    // The next fill that places something clears the note.
+    p.form->SearchToolbar->CallFromEdit->setText("Q1ABC");
+    p.form->coordinator()->searchNow();
+    p.command(MainCommand::FillFromActiveLog)->trigger();
+    EXPECT_EQ(p.queue->labelsInQueue(), labels + 1);
+    EXPECT_EQ(p.form->statusPanel(6)->text(), "");
 }
 
 TEST(MainWindowCommandsTest, CommandsNotBuiltYetSaySo) {

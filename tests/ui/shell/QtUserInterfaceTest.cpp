@@ -48,6 +48,10 @@ TEST(QtUserInterfaceTest, EscapeIsLatchedUntilAsked) {
     QApplication::sendEvent(&target, &escape);
     EXPECT_TRUE(ui.escapePressed());
     EXPECT_FALSE(ui.escapePressed());
+    // A long operation starting forgets a press from before it.
+    QApplication::sendEvent(&target, &escape);
+    ui.forgetEscape();
+    EXPECT_FALSE(ui.escapePressed());
 }
 
 TEST(QtUserInterfaceTest, ProgressGoesToTheStatusSink) {

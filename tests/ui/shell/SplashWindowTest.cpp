@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
+#include "convert/ConversionEngine.h"
+#include "core/MainWindowLifecycle.h"
 #include "support/QtApp.h"
+#include "ui/logwindow/NewLogDialog.h"
+#include "ui/shell/QtUserInterface.h"
 #include "ui/shell/SplashWindow.h"
 
 using kq::ui::SplashWindow;
@@ -40,4 +47,37 @@ TEST(SplashWindowTest, AboutBoxHasButtonsInsteadOfProgress) {
     EXPECT_TRUE(about.homepageButton()->isVisible());
     about.okButton()->click();
     EXPECT_FALSE(about.isVisible());
+}
+
+// The first start asks whether to make the sample log and then shows the
+// "New Log" dialog, both while the splash is still up: it goes before them
+// and does not come back.
+TEST(SplashWindowTest, SplashClosesBeforeAnyQuestionIsShown) {
+    kq::test::qtApp();
+    kq::ui::QtUserInterface ui;
+    kq::convert::ConversionEngine engine(ui, {});
+    for (const bool newLogDialog : {false, true}) {
+        SplashWindow splash(SplashWindow::Mode::Splash);
+        splash.show();
+        ASSERT_TRUE(splash.isVisible());
+        bool splashDuringQuestion = true;
+        QString question;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            question = modal->windowTitle();
+            splashDuringQuestion = splash.isVisible();
+            modal->close();
+        });
+        if (newLogDialog)
+            kq::ui::NewLogDialog::newLogFromAdif(engine, ui, "");
+        else
+            ui.confirm(kq::core::MainWindowLifecycle::kSampleLogQuestion,
+                       kq::core::ButtonYes | kq::core::ButtonNo | kq::core::ButtonCancel);
+        EXPECT_FALSE(splashDuringQuestion) << question.toStdString();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300) QApplication::processEvents();
+        EXPECT_FALSE(splash.isVisible()) << question.toStdString();
+    }
 }
