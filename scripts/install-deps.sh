@@ -15,6 +15,7 @@ packages=(
   poppler-utils
   xvfb xauth
   hyperfine time
+  python3  # the CSV test reads exports with its csv module
 )
 
 # The independent ADIF parser the interoperability test and bench/import read
