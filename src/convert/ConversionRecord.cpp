@@ -79,25 +79,14 @@ bool ConversionRecord::findTag(int index, std::size_t& begin, std::size_t& end) 
 }
 
 std::optional<std::string> ConversionRecord::tag(int index) const {
-    char prefix[8] = {'{'};
-    std::size_t len = 1;
-    if (index >= 10) prefix[len++] = static_cast<char>('0' + index / 10 % 10);
-    prefix[len++] = static_cast<char>('0' + index % 10);
-    prefix[len++] = ':';
-    const std::string_view want(prefix, len);
-    std::size_t pos = bandPos() + 18;
-    while (pos < text_.size() && text_[pos] == '{') {
-        std::size_t end = text_.find('}', pos);
-        if (end == std::string::npos) break;
-        if (std::string_view(text_).substr(pos, want.size()) == want) {
-            std::string v = text_.substr(pos + want.size(), end - pos - want.size());
-            for (char& c : v)
-                if (c == kEscapedBrace) c = '}';
-            return v;
-        }
-        pos = end + 1;
-    }
-    return std::nullopt;
+    std::size_t begin = 0, end = 0;
+    if (!findTag(index, begin, end)) return std::nullopt;
+    // Skip "{n:" and leave out the closing "}".
+    const std::size_t value = text_.find(':', begin) + 1;
+    std::string v = text_.substr(value, end - 1 - value);
+    for (char& c : v)
+        if (c == kEscapedBrace) c = '}';
+    return v;
 }
 
 void ConversionRecord::removeTag(int index) {

@@ -36,6 +36,7 @@
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "logs/LogFiles.h"
+#include "ui/widgets/CallValidator.h"
 #include "ui/convert/AdifImportOptionsDialog.h"
 #include "ui/widgets/HelpButton.h"
 #include "ui/widgets/QtText.h"
@@ -55,18 +56,6 @@ const char* const kCaptions[] = {
     "KQ Tools Wizard - Write Mode",
     "KQ Tools Wizard - Converting...",
     "KQ Tools Wizard - Log Macros",
-};
-
-// Calls are typed in upper case: letters, digits and "/" only.
-class CallValidator : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        for (QChar c : input)
-            if (!(c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return Invalid;
-        return Acceptable;
-    }
 };
 
 LogFormat formatOf(const QComboBox* box) {

@@ -15,24 +15,13 @@
 #include <algorithm>
 
 #include "convert/NewLogConversion.h"
+#include "ui/widgets/CallValidator.h"
 #include "ui/widgets/HelpButton.h"
 #include "ui/widgets/QtText.h"
 
 namespace kq::ui {
 
 namespace {
-
-// Calls are typed in upper case: letters, digits and "/" only.
-class CallValidator : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        for (QChar c : input)
-            if (!(c == '/' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return Invalid;
-        return Acceptable;
-    }
-};
 
 QString bareName(const QString& typed) {
     QString file = typed;
